@@ -1,0 +1,61 @@
+// Drives the on-stage nodes that have an update, timers or actions. Owned by the
+// Director; nodes register when they enter the stage (or gain work while on stage)
+// and unregister when they leave. Entries are weak: a destroyed node is simply gone.
+//
+// One tick (one fixed step of dt seconds), in this order:
+//   1. per-node update(dt): lower priority first, ties by order of scheduleUpdate;
+//   2. timers, node by node in order of registration, each node's in order of scheduling;
+//   3. actions, node by node in order of registration, each node's in order of running.
+// Work added during a tick (a new node, timer or action) starts with the next tick;
+// work removed during a tick does not run again, even later in the same tick.
+//
+// Timers: each timer accumulates the elapsed time. It fires when the accumulator
+// reaches the delay (first fire) or the interval (later fires), and the delay or
+// interval is then subtracted, so the remainder carries over: a 0.04 s timer at
+// 60 steps a second fires 25 times a second on average, on frames 3, 5, 8, 10, 13 ...
+// A timer fires at most once per tick; an interval shorter than a step fires every
+// step (the surplus is dropped rather than banked). A tolerance of 1e-6 s makes
+// intervals that are whole numbers of steps (0.05 s = 3 steps) fire on exactly that
+// step despite float rounding. The call-back receives the time since its last fire.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+ public:
+  void tick(float dt);
+
+  // Called by Node; game code does not call these.
+  void registerNode(Node& node);
+  void unregisterNode(Node& node);
+  void markUpdatesDirty() { updatesDirty_ = true; }
+
+  // Nodes currently registered (for tests and statistics).
+  size_t registeredCount() const;
+  uint64_t ticks() const { return ticks_; }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Node> node;
+    uint64_t token = 0;
+  };
+  static std::shared_ptr<Node> live(const Entry& e);
+  void compact();
+  void rebuildUpdates();
+
+  std::vector<Entry> members_;
+  std::vector<Entry> updates_;
+  bool updatesDirty_ = false;
+  bool inTick_ = false;
+  size_t staleCount_ = 0;
+  uint64_t nextToken_ = 1;
+  uint64_t ticks_ = 0;
+};
+
+}  // namespace engine
