@@ -1,0 +1,312 @@
+#include "engine/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fizz-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "settings.sqlite";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsTheCallersDefault) {
+    auto store = SettingsStore::open(file_);
+    EXPECT_EQ(store->getIntegerForKey("coin"), 0);
+    EXPECT_EQ(store->getIntegerForKey("coin", 150), 150);
+    EXPECT_FALSE(store->getBoolForKey("music"));
+    EXPECT_TRUE(store->getBoolForKey("music", true));
+    EXPECT_EQ(store->getDoubleForKey("volume"), 0.0);
+    EXPECT_EQ(store->getDoubleForKey("volume", 0.75), 0.75);
+    // Writing one key leaves the others at their defaults.
+    store->setIntegerForKey("coin", 3);
+    EXPECT_EQ(store->getIntegerForKey("coins", -1), -1);
+}
+
+TEST_F(SettingsStoreTest, EveryTypeRoundTripsBeforeAndAfterFlushAndReopening) {
+    const int ints[] = {0, 1, -1, 999999, INT_MAX, INT_MIN};
+    const double doubles[] = {0.0, 0.1, -2.5, 1e-300, DBL_MAX, -0.0};
+    {
+        auto store = SettingsStore::open(file_);
+        for (int i = 0; i < 6; ++i) {
+            store->setIntegerForKey("int" + std::to_string(i), ints[i]);
+            store->setDoubleForKey("double" + std::to_string(i), doubles[i]);
+            store->setBoolForKey("bool" + std::to_string(i), i % 2 == 0);
+        }
+        store->setIntegerForKey("overwritten", 1);
+        store->setIntegerForKey("overwritten", 2);
+        for (int i = 0; i < 6; ++i) { // visible before any flush
+            EXPECT_EQ(store->getIntegerForKey("int" + std::to_string(i), 7), ints[i]);
+            EXPECT_EQ(store->getDoubleForKey("double" + std::to_string(i), 7), doubles[i]);
+            EXPECT_EQ(store->getBoolForKey("bool" + std::to_string(i), i % 2 != 0), i % 2 == 0);
+        }
+        store->flush();
+    }
+    auto store = SettingsStore::open(file_);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store->getIntegerForKey("int" + std::to_string(i), 7), ints[i]);
+        EXPECT_EQ(store->getDoubleForKey("double" + std::to_string(i), 7), doubles[i]);
+        EXPECT_EQ(store->getBoolForKey("bool" + std::to_string(i), i % 2 != 0), i % 2 == 0);
+    }
+    EXPECT_EQ(store->getIntegerForKey("overwritten"), 2);
+}
+
+TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode) {
+    {
+        auto store = SettingsStore::open(file_);
+        store->setIntegerForKey("highscore1", 1234);
+        store->flush();
+        store->setIntegerForKey("highscore1", 5678);
+        store->flush();
+        store->flush(); // nothing pending: harmless
+    }
+    EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("highscore1"), 5678);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, OpenCreatesMissingFolders) {
+    fs::path nested = dir_ / "a" / "b" / "settings.sqlite";
+    {
+        auto store = SettingsStore::open(nested);
+        EXPECT_EQ(store->file(), nested);
+        store->setBoolForKey("music", true);
+        store->flush();
+    }
+    EXPECT_TRUE(SettingsStore::open(nested)->getBoolForKey("music"));
+}
+
+// The game dies between flushes: only what was flushed is there afterwards.
+TEST_F(SettingsStoreTest, AGameKilledBetweenFlushesKeepsExactlyTheFlushedWrites) {
+    enum class Death { Exit, Kill, Abort };
+    for (Death death : {Death::Exit, Death::Kill, Death::Abort}) {
+        SCOPED_TRACE(static_cast<int>(death));
+        fs::remove(file_);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto store = SettingsStore::open(file_);
+            store->setIntegerForKey("coin", 100);
+            store->setBoolForKey("sound", true);
+            store->flush();
+            store->setIntegerForKey("coin", 50);  // spent, not flushed
+            store->setIntegerForKey("level", 9); // new, not flushed
+            switch (death) {
+            case Death::Exit: _exit(0);
+            case Death::Kill: raise(SIGKILL); break;
+            case Death::Abort: std::signal(SIGABRT, SIG_DFL); abort();
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        testing::internal::CaptureStderr();
+        auto store = SettingsStore::open(file_);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // not taken for a broken file
+        EXPECT_EQ(store->getIntegerForKey("coin"), 100);
+        EXPECT_TRUE(store->getBoolForKey("sound"));
+        EXPECT_EQ(store->getIntegerForKey("level", -1), -1);
+    }
+}
+
+TEST_F(SettingsStoreTest, ClosingCleanlyKeepsPendingWrites) {
+    SettingsStore::open(file_)->setIntegerForKey("coin", 5);
+    EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("coin"), 5);
+}
+
+TEST_F(SettingsStoreTest, HostileKeysAreStoredLiterally) {
+    const std::string keys[] = {
+        "'; DROP TABLE settings; --",
+        "a\"b'c",
+        "x;y",
+        "%s%n",
+        "",
+        std::string("nul\0inside", 10),
+        "nul",
+        "coin",
+    };
+    {
+        auto store = SettingsStore::open(file_);
+        int v = 1;
+        for (const auto& k : keys) store->setIntegerForKey(k, v++);
+        store->flush();
+    }
+    auto store = SettingsStore::open(file_);
+    int v = 1;
+    for (const auto& k : keys) EXPECT_EQ(store->getIntegerForKey(k, -1), v++) << k;
+}
+
+// A settings file that is already there but broken in some way.
+struct BrokenFile {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void makeSqliteFile(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+const BrokenFile kBrokenFiles[] = {
+    {"garbage bytes",
+     [](const fs::path& f) {
+         std::string bytes;
+         for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 7919) & 0xff);
+         std::ofstream(f, std::ios::binary) << bytes;
+     }},
+    {"plain text",
+     [](const fs::path& f) { std::ofstream(f) << "coin=100\nmusic=true\n"; }},
+    {"truncated database",
+     [](const fs::path& f) {
+         {
+             auto store = SettingsStore::open(f);
+             for (int i = 0; i < 3000; ++i) store->setIntegerForKey("a fairly long key number " + std::to_string(i), i);
+         }
+         fs::resize_file(f, fs::file_size(f) / 3);
+     }},
+    {"header of a database, body overwritten",
+     [](const fs::path& f) {
+         {
+             auto store = SettingsStore::open(f);
+             for (int i = 0; i < 3000; ++i) store->setIntegerForKey("key " + std::to_string(i), i);
+         }
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(4096);
+         io << std::string(3 * 4096, '\x5a');
+     }},
+    {"SQLite file of another program",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "CREATE TABLE songs(title TEXT, artist TEXT); INSERT INTO songs VALUES('a', 'b');");
+     }},
+    {"our id but no settings table",
+     [](const fs::path& f) { makeSqliteFile(f, "PRAGMA application_id = 1180323927; CREATE TABLE other(x);"); }},
+    {"a folder where the file should be", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+};
+
+TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts) {
+    for (const auto& tc : kBrokenFiles) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        tc.make(file_);
+
+        testing::internal::CaptureStderr();
+        {
+            auto store = SettingsStore::open(file_);
+            ASSERT_FALSE(store->inMemory());
+            EXPECT_EQ(store->getIntegerForKey("key 5", -1), -1);
+            store->setIntegerForKey("coin", 42);
+            store->flush();
+        }
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("moved it to \"" + (dir_ / "settings.sqlite.corrupt-1").string() + "\""),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_TRUE(fs::exists(dir_ / "settings.sqlite.corrupt-1"));
+
+        // The fresh store is a good one: it reopens without complaint.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("coin"), 42);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(SettingsStoreTest, EachBrokenFileGetsItsOwnNameAside) {
+    for (int n = 1; n <= 3; ++n) {
+        writeBytes(file_, "not a database " + std::to_string(n));
+        testing::internal::CaptureStderr();
+        SettingsStore::open(file_);
+        testing::internal::GetCapturedStderr();
+        fs::path aside = dir_ / ("settings.sqlite.corrupt-" + std::to_string(n));
+        ASSERT_TRUE(fs::exists(aside));
+        std::ifstream in(aside);
+        std::string content((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(content, "not a database " + std::to_string(n));
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
+    writeBytes(dir_ / "blocker", "a file, not a folder");
+    testing::internal::CaptureStderr();
+    auto store = SettingsStore::open(dir_ / "blocker" / "settings.sqlite");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_NE(log.find("kept in memory"), std::string::npos) << log;
+    store->setIntegerForKey("coin", 9);
+    store->flush();
+    EXPECT_EQ(store->getIntegerForKey("coin"), 9);
+}
+
+struct PathCase {
+    std::optional<std::string> xdgDataHome;
+    std::string home;
+    std::string expected;
+};
+
+TEST(DefaultSettingsPath, FollowsXdgDataHomeAndFallsBackToHome) {
+    const PathCase cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/fizzpaw-land/settings.sqlite"},
+        {std::nullopt, "/home/p", "/home/p/.local/share/fizzpaw-land/settings.sqlite"},
+        {"", "/home/p", "/home/p/.local/share/fizzpaw-land/settings.sqlite"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/fizzpaw-land/settings.sqlite"},
+    };
+    std::optional<std::string> savedXdg, savedHome;
+    if (const char* v = getenv("XDG_DATA_HOME")) savedXdg = v;
+    if (const char* v = getenv("HOME")) savedHome = v;
+    for (const auto& tc : cases) {
+        if (tc.xdgDataHome) setenv("XDG_DATA_HOME", tc.xdgDataHome->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        setenv("HOME", tc.home.c_str(), 1);
+        EXPECT_EQ(engine::defaultSettingsPath(), fs::path(tc.expected));
+    }
+    if (savedXdg) setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    if (savedHome) setenv("HOME", savedHome->c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(engine::settingsPathInFolder("/some/data"), fs::path("/some/data/settings.sqlite"));
+}
+
+} // namespace
