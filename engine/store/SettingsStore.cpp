@@ -1,6 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
-#include "engine/store/StoreLog.h"
+#include "engine/base/Log.h"
 
 #include <sqlite3.h>
 
@@ -107,7 +107,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
                 fs::rename(withSuffix(file, "-wal"), withSuffix(aside, "-wal"), ignored);
             fs::remove(withSuffix(file, "-shm"), ignored);
             fs::remove(withSuffix(file, "-journal"), ignored);
-            storeLog("SettingsStore: \"%s\" is unusable (%s); moved it to \"%s\" and started a fresh store",
+            log("SettingsStore: \"%s\" is unusable (%s); moved it to \"%s\" and started a fresh store",
                      file.c_str(), why.c_str(), aside.c_str());
             std::string why2;
             bool again = false;
@@ -118,7 +118,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
             why += "; cannot move it aside: " + ec.message();
         }
     }
-    storeLog("SettingsStore: cannot use \"%s\" (%s); settings are kept in memory for this run",
+    log("SettingsStore: cannot use \"%s\" (%s); settings are kept in memory for this run",
              file.c_str(), why.c_str());
     store->openInMemory();
     return store;
@@ -249,7 +249,7 @@ sqlite3_stmt* SettingsStore::selectValue(const std::string& key) {
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW && sqlite3_column_type(select_, 0) != SQLITE_NULL) return select_;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        storeLog("SettingsStore: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        log("SettingsStore: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(select_);
     return nullptr;
 }
@@ -286,7 +286,7 @@ bool SettingsStore::beginIfNeeded() {
     int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
-        storeLog("SettingsStore: cannot begin a transaction: %s", sqlite3_errmsg(db_));
+        log("SettingsStore: cannot begin a transaction: %s", sqlite3_errmsg(db_));
         return false;
     }
     inTransaction_ = true;
@@ -304,7 +304,7 @@ void SettingsStore::writeValue(const std::string& key, int type, long long i, do
         sqlite3_bind_double(upsert_, 2, d);
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) storeLog("SettingsStore: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) log("SettingsStore: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) { writeValue(key, kInteger, value, 0); }
@@ -318,7 +318,7 @@ void SettingsStore::flush() {
     sqlite3_reset(commit_);
     int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
-    if (rc != SQLITE_DONE) storeLog("SettingsStore: flush failed: %s", sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) log("SettingsStore: flush failed: %s", sqlite3_errmsg(db_));
     // A failed COMMIT may have rolled back (then autocommit is on again) or may still be
     // pending (busy); either way follow what SQLite says.
     inTransaction_ = sqlite3_get_autocommit(db_) == 0;
