@@ -1,0 +1,2 @@
+#include "Registry.h"
+namespace baker { void registerEffects(Registry&) {} }

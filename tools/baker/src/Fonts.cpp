@@ -1,0 +1,2 @@
+#include "Fonts.h"
+namespace baker { void bakeFonts(const std::filesystem::path&) {} }

@@ -1,0 +1,162 @@
+// The size table. Every size is in design points; images are drawn at 2x, so a 45 x 45
+// ball frame is 90 x 90 pixels. "Width scale" below is fScaleX x fScaleRetina, the scale
+// the game gives most sprites, so at that scale a frame shows at its design size on a
+// 480-point-wide screen. Sizes follow from where and how big the game shows each picture.
+#include "Sizes.h"
+
+#include <fnmatch.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace baker {
+namespace {
+
+struct Row {
+  const char* pattern;
+  double w, h;
+  const char* why;
+};
+
+const std::vector<Row> kTable = {
+    // ---- balls (atlas "bubble") ----
+    {"bubble_*.png", 45, 45, "ball diameter is 45 x fScaleX and balls are drawn at the width scale; a cat sits at (22.5, 22.5), the ball's centre"},
+    {"hint?.png", 14, 14, "aiming dots 30 points apart along the aim line"},
+    {"boss.png", 100, 100, "sits on row 0, column 5 and is hit within one ball diameter of its centre; about two balls wide"},
+    {"boss_cover.png", 100, 100, "shield over the boss, shown at 1.2x, pulsing to 0.9"},
+    {"cat_small.png", 34, 34, "peeks out of a 45-point ball (child at the ball's centre); also flies to the top bar"},
+
+    // ---- top bar (atlas "top") ----
+    {"top_info_pad.png", 480, 40, "full width (x 1.02) hanging from the top; the labels at H - 14 sit on its centre line, 0.85 x 40 / 2 = 17 below its top"},
+    {"coin.png", 36, 36, "29 points at k 0.8 at x = 20 in the top bar; 22 at 0.6 on a package button"},
+    {"top_cat_pad.png", 200, 36, "spans the cat icon (x 140) to the cat total (x 220): 200 x 0.8 x 0.75 = 120 points"},
+    {"icon_cat.png", 34, 32, "cat counter icon at k 0.9 at x 140"},
+    {"slash.png", 14, 26, "between rescued and total labels, k 0.8"},
+    {"top_progress_pad.png", 178, 24, "at k 0.9 centred at x 320 it spans 240..400, so the stars at 320/360/400 mark 50/75/100 % of the bar"},
+    {"top_progress_timer.png", 178, 24, "the score bar, anchored at the pad's left edge with the same 0.9 scale"},
+    {"txt_good_?.png", 240, 72, "praise words, shown at k 0.8 (0.1 x 10 x 0.8), centred at x >= 165"},
+    {"txt_combo.png", 180, 60, "'Combo' word over the 'x N' label 50 points below"},
+
+    // ---- play screen pieces (atlas "common1") ----
+    {"top_ball_pad.png", 480, 140, "ceiling panel hanging above row 0 (anchor bottom centre); the board may sink 150 points, so it must reach the top bar from there"},
+    {"top_ball_pad1.png", 480, 140, "boss-level ceiling; hearts at panel-local y 49, x 225..305"},
+    {"hart1.png", 36, 32, "boss life hearts 40-50 points apart on the ceiling panel"},
+    {"hart2.png", 36, 32, "lost heart, same place"},
+    {"level_select_top.png", 480, 90, "bottom bar shown upside down at y scale 0.8: 72 points covers the item pad (buttons at y 34, 62 high)"},
+    {"item_pad.png", 62, 62, "item buttons 68 points apart at y 34"},
+    {"item_pad_select.png", 62, 62, "the chosen cat's favourite item button"},
+    {"lock.png", 30, 36, "over a locked item's icon"},
+    {"icon_check.png", 40, 40, "guide mark at k 0.5 under item 1; check on a cat's body"},
+    {"arrow1.png", 46, 46, "swap arrows turning around the next ball at k 1.4 (radius about 27 points round a 22.5-point ball)"},
+    {"dead_line.png", 480, 12, "warning line across the screen"},
+    {"star.png", 100, 100, "stars on the score bar at k 0.22..0.32 (22-32 points) and big in dialogs"},
+    {"star_bg.png", 100, 100, "empty star behind each star"},
+    {"boss_alarm_pad.png", 340, 90, "slides in 350 points from the right; text at x 100, boss ball at x 270"},
+    {"txt_boss_alarm.png", 150, 44, "alarm words at 1.2x centred at pad x 100"},
+    {"ball_boss.png", 45, 45, "boss face ball at 1.5x on the alarm pad"},
+    {"cat_falldown.png", 44, 44, "a freed cat tumbling down to the shooter"},
+    {"ready_go.png", 360, 140, "centre of the screen at 1.2 / 0.96"},
+
+    // ---- effects (atlas "common1", drawn in the effects batch) ----
+    {"effect_1.png", 60, 60, "coin and heart sparkle, ends at k 0.8"},
+    {"effect_2.png", 110, 110, "rays turning behind the boss ball (1.5 x 45 = 67) and behind the new cat"},
+    {"effect_3.png", 80, 80, "power glow around the 62-point item button; ball burst at 0.7 (56 points)"},
+    {"effect_4.png", 60, 40, "brush stroke sweeping along a row, 0.8 then 3x wide"},
+    {"effect_6.png", 60, 60, "burst ring, 0.3 growing to 0.81"},
+    {"effect_7.png", 66, 66, "power ring round the 62-point item button (radial progress)"},
+    {"effect_8.png", 64, 64, "highlight round a 45-point ball at 0.72; spreading ring"},
+
+    // ---- cached animations (atlas "animation1") ----
+    {"bomb_effect*.png", 90, 90, "played at 2.5x: 225 points covers the two rings of balls around a bomb"},
+    {"water_ball_effect*.png", 60, 60, "splash over a recoloured ball at 0.9x"},
+    {"lightning_effect?.png", 480, 70, "across the screen at the width scale, y scale 0.6"},
+    {"light_removecolor?.png", 40, 128, "beam anchored at its bottom centre, stretched by distance / 128"},
+
+    // ---- dialogs of level play (atlases "common2", "button") ----
+    {"item?.png", 170, 72, "item name and description at 1.4x centred at (270, 200) on the 480-wide buy panel"},
+    {"btn_itembuy.png", 76, 66, "four package buttons 107 points apart at 1.3x"},
+    {"btn_dlg_close.png", 44, 44, "close button in the corner of a panel"},
+    {"btn_game_pause.png", 46, 44, "top right corner, anchor (1, 1)"},
+    {"btn_saveme_add.png", 300, 96, "save-me continue button at (0.55, 0.65) of the 420 x 440 panel"},
+    {"btn_saveme_skip.png", 300, 96, "save-me skip button at (0.55, 0.32)"},
+    {"dlg_top_frame.png", 360, 90, "ribbon centred on a panel's top edge, title at 0.6 of its height"},
+    {"title_saveme.png", 260, 56, "title on the ribbon"},
+    {"dlg_bottom_frame.png", 120, 90, "snowy corner ornaments at the bottom of a panel"},
+    {"top_left_bar_bg.png", 150, 70, "holly garland in the top left corner"},
+    {"top_left_bar.png", 120, 56, "candy-cane ribbon in the corners"},
+    {"top_right_bar.png", 130, 64, "garland in the top right corner"},
+    {"bottom_left_bar.png", 120, 60, "snow drift in the bottom left corner"},
+    {"help_character?.png", 260, 260, "the newly selectable cat, uniform scale at 0.6 H"},
+    {"txt_help3.png", 360, 60, "caption 160 points below the new cat"},
+
+    // ---- cats (atlas "character"); positions inside the puppet fix these ----
+    // cat 1: arms at (25, 83) / (94, 83) -> body 120 wide; head at 0.85 h on top of arms at 83
+    {"character1_body*.png", 120, 100, "arms at x 25 / 94, head at (0.48 w, 0.85 h)"},
+    {"character1_head*.png", 176, 120, "eyes at (58 / 119, 60), ears at (58 / 117, 88)"},
+    {"character1_cry.png", 176, 120, "same as the head"},
+    {"character1_ear?*.png", 56, 66, "pivot (0.8 / 0.2, 0.5) at the head's upper side"},
+    {"character1_eye?*.png", 34, 38, "61 points apart"},
+    {"character1_arm?*.png", 36, 54, "shoulder pivot (0.8 / 0.2, 0.8)"},
+    {"character1_tail*.png", 70, 84, "root pivot (0.8, 0.3) at (0.08 w, 0.6 h)"},
+    // cat 2: arms at (15 / 50, 85) and head at 0.35 w -> a 93-wide body sitting side-on
+    {"character2_body*.png", 93, 100, "chest 65 wide between the arms, haunch to the right"},
+    {"character2_head*.png", 156, 128, "eyes at (49 / 104, 85), ears at (35 / 120, 104)"},
+    {"character2_cry.png", 156, 128, "same as the head"},
+    {"character2_ear?*.png", 56, 66, "pivot (0.7 / 0.3, 0.35)"},
+    {"character2_eye?*.png", 36, 40, "55 points apart"},
+    {"character2_arm?*.png", 34, 54, "pivot (0.92 / 0.08, 0.72)"},
+    {"character2_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
+    // cat 3: arms at (32 / 89, 90) -> body 121 wide
+    {"character3_body*.png", 121, 106, "arms at x 32 / 89, head at 0.85 h"},
+    {"character3_head*.png", 148, 104, "eyes at (40 / 104, 52), ears at (45 / 104, 88)"},
+    {"character3_cry.png", 148, 104, "same as the head"},
+    {"character3_ear?*.png", 52, 60, "pivot (0.76 / 0.24, 0.4)"},
+    {"character3_eye?*.png", 34, 38, "64 points apart"},
+    {"character3_arm?*.png", 36, 56, "pivot (0.88 / 0.12, 0.76)"},
+    {"character3_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
+    // cat 4: arms at (25 / 90, 76) -> body 115 wide; head sunk to 0.7 h, cap centre at (80, 174)
+    {"character4_body*.png", 115, 105, "arms at x 25 / 90, head at 0.7 h"},
+    {"character4_head*.png", 170, 160, "eyes at (55 / 115, 110), ears at (34 / 135, 136); a scarf fills the lower part"},
+    {"character4_cry.png", 170, 160, "same as the head"},
+    {"character4_cap*.png", 150, 84, "beanie centred at (80, 174) on the head"},
+    {"character4_ear?*.png", 50, 58, "pivot (0.75 / 0.25, 0.58), poking out under the beanie"},
+    {"character4_eye?*.png", 34, 38, "60 points apart"},
+    {"character4_arm?*.png", 36, 54, "pivot (0.9 / 0.1, 0.85)"},
+    {"character4_tail*.png", 64, 90, "root pivot (0.9, 0.12) at (0.18 w, 0.35 h)"},
+    // cat 5: arms at (12 / 63, 65) -> a 75-wide kitten body; cap at (80, 118), its tip behind at (29, 135)
+    {"character5_body*.png", 75, 90, "arms at x 12 / 63, head at 0.7 h"},
+    {"character5_head*.png", 154, 130, "eyes at (46 / 108, 64), left ear at (45, 95); the right ear is hidden under the cap"},
+    {"character5_cry.png", 154, 130, "same as the head"},
+    {"character5_cap_back*.png", 64, 70, "the cap's floppy tip behind the head at (29, 135)"},
+    {"character5_cap.png", 150, 86, "winter hat centred at (80, 118), covering the right ear"},
+    {"character5_cap_Mask.png", 150, 86, "silhouette of the hat"},
+    {"character5_ear?*.png", 52, 60, "pivot (0.63 / 0.37, 0.45)"},
+    {"character5_eye?*.png", 36, 40, "62 points apart"},
+    {"character5_arm?*.png", 32, 50, "pivot (0.83 / 0.17, 0.7)"},
+    {"character5_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
+    {"character_cry??.png", 24, 44, "tears just under the eyes, running down the cheek"},
+
+    // ---- files ----
+    {"background/bg_game.png", 480, 800, "stretched over the whole window"},
+    {"background/snow.png", 16, 16, "snow particle texture, drawn at 6-30 points"},
+    {"background/mask.png", 60, 100, "dimmer stretched over the window"},
+    {"background/bg_buyitem.png", 480, 262, "buy panel: close button at (453, 243), packages at y 90, slides up 270 points"},
+    {"background/bg_contact.png", 420, 440, "save-me panel at 0.8x, buttons at fractions of its size"},
+    {"background/dlg_bg.png", 460, 620, "large dialog panel, uniform scale at the screen centre"},
+    {"background/effect_rotate.png", 400, 400, "light rays turning behind the new cat"},
+    {"common/ballcount_pad.png", 64, 32, "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
+    {"common/btn_freeCoin.png", 460, 180, "video button at 0.4x in the middle of the screen"},
+    {"common/btn_freeCoin_pressed.png", 460, 180, "pressed look of the same"},
+};
+
+}  // namespace
+
+Size sizeOf(const std::string& name) {
+  for (const Row& r : kTable)
+    if (name == r.pattern) return {r.w, r.h};
+  for (const Row& r : kTable)
+    if (fnmatch(r.pattern, name.c_str(), 0) == 0) return {r.w, r.h};
+  throw std::runtime_error("no size in the size table for " + name);
+}
+
+}  // namespace baker

@@ -1,0 +1,2 @@
+#include "Sounds.h"
+namespace baker { void bakeSounds(const std::filesystem::path&) {} }
