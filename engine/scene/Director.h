@@ -3,9 +3,10 @@
 //
 // stepFrame(): (nothing while the animation is stopped)
 //   1. the scheduler ticks one animation interval (1/60 s): updates, timers, actions;
-//   2. a pending scene change is applied (a change requested at any time, also from
-//      inside a timer or a touch handler, takes effect here, never mid-step);
-//   3. the fade advances; when it ends the old scene leaves the stage;
+//   2. a running fade advances; when it ends the old scene leaves the stage;
+//   3. a pending scene change is applied (a change requested at any time, also from
+//      inside a timer or a touch handler, takes effect here, never mid-step); a fade
+//      it starts advances from the next step, so a 0.5 s fade lasts 30 steps;
 //   4. the frame drawer, if one is set, is called (it builds a DrawList, calls
 //      drawScene and adds the fade overlay from fadeState()).
 //

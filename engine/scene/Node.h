@@ -221,6 +221,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Set by the Director on the scene it puts on stage; children inherit it on enter.
   void setDirector(Director* d) { director_ = d; }
   friend class Director;
+  friend class Scheduler;
 
  private:
   struct Timer {
@@ -229,9 +230,10 @@ class Node : public std::enable_shared_from_this<Node> {
     double interval = 0;
     double delay = 0;
     double elapsed = 0;
-    unsigned repeat = kRepeatForever;  // fires left after the first
+    double sinceLast = 0;
+    unsigned repeat = kRepeatForever;  // fires allowed after the first
+    unsigned fires = 0;
     bool waitingDelay = false;
-    bool firstFireDone = false;
     bool cancelled = false;
   };
   struct ActionEntry {

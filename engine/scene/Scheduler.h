@@ -12,7 +12,8 @@
 // Timers: each timer accumulates the elapsed time. It fires when the accumulator
 // reaches the delay (first fire) or the interval (later fires), and the delay or
 // interval is then subtracted, so the remainder carries over: a 0.04 s timer at
-// 60 steps a second fires 25 times a second on average, on frames 3, 5, 8, 10, 13 ...
+// 60 steps a second fires on steps 3, 5, 8, 10, 12, 15, ... (5 fires every 12 steps,
+// 25 a second, exactly on average).
 // A timer fires at most once per tick; an interval shorter than a step fires every
 // step (the surplus is dropped rather than banked). A tolerance of 1e-6 s makes
 // intervals that are whole numbers of steps (0.05 s = 3 steps) fire on exactly that

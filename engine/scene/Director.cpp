@@ -1,0 +1,121 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/VisitContext.h"
+
+namespace engine {
+
+Director::Director(Size windowPoints, float pixelRatio) : winSize_(windowPoints), pixelRatio_(pixelRatio) {}
+
+Director::~Director() {
+  pending_.reset();
+  if (outgoing_) {
+    auto old = std::move(outgoing_);
+    leaveScene(*old);
+  }
+  if (running_) {
+    auto cur = std::move(running_);
+    leaveScene(*cur);
+  }
+}
+
+void Director::enterScene(Scene& scene) {
+  scene.setDirector(this);
+  scene.onEnter();
+}
+
+void Director::leaveScene(Scene& scene) {
+  if (scene.isRunning()) scene.onExit();
+  // Ends the scene's timers and actions, which also releases what their call-backs hold.
+  scene.cleanup();
+}
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+  if (!scene) return;
+  pending_ = std::move(scene);
+  pendingFade_ = 0.0f;
+  applyPending();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene, float fadeSeconds) {
+  if (!scene) return;
+  pending_ = std::move(scene);
+  pendingFade_ = std::max(0.0f, fadeSeconds);
+}
+
+Scene* Director::runningScene() const { return running_.get(); }
+std::shared_ptr<Scene> Director::runningScenePtr() const { return running_; }
+
+void Director::applyPending() {
+  if (!pending_) return;
+  std::shared_ptr<Scene> next = std::move(pending_);
+  pending_.reset();
+  if (next == running_) return;
+  if (outgoing_) finishFade();  // a change during a fade completes that fade at once
+  std::shared_ptr<Scene> old = std::move(running_);
+  running_ = next;
+  if (old && pendingFade_ > 0.0f) {
+    outgoing_ = std::move(old);
+    fadeDuration_ = pendingFade_;
+    fadeElapsed_ = 0.0f;
+    touches_.setEnabled(false);
+    enterScene(*next);
+    return;
+  }
+  if (old) leaveScene(*old);
+  enterScene(*next);
+}
+
+void Director::finishFade() {
+  std::shared_ptr<Scene> old = std::move(outgoing_);
+  outgoing_.reset();
+  fadeDuration_ = 0.0f;
+  fadeElapsed_ = 0.0f;
+  touches_.setEnabled(true);
+  if (old) leaveScene(*old);
+}
+
+void Director::step(bool draw) {
+  if (!animating_) return;
+  ++frames_;
+  const float dt = static_cast<float>(interval_);
+  scheduler_.tick(dt);
+  if (outgoing_) {
+    fadeElapsed_ += dt;
+    if (fadeElapsed_ + 1e-6f >= fadeDuration_) finishFade();
+  }
+  applyPending();
+  if (draw && frameDrawer_) frameDrawer_(*this);
+}
+
+void Director::stepFrame() { step(true); }
+void Director::stepWithoutDrawing() { step(false); }
+
+Scene* Director::shownScene() const {
+  if (outgoing_ && fadeElapsed_ < fadeDuration_ * 0.5f) return outgoing_.get();
+  return running_.get();
+}
+
+Director::FadeState Director::fadeState() const {
+  if (!outgoing_ || fadeDuration_ <= 0.0f) return {};
+  float p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+  float alpha = p < 0.5f ? p * 2.0f : (1.0f - p) * 2.0f;
+  return {true, std::clamp(alpha, 0.0f, 1.0f)};
+}
+
+void Director::drawScene(DrawList& list) {
+  if (Scene* s = shownScene()) s->visit(VisitContext{list, AffineTransform::identity(), 1.0f});
+}
+
+void Director::enterBackground() {
+  if (app_) app_->applicationDidEnterBackground();
+}
+
+void Director::enterForeground() {
+  if (app_) app_->applicationWillEnterForeground();
+}
+
+}  // namespace engine
