@@ -1,0 +1,51 @@
+// Which board cells have a ball node right now, as the scene's ball batch would say.
+// The rules keep this beside the two boards because several of them ask for the node and
+// not for a code: a cell is free for a settling ball when it has no node, a touch needs
+// the node, and a ball that is still animating ignores a new bump. The scene does not
+// read it; it mirrors the events that change it.
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+class BallNodes {
+public:
+    static constexpr int kCells = 1500;
+
+    bool has(int cell) const { return valid(cell) && id_[cell] != 0; }
+    // The node's identity: a new node in the same cell gets a new id, so a delayed
+    // removal meant for an old node can tell that it is gone.
+    uint32_t id(int cell) const { return valid(cell) ? id_[cell] : 0; }
+
+    // Creates the node of a cell, replacing any node there; returns its id.
+    uint32_t create(int cell);
+    void remove(int cell);
+    // Removes the node only if it is still the one with `id`; true when it did.
+    bool removeIf(int cell, uint32_t id);
+    void clear();
+
+    // Where the node stands relative to its cell's centre (0 at rest). The rules leave
+    // it at 0; a scene that wants touches to follow its animations writes it.
+    engine::Vec2 offset(int cell) const { return valid(cell) ? offset_[cell] : engine::Vec2{}; }
+    void setOffset(int cell, engine::Vec2 o) { if (valid(cell)) offset_[cell] = o; }
+
+    // Running an action until tick `until` (settle move, bump, fade).
+    bool busy(int cell, int64_t now) const { return valid(cell) && busyUntil_[cell] > now; }
+    void setBusyUntil(int cell, int64_t until);
+
+    int count() const;
+
+private:
+    static constexpr bool valid(int cell) { return cell >= 0 && cell < kCells; }
+
+    std::array<uint32_t, kCells> id_{};
+    std::array<int64_t, kCells> busyUntil_{};
+    std::array<engine::Vec2, kCells> offset_{};
+    uint32_t nextId_ = 1;
+};
+
+} // namespace game

@@ -1,0 +1,57 @@
+// The interval and one-shot timers of play, counted in ticks of 1/600 s so that every
+// interval the rules use (1/60 s frames, 0.04 s, 0.06 s, 0.1 s, 0.2 s, 1.5 s) is exact
+// and a replay fires the same call-backs on the same frames.
+//
+// Like an engine timer, a repeating timer fires once its elapsed time reaches the
+// interval and keeps the remainder; a timer started during a frame starts counting on
+// the next frame. Due call-backs run in the order the timers were started. A call-back
+// may start or stop timers, itself included.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace game {
+
+class PlayTimers {
+public:
+    static constexpr int kTicksPerSecond = 600;
+    static constexpr int kTicksPerFrame = 10;
+    static constexpr int ticks(double seconds)
+    {
+        return static_cast<int>(seconds * kTicksPerSecond + (seconds >= 0 ? 0.5 : -0.5));
+    }
+
+    using Callback = std::function<void()>;
+
+    // A named repeating timer; starting one that runs restarts it with the new call-back.
+    void startRepeating(int id, int intervalTicks, Callback fn);
+    // An anonymous one-shot call after `delayTicks`.
+    void startOnce(int delayTicks, Callback fn);
+    void stop(int id);
+    bool running(int id) const;
+
+    // Advances every timer by one frame and runs the call-backs that fall due.
+    void advanceFrame();
+    int64_t now() const { return now_; }
+    void clear();
+
+private:
+    struct Entry {
+        int id = 0;         // 0 for one-shots
+        int interval = 0;
+        int elapsed = 0;
+        bool repeating = false;
+        bool fresh = true;  // started during this frame: not advanced yet
+        bool dead = false;
+        uint64_t seq = 0;
+        Callback fn;
+    };
+
+    std::vector<Entry> entries_;
+    int64_t now_ = 0;
+    uint64_t seq_ = 0;
+};
+
+} // namespace game
