@@ -1,0 +1,195 @@
+#include "game/play/Board.h"
+
+#include "game/data/LevelRules.h"
+#include "game/data/LevelTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr double kPi = 3.141592; // the game's pi, used for every angle conversion
+
+BoardGeometry makeGeometry(float w, float h, float fScaleX, float fScaleN, float deadLineOffset)
+{
+    BoardGeometry g;
+    g.ballDiameter = 45.0f * fScaleX;
+    g.rowHeight = static_cast<float>(g.ballDiameter * std::cos(30.0 * kPi / 180.0));
+    g.leftLimit = g.ballDiameter / 2.0f + (w - 10.5f * g.ballDiameter) / 2.0f;
+    g.boardTop = h;
+    g.deadLineY = 0.14f * h + deadLineOffset * fScaleN;
+    g.warningY = g.deadLineY + 2.0f * g.ballDiameter;
+    g.halfHeight = 0.5f * h;
+    g.shooterPoint = {0.5f * w, 0.14f * h + 30.0f * fScaleN};
+    g.nextBallPoint = {0.2f * w, 0.14f * h + 30.0f * fScaleN};
+    return g;
+}
+
+// Neighbour offsets (row, column) by direction, for even and odd rows.
+constexpr int kEven[6][2] = {{0, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+constexpr int kOdd[6][2] = {{0, 1}, {-1, 1}, {-1, 0}, {0, -1}, {1, 0}, {1, 1}};
+
+} // namespace
+
+BoardGeometry BoardGeometry::forLevelPlay(float w, float h, float fScaleX, float fScaleN)
+{
+    return makeGeometry(w, h, fScaleX, fScaleN, 130.0f);
+}
+
+BoardGeometry BoardGeometry::forChallenge(float w, float h, float fScaleX, float fScaleN)
+{
+    return makeGeometry(w, h, fScaleX, fScaleN, 110.0f);
+}
+
+bool CellList::contains(int cell) const
+{
+    return std::find(begin(), end(), cell) != end();
+}
+
+int Board::getNextBallWithDirection(int index, int direction)
+{
+    if (!isCell(index) || direction < 0 || direction > 5) return kNoCell;
+    const int row = rowOf(index);
+    const auto& off = (row % 2 == 0) ? kEven[direction] : kOdd[direction];
+    return cellAt(row + off[0], columnOf(index) + off[1]);
+}
+
+// Degrees to radians in double precision, then to float.
+float Board::getRadian(float degrees)
+{
+    return static_cast<float>(static_cast<double>(degrees) * kPi / 180.0);
+}
+
+// The product by 180 is a float product; the division is done in double.
+float Board::getDegree(float radians)
+{
+    const float product = radians * 180.0f;
+    return static_cast<float>(static_cast<double>(product) / kPi);
+}
+
+BoardPoint Board::getBallPosition(int row, int column) const
+{
+    const float d = geometry_.ballDiameter;
+    const float x = (row % 2 != 0) ? geometry_.leftLimit + (static_cast<float>(column) + 0.5f) * d
+                                   : geometry_.leftLimit + static_cast<float>(column) * d;
+    return {x, geometry_.boardTop - static_cast<float>(row) * geometry_.rowHeight};
+}
+
+// Rounds down (not towards zero) so that a point just above row 0 or just left of
+// column 0 names no cell instead of the edge cell.
+int Board::getCellAtPoint(BoardPoint p) const
+{
+    const float d = geometry_.ballDiameter;
+    const float h = geometry_.rowHeight;
+    if (d <= 0.0f || h <= 0.0f) return kNoCell;
+    const int row = static_cast<int>(std::floor((geometry_.boardTop - p.y + d / 2.0f) / h));
+    if (row < 0 || row >= kRows) return kNoCell;
+    const float fromLeft = (row % 2 != 0) ? p.x - geometry_.leftLimit : p.x - geometry_.leftLimit + d / 2.0f;
+    const int column = static_cast<int>(std::floor(fromLeft / d));
+    return cellAt(row, column);
+}
+
+int Board::getAllBallHeight() const
+{
+    for (int cell = kCells - 1; cell >= 0; --cell)
+        if (logical_[cell] > 0) return rowOf(cell) + 1;
+    return 0;
+}
+
+int Board::getAllTopBallCount()
+{
+    int count = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        topRow_[c] = logical_[c] > 0 ? logical_[c] : 0;
+        if (topRow_[c] > 0) ++count;
+    }
+    return count;
+}
+
+void Board::clear()
+{
+    logical_.fill(0);
+    display_.fill(0);
+    topRow_.fill(0);
+    for (auto& slot : cats_) slot = {-1, -1};
+    catTotal_ = 0;
+}
+
+void Board::loadLayout(int level)
+{
+    clear();
+    loadLayoutRows(level, kLevelRows);
+}
+
+void Board::loadLayoutRows(int level, int rowCount)
+{
+    if (level < 1 || level > kLevelCount) return;
+    rowCount = std::clamp(rowCount, 0, kLevelRows);
+    const int* layout = &gLevelBallType[level - 1][0][0];
+    for (int i = 0; i < rowCount * kColumns; ++i) {
+        display_[i] = layout[i];
+        logical_[i] = layout[i];
+    }
+}
+
+void Board::loadLevel(int level)
+{
+    clear();
+    if (level < 1 || level > kLevelCount) return;
+    loadLayoutRows(level, kLevelRows);
+    if (isBossLevel(level)) setBoth(kBossAnchorCell, kBossAnchorCode);
+    for (int k = 0; k < kCatSlots; ++k) {
+        cats_[k] = {gLevelTargetCatPos[level - 1][k][0], gLevelTargetCatPos[level - 1][k][1]};
+        if (cats_[k][0] >= 0) ++catTotal_;
+    }
+}
+
+bool Board::shiftRowsDown(int rows)
+{
+    if (rows < 0 || rows % 2 != 0) return false;
+    const int by = rows * kColumns;
+    for (int cell = kCells - 1; cell >= 0; --cell) {
+        const int to = cell + by;
+        if (to < kCells) {
+            logical_[to] = logical_[cell];
+            display_[to] = display_[cell];
+        }
+        if (cell < by) logical_[cell] = display_[cell] = 0;
+    }
+    return true;
+}
+
+int Board::catSlotAt(int cell) const
+{
+    if (!isCell(cell)) return -1;
+    for (int k = 0; k < kCatSlots; ++k)
+        if (cats_[k][0] >= 0 && cats_[k][0] * kColumns + cats_[k][1] == cell) return k;
+    return -1;
+}
+
+int Board::takeCat(int cell)
+{
+    const int k = catSlotAt(cell);
+    if (k >= 0) cats_[k] = {-1, -1};
+    return k;
+}
+
+int Board::findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) const
+{
+    marks = logical_;
+    CellList hanging;
+    for (int c = 0; c < kColumns; ++c) {
+        if (marks[c] <= 0) continue;
+        floodFill(c, [&](int cell) { return marks[cell] > 0; }, hanging);
+        for (int cell : hanging) marks[cell] = 0;
+    }
+    loose.clear();
+    for (int cell = 0; cell < kCells; ++cell) {
+        if (marks[cell] > 0) loose.push(cell);
+        else marks[cell] = 0;
+    }
+    return loose.count;
+}
+
+} // namespace game

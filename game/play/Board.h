@@ -1,0 +1,171 @@
+// The board of level play and challenge play: 150 staggered rows of 10 cells, the ball
+// codes the rules see (logical board) and show (display board), the cats' cells, and
+// the hex geometry that turns cells into screen points and back. Pure data and
+// arithmetic: no nodes, no drawing, so rules and bots can run it headless.
+//
+// Cells are numbered row * 10 + column, row 0 at the top; odd rows sit half a ball to
+// the right of even rows. -1 (kNoCell) means "no cell" everywhere.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+// A point in window points, origin bottom-left, y up (the engine's convention).
+// Kept local until the scene code needs engine::Vec2; both are two floats.
+struct BoardPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The lengths a play scene computes once from the window (all in points).
+struct BoardGeometry {
+    float ballDiameter = 0.0f; // d: 45 * fScaleX, also the distance between neighbours
+    float rowHeight = 0.0f;    // h: d * cos 30 degrees
+    float leftLimit = 0.0f;    // x of column 0 in an even row; centres the 10.5 balls
+    float boardTop = 0.0f;     // y of row 0's centres; follows the ceiling during play
+    float deadLineY = 0.0f;
+    float warningY = 0.0f;     // dead line + 2 d
+    float halfHeight = 0.0f;
+    BoardPoint shooterPoint;
+    BoardPoint nextBallPoint;
+
+    // Level play: dead line at 0.14 H + 130 fScaleN.
+    static BoardGeometry forLevelPlay(float winWidth, float winHeight, float fScaleX, float fScaleN);
+    // Challenge play: the same, with the dead line at 0.14 H + 110 fScaleN.
+    static BoardGeometry forChallenge(float winWidth, float winHeight, float fScaleX, float fScaleN);
+};
+
+// A list of cells found by one search, in the order found (fixed capacity: the board).
+struct CellList {
+    std::array<int, 1500> cells{};
+    int count = 0;
+    void clear() { count = 0; }
+    void push(int cell) { cells[count++] = cell; }
+    bool contains(int cell) const;
+    const int* begin() const { return cells.data(); }
+    const int* end() const { return cells.data() + count; }
+};
+
+class Board {
+public:
+    static constexpr int kRows = 150;
+    static constexpr int kColumns = 10;
+    static constexpr int kCells = kRows * kColumns;
+    static constexpr int kNoCell = -1;
+    static constexpr int kLayoutCells = 400;  // a level's layout fills rows 0-39
+    static constexpr int kCatSlots = 13;
+    static constexpr int kBossAnchorCell = 5; // row 0, column 5
+    static constexpr int kBossAnchorCode = 21;
+
+    // Cell arithmetic. cellAt returns kNoCell outside rows 0-149 / columns 0-9.
+    static constexpr bool isCell(int index) { return index >= 0 && index < kCells; }
+    static constexpr int rowOf(int index) { return index / kColumns; }
+    static constexpr int columnOf(int index) { return index % kColumns; }
+    static constexpr int cellAt(int row, int column)
+    {
+        return (row < 0 || row >= kRows || column < 0 || column >= kColumns) ? kNoCell
+                                                                             : row * kColumns + column;
+    }
+
+    // Neighbour of `index` in direction 0-5 (0 right, then counter-clockwise by 60
+    // degrees: up-right, up-left, left, down-left, down-right); kNoCell when the
+    // neighbour falls off the board, the index is no cell or the direction is not 0-5.
+    static int getNextBallWithDirection(int index, int direction);
+
+    // Degrees <-> radians with the game's pi of 3.141592 (see Board.cpp for rounding).
+    static float getRadian(float degrees);
+    static float getDegree(float radians);
+
+    Board() = default;
+    explicit Board(const BoardGeometry& geometry) : geometry_(geometry) {}
+
+    BoardGeometry& geometry() { return geometry_; }
+    const BoardGeometry& geometry() const { return geometry_; }
+    // The board top is the one geometry value that moves during play.
+    void setBoardTop(float y) { geometry_.boardTop = y; }
+    float boardTop() const { return geometry_.boardTop; }
+
+    // Centre of cell (row, column) with the current board top; no range check.
+    BoardPoint getBallPosition(int row, int column) const;
+    BoardPoint getBallPosition(int index) const { return getBallPosition(rowOf(index), columnOf(index)); }
+    // The cell under a point (item targeting), or kNoCell off the board.
+    int getCellAtPoint(BoardPoint p) const;
+
+    // Rows from row 0 down to the lowest ball of the logical board; 0 when empty.
+    int getAllBallHeight() const;
+    // Fills the top row list from row 0 of the logical board; returns its ball count.
+    int getAllTopBallCount();
+    const std::array<int, kColumns>& topRowList() const { return topRow_; }
+
+    // Level play: layout of `level` (1-130) into both boards, the boss anchor (code 21
+    // in cell 5) on boss levels, and the 13 cat slots. Levels outside 1-130 load empty.
+    void loadLevel(int level);
+    // Challenge play: the layout alone (no anchor, no cats) into rows 0-39.
+    void loadLayout(int level);
+    // Challenge refill: rows 0 to rowCount-1 of `level`'s layout into both boards.
+    void loadLayoutRows(int level, int rowCount);
+    // Challenge refill: every ball moves `rows` rows down (an even count keeps the
+    // stagger); balls pushed past row 149 are lost. Returns false for an odd count.
+    bool shiftRowsDown(int rows);
+    // Empties both boards and the cat slots.
+    void clear();
+
+    // Ball codes. Out-of-range cells read as 0 and ignore writes.
+    int logical(int cell) const { return isCell(cell) ? logical_[cell] : 0; }
+    int display(int cell) const { return isCell(cell) ? display_[cell] : 0; }
+    void setLogical(int cell, int code) { if (isCell(cell)) logical_[cell] = code; }
+    void setDisplay(int cell, int code) { if (isCell(cell)) display_[cell] = code; }
+    void setBoth(int cell, int code) { setLogical(cell, code); setDisplay(cell, code); }
+    const std::array<int32_t, kCells>& logicalBoard() const { return logical_; }
+    const std::array<int32_t, kCells>& displayBoard() const { return display_; }
+
+    // Cat slots: (row, column) per slot, -1, -1 when empty or rescued.
+    const std::array<std::array<int, 2>, kCatSlots>& catSlots() const { return cats_; }
+    int catTotal() const { return catTotal_; }   // used slots at load time
+    // First slot whose cell is `cell`, or -1.
+    int catSlotAt(int cell) const;
+    // Empties the slot holding `cell` (a rescue); returns the slot or -1 if none.
+    int takeCat(int cell);
+
+    // Connectivity primitive for the group and loose-ball searches: breadth-first from
+    // `start`, neighbours taken in direction order 0-5, each cell once; a cell joins
+    // when accept(cell) is true (start included). Returns the count found into `out`.
+    template <class Accept>
+    int floodFill(int start, Accept&& accept, CellList& out) const;
+
+    // Loose balls: every logical ball with no chain of balls up to row 0. Marks each
+    // loose cell with its code in `marks` (0 elsewhere), lists them in index order.
+    int findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) const;
+
+private:
+    BoardGeometry geometry_;
+    std::array<int32_t, kCells> logical_{};
+    std::array<int32_t, kCells> display_{};
+    std::array<int, kColumns> topRow_{};
+    std::array<std::array<int, 2>, kCatSlots> cats_{};
+    int catTotal_ = 0;
+};
+
+template <class Accept>
+int Board::floodFill(int start, Accept&& accept, CellList& out) const
+{
+    out.clear();
+    if (!isCell(start) || !accept(start)) return 0;
+    std::array<uint8_t, kCells> seen{};
+    seen[start] = 1;
+    out.push(start);
+    for (int i = 0; i < out.count; ++i) {
+        const int cell = out.cells[i];
+        for (int dir = 0; dir < 6; ++dir) {
+            const int n = getNextBallWithDirection(cell, dir);
+            if (n == kNoCell || seen[n]) continue;
+            seen[n] = 1;
+            if (accept(n)) out.push(n);
+        }
+    }
+    return out.count;
+}
+
+} // namespace game

@@ -1,0 +1,587 @@
+// One-off level drafter: writes first drafts of the 130 level files from a library of
+// picture motifs and band patterns plus the campaign's pacing rules (colours, special
+// balls, depth, cats, map path). Run by hand; the committed text files are the source
+// of truth and are edited by hand after drafting.
+//
+//   fizz_level_drafter game/data/levels
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 40, kCols = 10, kLevels = 130;
+
+const std::map<std::string, std::vector<std::string>> kMotifs = {
+#include "tools/levels/Motifs.inc"
+};
+
+// Shot allowances, fixed by the game's balance sheet.
+constexpr int kShots[kLevels] = {
+    25, 30, 30, 30, 40, 40, 40, 50, 40, 40, 40, 40, 35, 30, 40, 38, 34, 28, 40, 35,
+    40, 38, 50, 60, 55, 60, 45, 50, 55, 45, 60, 70, 60, 60, 60, 60, 60, 60, 60, 80,
+    60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60,
+    70, 70, 70, 90, 70, 70, 70, 70, 70, 70, 80, 84, 80, 80, 80, 80, 80, 80, 80, 84,
+    84, 84, 82, 83, 86, 84, 82, 88, 80, 80, 90, 55, 88, 72, 78, 92, 88, 68, 59, 67,
+    96, 93, 93, 98, 92, 92, 90, 90, 92, 92, 94, 95, 96, 60, 85, 92, 92, 92, 92, 96,
+    96, 74, 96, 96, 96, 96, 96, 98, 94, 90};
+
+constexpr int kLevel1[9][10] = {
+    {5, 5, 5, 3, 3, 3, 3, 1, 1, 1}, {5, 5, 0, 3, 3, 3, 1, 1, 1, 1}, {5, 5, 5, 0, 3, 3, 0, 1, 1, 3},
+    {5, 5, 0, 0, 0, 4, 4, 3, 3, 3}, {5, 0, 5, 0, 0, 4, 4, 4, 3, 3}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 3},
+    {1, 1, 1, 3, 3, 3, 4, 5, 5, 5}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 0}, {0, 1, 0, 0, 3, 0, 0, 0, 5, 0}};
+
+enum Kind { Water, Coin, Hex, Lightning, Bomb, ClearWater, Broken, Obstacle, KindCount };
+constexpr int kIntro[KindCount] = {4, 7, 11, 14, 18, 22, 26, 30};
+const char* kKindName[KindCount] = {"water", "coin", "hex", "lightning", "bomb", "clear water", "broken", "obstacle"};
+
+struct Rng { // small deterministic generator, one stream per level
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 12345) {}
+    int next(int n) { s ^= s << 13; s ^= s >> 7; s ^= s << 17; return static_cast<int>((s >> 11) % static_cast<uint64_t>(n)); }
+};
+
+bool isBoss(int n) { return n % 8 == 0; }
+
+int neighbour(int r, int c, int dir)
+{
+    static const int even[6][2] = {{0, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    static const int odd[6][2] = {{0, 1}, {-1, 1}, {-1, 0}, {0, -1}, {1, 0}, {1, 1}};
+    const auto& o = (r % 2) ? odd[dir] : even[dir];
+    const int rr = r + o[0], cc = c + o[1];
+    if (rr < 0 || rr >= kRows || cc < 0 || cc >= kCols) return -1;
+    return rr * kCols + cc;
+}
+
+// Lowest used row: 8 at level 1, growing to 37 at level 35, 39 from 36 on (98: 37).
+int depthOf(int n)
+{
+    if (n == 98) return 37;
+    if (n >= 36) return 39;
+    return 8 + static_cast<int>(std::lround((n - 1) * 29.0 / 34.0));
+}
+
+int colourCount(int n) { return n <= 10 ? 4 : n <= 30 ? 5 : n <= 70 ? 6 : 7; }
+
+// Band patterns: the slot (0-6) for row r (relative), column c; -1 = hole.
+int bandSlot(const std::string& kind, int r, int c, int k)
+{
+    auto mod = [&](int v) { return ((v % k) + k) % k; };
+    if (kind == "stripes") return mod(r / 2);
+    if (kind == "checkers") return mod(r / 2 + c / 2);
+    if (kind == "diagonal") return mod((c + r / 2) / 2);
+    if (kind == "chevron") return mod((r + std::abs(2 * c - 9) / 2) / 2);
+    if (kind == "waves") return mod((r + static_cast<int>(std::lround(1.4 * std::sin(c * 0.9)))) / 2);
+    if (kind == "columns") return mod(c / 2 + r / 6);
+    if (kind == "bricks") return mod((c + (r / 2 % 2) * 2) / 3 + r / 2);
+    if (kind == "lattice") return (r % 4 == 3 && c % 3 == 1) ? -1 : mod(r / 2 + c / 3);
+    if (kind == "triangles") return mod((c + r / 2) / 3 + r / 3);
+    if (kind == "ladder") return (r % 3 == 2 && c >= 2 && c <= 7) ? -1 : mod(r / 3 + (c >= 5));
+    return mod(r);
+}
+
+const std::vector<std::string> kPictures = {"heart", "paw", "fish", "catface", "diamond", "tree",
+    "mushroom", "flower", "star", "smiley", "house", "bone", "mouse", "yarn", "umbrella", "bow",
+    "whale", "moon", "pyramid", "spiral", "rainbow", "bowl", "crown"};
+const std::vector<std::string> kBands = {"stripes", "checkers", "diagonal", "chevron", "waves",
+    "columns", "bricks", "lattice", "triangles", "ladder"};
+const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
+
+// Hand-picked part lists for the showpieces and the first levels. A part is a motif
+// name (suffix '~' mirrors it) or "band:height".
+const std::map<int, std::pair<std::string, std::string>> kPlans = {
+    {2, {"Two paws", "paw"}},
+    {3, {"Heart", "heart"}},
+    {4, {"Water drops", "fish"}},
+    {5, {"Tree", "tree"}},
+    {6, {"Cat face", "catface"}},
+    {7, {"Coin mushroom", "mushroom"}},
+    {10, {"Cat and fish", "catface fish~"}},
+    {11, {"Hex diamond", "diamond stripes:4"}},
+    {14, {"Lightning bands", "stripes:4 bone stripes:4"}},
+    {18, {"Bomb yarn", "yarn checkers:6"}},
+    {20, {"Garden", "flower tree~ mushroom"}},
+    {22, {"Clear water fish", "waves:6 fish waves:4"}},
+    {26, {"Broken bow", "bow lattice:6 heart"}},
+    {30, {"Fizzpaw", "letterFP stripes:6 paw lattice:6 catface"}},
+    {31, {"Walls", "columns:6 diamond ladder:6 pyramid"}},
+    {40, {"The big keep", "keep lattice:6 catface checkers:6 paw waves:6"}},
+    {50, {"Letters OK", "letterOK waves:4 heart chevron:6 fish bricks:6"}},
+    {60, {"Whale song", "whale waves:6 fish~ waves:6 fish lattice:6"}},
+    {70, {"Go!", "letterGO checkers:6 star triangles:6 rainbow ladder:6"}},
+    {90, {"Cat parade", "catface stripes:4 catface~ lattice:4 catface bricks:6"}},
+    {100, {"Hundred hearts", "heart stripes:2 heart~ waves:4 heart chevron:4 heart"}},
+    {110, {"Paw prints", "paw lattice:4 paw~ lattice:4 paw checkers:6"}},
+    {130, {"Fizzpaw Land", "letterFP crown catface lattice:4 heart paw"}},
+};
+
+struct Draft {
+    std::string name;
+    std::vector<std::string> art; // rows of slot characters
+};
+
+std::vector<std::string> motif(const std::string& name)
+{
+    std::string base = name;
+    bool mirror = !base.empty() && base.back() == '~';
+    if (mirror) base.pop_back();
+    auto it = kMotifs.find(base);
+    if (it == kMotifs.end()) { std::cerr << "unknown motif " << base << '\n'; std::exit(1); }
+    auto rows = it->second;
+    for (auto& r : rows) {
+        if (r.size() != kCols) { std::cerr << "motif " << base << " row width " << r.size() << '\n'; std::exit(1); }
+        if (mirror) std::reverse(r.begin(), r.end());
+    }
+    return rows;
+}
+
+// Builds the slot art for level n, rows 0..depth.
+Draft planLevel(int n, int depth, Rng& rng)
+{
+    Draft d;
+    std::vector<std::string> parts;
+    std::string title;
+    if (auto it = kPlans.find(n); it != kPlans.end()) {
+        title = it->second.first;
+        std::istringstream is(it->second.second);
+        for (std::string p; is >> p;) parts.push_back(p);
+    } else {
+        // Default plan: a picture on top (a fortress on boss levels), then bands and
+        // pictures alternating down to the required depth.
+        const int k = static_cast<int>(kPictures.size());
+        std::string top = isBoss(n) ? kBossTops[(n / 8) % kBossTops.size()] : kPictures[(n * 7) % k];
+        if (!isBoss(n) && n % 3 == 0) top += "~";
+        parts.push_back(top);
+        int j = 1, rows = static_cast<int>(motif(top).size());
+        while (rows <= depth) {
+            const std::string band = kBands[(n * 3 + j * 5) % kBands.size()];
+            const int h = 4 + 2 * ((n + j) % 2);
+            parts.push_back(band + ":" + std::to_string(h));
+            rows += h;
+            if (rows > depth) break;
+            std::string pic = kPictures[(n * 7 + j * 4) % k];
+            if ((n + j) % 2) pic += "~";
+            parts.push_back(pic);
+            rows += static_cast<int>(motif(pic).size());
+            ++j;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& p : parts) {
+        if (auto colon = p.find(':'); colon != std::string::npos) {
+            const std::string kind = p.substr(0, colon);
+            const int h = std::atoi(p.c_str() + colon + 1);
+            const int shift = rng.next(3);
+            for (int r = 0; r < h; ++r) {
+                std::string row(kCols, '.');
+                for (int c = 0; c < kCols; ++c) {
+                    const int s = bandSlot(kind, r, c, 7);
+                    row[c] = s < 0 ? '.' : static_cast<char>('a' + (s + shift) % 7);
+                }
+                d.art.push_back(row);
+            }
+            names.push_back(kind);
+        } else {
+            for (auto& row : motif(p)) d.art.push_back(row);
+            std::string nm = p;
+            if (nm.back() == '~') nm.pop_back();
+            if (nm.rfind("letter", 0) == 0) nm = "letters " + nm.substr(6);
+            names.push_back(nm);
+        }
+    }
+    // Fill what the parts left short with a closing band.
+    const std::string tail = kBands[n % kBands.size()];
+    for (int r = 0; static_cast<int>(d.art.size()) <= depth; ++r) {
+        std::string row(kCols, '.');
+        for (int c = 0; c < kCols; ++c) {
+            const int s = bandSlot(tail, r, c, 7);
+            row[c] = s < 0 ? '.' : static_cast<char>('a' + s);
+        }
+        d.art.push_back(row);
+    }
+    d.art.resize(depth + 1);
+    if (title.empty()) {
+        title = names[0];
+        title[0] = static_cast<char>(std::toupper(title[0]));
+        if (names.size() > 1) title += " over " + names[1];
+        if (names.size() > 2) title += " and " + names[2];
+    }
+    d.name = title;
+    return d;
+}
+
+struct Level {
+    int n = 0;
+    std::string name;
+    std::array<std::array<int, kCols>, kRows> g{};
+    std::vector<std::pair<int, int>> cats;
+    std::vector<std::string> notes;
+    float x = 0, y = 0;
+};
+
+bool isColour(int code) { return code >= 1 && code <= 7; }
+
+int& at(Level& L, int cell) { return L.g[cell / kCols][cell % kCols]; }
+
+// Adds stem balls until every ball of rows 0..lastRow hangs from row 0 within them.
+void connect(Level& L, int lastRow)
+{
+    for (int guard = 0; guard < 400; ++guard) {
+        std::vector<char> hung(kRows * kCols, 0);
+        std::vector<int> queue;
+        for (int c = 0; c < kCols; ++c)
+            if (L.g[0][c]) { hung[c] = 1; queue.push_back(c); }
+        for (size_t i = 0; i < queue.size(); ++i)
+            for (int dir = 0; dir < 6; ++dir) {
+                const int m = neighbour(queue[i] / kCols, queue[i] % kCols, dir);
+                if (m < 0 || m / kCols > lastRow || hung[m] || !at(L, m)) continue;
+                hung[m] = 1;
+                queue.push_back(m);
+            }
+        int loose = -1;
+        for (int cell = 0; cell <= lastRow * kCols + kCols - 1 && loose < 0; ++cell)
+            if (at(L, cell) && !hung[cell]) loose = cell;
+        if (loose < 0) return;
+        const int r = loose / kCols, c = loose % kCols;
+        // Prop the topmost loose ball from above with a ball of its own colour.
+        int colour = at(L, loose);
+        if (!isColour(colour)) colour = colour >= 8 && colour <= 14 ? colour - 7 : 1;
+        int up = neighbour(r, c, (r % 2) ? 2 : 1); // the straighter of the two cells above
+        if (up < 0 || at(L, up)) up = neighbour(r, c, (r % 2) ? 1 : 2);
+        if (up >= 0 && !at(L, up)) at(L, up) = colour;
+        else if (r == 0) return;
+    }
+}
+
+int occupiedNeighbours(const Level& L, int cell)
+{
+    int k = 0;
+    for (int dir = 0; dir < 6; ++dir) {
+        const int m = neighbour(cell / kCols, cell % kCols, dir);
+        if (m >= 0 && L.g[m / kCols][m % kCols]) ++k;
+    }
+    return k;
+}
+
+Level makeLevel(int n)
+{
+    Level L;
+    L.n = n;
+    Rng rng(static_cast<uint64_t>(n));
+    const int depth = depthOf(n);
+    const int boss = isBoss(n);
+
+    // Colours: the set grows with the campaign; slot letters map to a rotation of it.
+    static const int order[7] = {1, 3, 4, 5, 2, 6, 7};
+    int k = colourCount(n);
+    bool introLevel = false;
+    for (int kind = 0; kind < KindCount; ++kind) if (kIntro[kind] == n) introLevel = true;
+    if (introLevel && k > 4) --k; // an introduction is an easy level
+    std::vector<int> palette(order, order + k);
+    const int rot = n % k;
+    std::rotate(palette.begin(), palette.begin() + rot, palette.end());
+    if (n % 2) std::swap(palette[0], palette[k - 1]);
+    auto slotColour = [&](char s) { return palette[(s - 'a') % k]; };
+
+    // Which special kinds this level uses.
+    int latest = -1;
+    for (int kind = 0; kind < KindCount; ++kind) if (kIntro[kind] <= n) latest = kind;
+    std::vector<int> kinds;
+    if (latest >= 0 && kIntro[latest] == n) {
+        kinds.push_back(latest);
+    } else if (latest >= 0) {
+        kinds.push_back(latest);
+        std::vector<int> older;
+        for (int kind = 0; kind < latest; ++kind) if (kind != Obstacle) older.push_back(kind);
+        const int extra = n < 20 ? 1 : n < 60 ? 2 : 3;
+        for (int e = 0; e < extra && !older.empty(); ++e) {
+            const int pick = rng.next(static_cast<int>(older.size()));
+            kinds.push_back(older[pick]);
+            older.erase(older.begin() + pick);
+        }
+        if (latest == Obstacle && n > 30) { // obstacles stay once they exist
+            if (std::find(kinds.begin(), kinds.end(), Obstacle) == kinds.end()) kinds.push_back(Obstacle);
+        }
+    }
+    auto uses = [&](int kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
+    const bool obstacles = n >= kIntro[Obstacle];
+    const int obstacleCode = n < 60 ? 21 : 21 + (n / 7) % 3;
+    const int feature = kinds.empty() ? -1 : kinds[0] == Obstacle && kinds.size() > 1 ? kinds[1] : kinds[0];
+
+    Draft draft = planLevel(n, depth, rng);
+    L.name = draft.name;
+    if (n == 1) {
+        L.name = "First paws";
+        for (int r = 0; r < 9; ++r) for (int c = 0; c < kCols; ++c) L.g[r][c] = kLevel1[r][c];
+    } else {
+        for (int r = 0; r <= depth; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                const char ch = draft.art[r][c];
+                int code = 0;
+                if (ch >= 'a' && ch <= 'g') code = slotColour(ch);
+                else if (ch == 'k') code = slotColour('b');
+                else if (ch == '#') code = obstacles ? obstacleCode + (n >= 100 ? (r + c) % 3 - (obstacleCode - 21) : 0) : slotColour('e');
+                else if (ch == 'o') code = -1; // resolved below
+                L.g[r][c] = code;
+            }
+        // Feature spots: the level's featured special, else an accent colour.
+        for (int r = 0; r <= depth; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                if (L.g[r][c] != -1) continue;
+                int near = slotColour('c');
+                for (int dir = 0; dir < 6; ++dir) {
+                    const int m = neighbour(r, c, dir);
+                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) { near = L.g[m / kCols][m % kCols]; break; }
+                }
+                int code = slotColour('c');
+                switch (feature) {
+                case Water: code = near + 7; break;
+                case Coin: code = 16; break;
+                case Hex: code = 15; break;
+                case Lightning: code = 18; break;
+                case Bomb: code = 20; break;
+                case ClearWater: code = 19; break;
+                case Broken: code = 17; break;
+                default: break;
+                }
+                L.g[r][c] = code;
+            }
+    }
+    if (boss) at(L, 5) = n == 8 ? 4 : (isColour(L.g[1][5]) ? L.g[1][5] : palette[0]);
+
+    connect(L, depth);
+    if (n >= 71) connect(L, 19);
+
+    // Sprinkle the special balls, a few of each kind the level uses.
+    auto colourCells = [&](int fromRow, int toRow) {
+        std::vector<int> v;
+        for (int r = fromRow; r <= toRow; ++r)
+            for (int c = 0; c < kCols; ++c)
+                if (isColour(L.g[r][c]) && !(boss && r == 0 && c == 5)) v.push_back(r * kCols + c);
+        return v;
+    };
+    const int scale = 1 + depth / 14;
+    for (int kind : kinds) {
+        if (kind == Obstacle) continue;
+        int count = introLevel ? 3 : 1 + rng.next(2) + scale / 2;
+        if (kind == Bomb || kind == Lightning) count = std::max(1, count - 1);
+        std::vector<std::pair<int, int>> scored; // (score, cell)
+        const int from = introLevel ? std::max(0, depth - 4) : 1;
+        for (int cell : colourCells(from, depth)) {
+            const int r = cell / kCols, c = cell % kCols;
+            const int occ = occupiedNeighbours(L, cell);
+            int s = rng.next(10);
+            switch (kind) {
+            case Water: case ClearWater: s += (c >= 3 && c <= 6) ? 8 : 0; break;
+            case Coin: s += r >= depth - 6 ? 6 : 0; break;
+            case Hex: { int diff = 0; for (int dir = 0; dir < 6; ++dir) { int m = neighbour(r, c, dir); if (m >= 0 && isColour(at(L, m)) && at(L, m) != L.g[r][c]) ++diff; } s += 3 * diff; break; }
+            case Lightning: s += occ == 6 ? 6 : 0; break;
+            case Bomb: s += occ == 6 ? 10 : 0; break;
+            case Broken: s += 4 * (6 - occ); s -= occ < 2 ? 20 : 0; break;
+            default: break;
+            }
+            scored.push_back({s, cell});
+        }
+        std::sort(scored.begin(), scored.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::vector<int> taken;
+        for (auto& [s, cell] : scored) {
+            if (static_cast<int>(taken.size()) >= count) break;
+            bool close = false; // spread them out: not in the same row or next to another
+            for (int t : taken) if (std::abs(t / kCols - cell / kCols) < 3) close = true;
+            if (close) continue;
+            int& v = at(L, cell);
+            switch (kind) {
+            case Water: v = v + 7; break;
+            case Coin: v = 16; break;
+            case Hex: v = 15; break;
+            case Lightning: v = 18; break;
+            case Bomb: v = 20; break;
+            case ClearWater: v = 19; break;
+            case Broken: v = 17; break;
+            default: break;
+            }
+            taken.push_back(cell);
+        }
+        L.notes.push_back(std::string(kKindName[kind]) + (introLevel ? " (introduced here)" : ""));
+    }
+    if (obstacles && uses(Obstacle)) L.notes.push_back("obstacles");
+
+    // Cats: about one per three rows from the top, easy early, buried or sheltered later.
+    int catCount = std::min(13, depth / 3 + 1);
+    if (n == 50 || n == 103) catCount = 12;
+    if (n == 77) catCount = 11;
+    std::vector<int> catCells;
+    if (n == 1) catCells = {7, 37, 61};
+    else if (n == 2) catCells = {2, 35, 61};
+    else if (n == 3) catCells = {8, 32, 67, 96};
+    else if (n == 130) catCells = {0, 38, 64, 96, 126, 153, 196, 228, 251, 285, 314, 345, 373};
+    for (int cell : catCells) {
+        if (!at(L, cell)) { // a required cat cell: give it a ball of a neighbour's colour
+            int colour = palette[0];
+            for (int dir = 0; dir < 6; ++dir) { int m = neighbour(cell / kCols, cell % kCols, dir); if (m >= 0 && isColour(at(L, m))) colour = at(L, m); }
+            at(L, cell) = colour;
+        } else if (!isColour(at(L, cell))) {
+            at(L, cell) = palette[0];
+        }
+    }
+    if (catCells.empty()) {
+        for (int i = 0; i < catCount; ++i) {
+            const int want = (i * 37 + n * 11 + 3) % kCols;
+            int best = -1, bestScore = -1000;
+            for (int dr : {0, 1, -1, 2}) {
+                const int r = 3 * i + dr;
+                if (r < 0 || r > depth) continue;
+                for (int c = 0; c < kCols; ++c) {
+                    const int cell = r * kCols + c;
+                    if (!isColour(at(L, cell)) || (boss && cell == 5)) continue;
+                    if (std::find(catCells.begin(), catCells.end(), cell) != catCells.end()) continue;
+                    const int occ = occupiedNeighbours(L, cell);
+                    int s = -3 * std::abs(c - want) - 4 * std::abs(dr);
+                    if (n < 25) s += 3 * (6 - occ);  // early: on the edge of a cluster
+                    else if (n >= 45) s += 2 * occ;  // later: buried
+                    if (s > bestScore) { bestScore = s; best = cell; }
+                }
+                if (best >= 0) break;
+            }
+            if (best >= 0) catCells.push_back(best);
+        }
+        // Shelters: later cats get obstacles under them, so they are dug out from the side.
+        if (n >= 45) {
+            for (size_t i = 1; i < catCells.size(); i += (n >= 90 ? 1 : 2)) {
+                const int cell = catCells[i];
+                const int r = cell / kCols, c = cell % kCols;
+                if (r + 1 >= depth) continue;
+                for (int dir : {4, 5}) {
+                    const int m = neighbour(r, c, dir);
+                    if (m >= 0 && isColour(at(L, m)) && std::find(catCells.begin(), catCells.end(), m) == catCells.end())
+                        at(L, m) = obstacleCode;
+                }
+            }
+        }
+    }
+    for (int cell : catCells) L.cats.push_back({cell / kCols, cell % kCols});
+
+    // The lowest row must hold a ball (the depth rule); hang one under its neighbour.
+    bool any = false;
+    for (int c = 0; c < kCols; ++c) any |= L.g[depth][c] != 0;
+    if (!any) {
+        for (int c = 0; c < kCols; ++c)
+            if (isColour(L.g[depth - 1][c])) { L.g[depth][c] = L.g[depth - 1][c]; break; }
+    }
+    connect(L, depth);
+    if (n >= 71) connect(L, 19);
+    return L;
+}
+
+// Map path: buttons along a serpentine that climbs nine screens, spaced by arc length
+// between the fixed anchors (levels 1, 2, 8 and 130).
+void placeOnMap(std::vector<Level>& levels)
+{
+    // Waypoints in points of a 480 x 800 screen.
+    std::vector<std::pair<double, double>> way;
+    way.push_back({0.46667 * 480, 0.215 * 800}); // level 2
+    way.push_back({0.86 * 480, 0.30 * 800});
+    way.push_back({0.86 * 480, 0.38 * 800});
+    way.push_back({0.1375 * 480, 0.495 * 800}); // level 8
+    double y = 0.495 * 800;
+    bool left = true;
+    const double top = 8.54625 * 800;
+    while (y < top - 1) {
+        const double rise = 110, climb = 75; // across, then up the side
+        y += rise;
+        way.push_back({left ? 0.86 * 480 : 0.14 * 480, y});
+        y += climb;
+        way.push_back({left ? 0.86 * 480 : 0.14 * 480, y});
+        left = !left;
+    }
+    // Arc-length positions of the waypoints; anchors at levels 2 (way 0) and 8 (way 3).
+    std::vector<double> s(way.size(), 0.0);
+    for (size_t i = 1; i < way.size(); ++i)
+        s[i] = s[i - 1] + std::hypot(way[i].first - way[i - 1].first, way[i].second - way[i - 1].second);
+    auto pointAt = [&](double t) {
+        size_t i = 1;
+        while (i + 1 < s.size() && s[i] < t) ++i;
+        const double f = (t - s[i - 1]) / (s[i] - s[i - 1]);
+        return std::make_pair(way[i - 1].first + f * (way[i].first - way[i - 1].first),
+                              way[i - 1].second + f * (way[i].second - way[i - 1].second));
+    };
+    // The end of the path: the arc length where y reaches level 130's height.
+    double sEnd = s.back();
+    for (double t = s[3]; t < s.back(); t += 0.5)
+        if (pointAt(t).second >= top) { sEnd = t; break; }
+    levels[0].x = 0.30417f; levels[0].y = 0.11375f;
+    for (int n = 2; n <= 8; ++n) {
+        auto p = pointAt(s[3] * (n - 2) / 6.0);
+        levels[n - 1].x = static_cast<float>(p.first / 480);
+        levels[n - 1].y = static_cast<float>(p.second / 800);
+    }
+    for (int n = 9; n <= 130; ++n) {
+        auto p = pointAt(s[3] + (sEnd - s[3]) * (n - 8) / 122.0);
+        levels[n - 1].x = static_cast<float>(std::round(p.first / 480 * 1e5) / 1e5);
+        levels[n - 1].y = static_cast<float>(std::round(p.second / 800 * 1e5) / 1e5);
+    }
+    levels[1].x = 0.46667f; levels[1].y = 0.215f;
+    levels[7].x = 0.1375f; levels[7].y = 0.495f;
+    levels[129].x = 0.63125f; levels[129].y = 8.54625f;
+}
+
+void writeLevel(const Level& L, const std::string& dir)
+{
+    char file[64];
+    std::snprintf(file, sizeof file, "%s/level%03d.txt", dir.c_str(), L.n);
+    std::ofstream out(file);
+    out << "# Fizzpaw Land level " << L.n << ": " << L.name << "\n";
+    out << "# Codes: . empty, 1-7 colours, 8-14 water (colour + 7), 15 hex, 16 coin, 17 broken,\n"
+           "# 18 lightning, 19 clear water, 20 bomb, 21-23 obstacles. Odd rows sit half a ball right.\n";
+    if (isBoss(L.n)) out << "# Boss level: the boss hangs from row 0, column 5 (its anchor replaces that ball).\n";
+    if (!L.notes.empty()) {
+        out << "# Special balls:";
+        for (size_t i = 0; i < L.notes.size(); ++i) out << (i ? ", " : " ") << L.notes[i];
+        out << "\n";
+    }
+    out << "level " << L.n << "\n";
+    out << "name " << L.name << "\n";
+    out << "shots " << kShots[L.n - 1] << "\n";
+    char pos[64];
+    std::snprintf(pos, sizeof pos, "position %.5f %.5f", L.x, L.y);
+    out << pos << "\n";
+    out << "cats";
+    for (auto& [r, c] : L.cats) out << ' ' << r << ',' << c;
+    out << "\ngrid\n";
+    for (int r = 0; r < kRows; ++r) {
+        std::string line = (r % 2) ? "  " : "";
+        for (int c = 0; c < kCols; ++c) {
+            char cell[8];
+            if (L.g[r][c] == 0) std::snprintf(cell, sizeof cell, "%3s", ".");
+            else std::snprintf(cell, sizeof cell, "%3d", L.g[r][c]);
+            line += cell;
+            if (c < kCols - 1) line += ' ';
+        }
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%s# %d", (r % 2) ? "   " : "     ", r);
+        out << line << tag << "\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: fizz_level_drafter <output directory>\n";
+        return 2;
+    }
+    std::vector<Level> levels;
+    for (int n = 1; n <= kLevels; ++n) levels.push_back(makeLevel(n));
+    placeOnMap(levels);
+    for (const auto& L : levels) writeLevel(L, argv[1]);
+    return 0;
+}
