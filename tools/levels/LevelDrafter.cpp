@@ -111,7 +111,7 @@ const std::map<int, std::pair<std::string, std::string>> kPlans = {
     {20, {"Garden", "flower tree~ mushroom"}},
     {22, {"Clear water fish", "waves:6 fish waves:4"}},
     {26, {"Broken bow", "bow lattice:6 heart"}},
-    {30, {"Fizzpaw", "letterFP stripes:6 paw lattice:6 catface"}},
+    {30, {"Castle of Fizzpaw", "castle stripes:6 paw lattice:6 catface"}},
     {31, {"Walls", "columns:6 diamond ladder:6 pyramid"}},
     {40, {"The big keep", "keep lattice:6 catface checkers:6 paw waves:6"}},
     {50, {"Letters OK", "letterOK waves:4 heart chevron:6 fish bricks:6"}},
@@ -412,7 +412,17 @@ Level makeLevel(int n)
         }
         L.notes.push_back(std::string(kKindName[kind]) + (introLevel ? " (introduced here)" : ""));
     }
-    if (obstacles && uses(Obstacle)) L.notes.push_back("obstacles");
+    if (obstacles && uses(Obstacle)) {
+        // Walls: short upright runs of obstacles that split the board into corridors.
+        const int walls = n == kIntro[Obstacle] ? 0 : 1 + (n - 30) / 35;
+        for (int w = 0; w < walls; ++w) {
+            const int col = (w % 2 == 0) ? 2 + (n + w) % 2 : 6 + (n + w) % 2;
+            const int r0 = 4 + (depth - 10) * (w + 1) / (walls + 1) + rng.next(3);
+            for (int r = r0; r < r0 + 4 && r < depth - 1; ++r)
+                if (isColour(L.g[r][col])) L.g[r][col] = obstacleCode;
+        }
+        L.notes.push_back(n == kIntro[Obstacle] ? "obstacles (introduced here)" : "obstacles");
+    }
 
     // Cats: about one per three rows from the top, easy early, buried or sheltered later.
     int catCount = std::min(13, depth / 3 + 1);
@@ -481,28 +491,46 @@ Level makeLevel(int n)
     return L;
 }
 
-// Map path: buttons along a serpentine that climbs nine screens, spaced by arc length
-// between the fixed anchors (levels 1, 2, 8 and 130).
-void placeOnMap(std::vector<Level>& levels)
+// Footprint of a map button with its arc of stars on a 480 x 800 screen (points):
+// about 60 points across (84 for the boss-style buttons of every eighth level), the
+// stars rising above it.
+bool overlaps(const std::vector<Level>& levels)
 {
-    // Waypoints in points of a 480 x 800 screen.
+    auto box = [&](int i) {
+        const double x = levels[i].x * 480.0, y = levels[i].y * 800.0;
+        const bool boss = (i + 1) % 8 == 0;
+        const double half = boss ? 42 : 30, above = boss ? 24 : 14, gap = 4;
+        return std::array<double, 4>{x - half - gap - 2, x + half + gap + 2, y - half - 2, y + half + above + 2};
+    };
+    for (int a = 0; a < kLevels; ++a)
+        for (int b = a + 1; b < kLevels; ++b) {
+            auto p = box(a), q = box(b);
+            if (p[0] < q[1] && q[0] < p[1] && p[2] < q[3] && q[2] < p[3]) return true;
+        }
+    return false;
+}
+
+// Map path: buttons along a serpentine that climbs nine screens, spaced by arc length
+// between the fixed anchors (levels 1, 2, 8 and 130); the first spacing that keeps
+// every button clear of the others wins.
+bool placeOnMap(std::vector<Level>& levels, double rise, double climb, double firstTurn)
+{
     std::vector<std::pair<double, double>> way;
     way.push_back({0.46667 * 480, 0.215 * 800}); // level 2
-    way.push_back({0.86 * 480, 0.30 * 800});
-    way.push_back({0.86 * 480, 0.38 * 800});
+    way.push_back({0.86 * 480, firstTurn * 800});
+    way.push_back({0.86 * 480, firstTurn * 800 + climb});
     way.push_back({0.1375 * 480, 0.495 * 800}); // level 8
-    double y = 0.495 * 800;
+    double y = 0.495 * 800 + climb;
+    way.push_back({0.1375 * 480, y});
     bool left = true;
     const double top = 8.54625 * 800;
-    while (y < top - 1) {
-        const double rise = 110, climb = 75; // across, then up the side
+    while (y < top + 400) {
         y += rise;
         way.push_back({left ? 0.86 * 480 : 0.14 * 480, y});
         y += climb;
         way.push_back({left ? 0.86 * 480 : 0.14 * 480, y});
         left = !left;
     }
-    // Arc-length positions of the waypoints; anchors at levels 2 (way 0) and 8 (way 3).
     std::vector<double> s(way.size(), 0.0);
     for (size_t i = 1; i < way.size(); ++i)
         s[i] = s[i - 1] + std::hypot(way[i].first - way[i - 1].first, way[i].second - way[i - 1].second);
@@ -513,24 +541,36 @@ void placeOnMap(std::vector<Level>& levels)
         return std::make_pair(way[i - 1].first + f * (way[i].first - way[i - 1].first),
                               way[i - 1].second + f * (way[i].second - way[i - 1].second));
     };
-    // The end of the path: the arc length where y reaches level 130's height.
-    double sEnd = s.back();
-    for (double t = s[3]; t < s.back(); t += 0.5)
+    double sEnd = -1;
+    for (double t = s[3]; t < s.back(); t += 0.25)
         if (pointAt(t).second >= top) { sEnd = t; break; }
-    levels[0].x = 0.30417f; levels[0].y = 0.11375f;
-    for (int n = 2; n <= 8; ++n) {
-        auto p = pointAt(s[3] * (n - 2) / 6.0);
-        levels[n - 1].x = static_cast<float>(p.first / 480);
-        levels[n - 1].y = static_cast<float>(p.second / 800);
-    }
-    for (int n = 9; n <= 130; ++n) {
-        auto p = pointAt(s[3] + (sEnd - s[3]) * (n - 8) / 122.0);
+    if (sEnd < 0) return false;
+    auto set = [&](int n, std::pair<double, double> p) {
         levels[n - 1].x = static_cast<float>(std::round(p.first / 480 * 1e5) / 1e5);
         levels[n - 1].y = static_cast<float>(std::round(p.second / 800 * 1e5) / 1e5);
-    }
+    };
+    for (int n = 3; n <= 7; ++n) set(n, pointAt(s[3] * (n - 2) / 6.0));
+    for (int n = 9; n <= 129; ++n) set(n, pointAt(s[3] + (sEnd - s[3]) * (n - 8) / 122.0));
+    levels[0].x = 0.30417f; levels[0].y = 0.11375f;
     levels[1].x = 0.46667f; levels[1].y = 0.215f;
     levels[7].x = 0.1375f; levels[7].y = 0.495f;
     levels[129].x = 0.63125f; levels[129].y = 8.54625f;
+    for (int n = 1; n <= kLevels; ++n)
+        if (levels[n - 1].x < 0.09f || levels[n - 1].x > 0.90f) return false;
+    return !overlaps(levels);
+}
+
+void placeOnMap(std::vector<Level>& levels)
+{
+    for (double climb = 60; climb <= 200; climb += 5)
+        for (double rise = 40; rise <= 200; rise += 5)
+            for (double firstTurn = 0.24; firstTurn <= 0.34; firstTurn += 0.01)
+                if (placeOnMap(levels, rise, climb, firstTurn)) {
+                    std::cerr << "map path: rise " << rise << ", climb " << climb << ", first turn " << firstTurn << '\n';
+                    return;
+                }
+    std::cerr << "no map path keeps the buttons apart\n";
+    std::exit(1);
 }
 
 void writeLevel(const Level& L, const std::string& dir)
