@@ -1,0 +1,62 @@
+#pragma once
+// A text in a TrueType font, rasterised by the graphics device (SDL_ttf) at
+// font size × the window's pixel ratio and drawn scaled down, so it stays crisp.
+// With a dimensions box the text wraps at its width and is aligned inside it
+// horizontally and vertically; without one the label is as large as its text.
+// The texture is made again only when the text (or font, size, box) changes.
+#include <memory>
+#include <string>
+
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Resources;
+
+enum class VerticalAlign : std::uint8_t { Top, Center, Bottom };
+
+class LabelTTF : public Node {
+ public:
+  LabelTTF();
+  static std::shared_ptr<LabelTTF> create(Resources& resources, const std::string& text, const std::string& fontName,
+                                          float fontSize, Size dimensions = {},
+                                          TextAlign hAlign = TextAlign::Center,
+                                          VerticalAlign vAlign = VerticalAlign::Top);
+
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setFontName(const std::string& name);
+  void setFontSize(float size);
+  float fontSize() const { return fontSize_; }
+  void setDimensions(Size d);
+  Size dimensions() const { return dimensions_; }
+  void setHorizontalAlignment(TextAlign a);
+  void setVerticalAlignment(VerticalAlign a);
+  void setBlendFunc(BlendFunc b) { blend_ = b; }
+
+  // How often the text was rasterised (tests check it is not redone needlessly).
+  unsigned renderCount() const { return renders_; }
+  const TexturePtr& texture() const { return texture_; }
+
+  void draw(const VisitContext& ctx) override;
+
+ private:
+  void rerender();
+
+  Resources* resources_ = nullptr;
+  std::string text_, fontName_, fontPath_;
+  float fontSize_ = 12;
+  Size dimensions_;
+  TextAlign hAlign_ = TextAlign::Center;
+  VerticalAlign vAlign_ = VerticalAlign::Top;
+  BlendFunc blend_ = BlendFunc::normal();
+  TexturePtr texture_;
+  Size textSize_;   // of the rasterised text, in points
+  float ratio_ = 1;
+  unsigned renders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, GraphicsDevice* device, TextureId id, int w, int h, float scale, bool rt)
+    : name_(std::move(name)), device_(device), id_(id), width_(w), height_(h), scale_(scale > 0 ? scale : 1.0f),
+      renderTarget_(rt) {}
+
+Texture::~Texture() {
+  if (device_ && id_) device_->destroyTexture(id_);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// An image on the graphics device (or, with no device, just its size), shared by name
+// through the TextureCache. Its size in points is its size in pixels divided by its
+// content scale (2 for art drawn at double resolution).
+#include <memory>
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class GraphicsDevice;
+
+class Texture {
+ public:
+  Texture(std::string name, GraphicsDevice* device, TextureId id, int widthPixels, int heightPixels, float scale,
+          bool renderTarget = false);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  const std::string& name() const { return name_; }
+  TextureId id() const { return id_; }
+  int pixelsWide() const { return width_; }
+  int pixelsHigh() const { return height_; }
+  float contentScale() const { return scale_; }
+  void setContentScale(float s) { scale_ = s > 0 ? s : 1.0f; }
+  Size contentSize() const { return {width_ / scale_, height_ / scale_}; }
+  Size contentSizeInPixels() const { return {float(width_), float(height_)}; }
+  bool valid() const { return width_ > 0 && height_ > 0; }
+  bool isRenderTarget() const { return renderTarget_; }
+  GraphicsDevice* device() const { return device_; }
+
+ private:
+  std::string name_;
+  GraphicsDevice* device_;
+  TextureId id_;
+  int width_, height_;
+  float scale_;
+  bool renderTarget_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/TextureCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+namespace {
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+}  // namespace
+
+TextureCache::TextureCache(std::string root, GraphicsDevice* device, float contentScale)
+    : root_(std::move(root)), device_(device), contentScale_(contentScale > 0 ? contentScale : 1.0f) {}
+
+std::string TextureCache::fullPath(const std::string& name) const {
+  std::filesystem::path p(name);
+  if (p.is_absolute() || root_.empty()) return name;
+  return (std::filesystem::path(root_) / p).string();
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  TexturePtr t = load(name);
+  textures_[name] = t;
+  return t;
+}
+
+TexturePtr TextureCache::load(const std::string& name) {
+  auto empty = [&](const std::string& why) {
+    log("TextureCache: cannot load %s: %s", name.c_str(), why.c_str());
+    return std::make_shared<Texture>(name, nullptr, 0, 0, 0, contentScale_);
+  };
+  if (name.empty()) return empty("empty name");
+  std::vector<std::uint8_t> bytes;
+  if (!readFile(fullPath(name), bytes)) return empty("no such file");
+  std::string error;
+  if (isPvrCczName(name) || isPvrName(name)) {
+    Image img;
+    const bool ok = isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error);
+    if (!ok) return empty(error);
+    TextureId id = 0;
+    if (device_) {
+      id = device_->createTexture(img);
+      if (!id) return empty("the device refused the texture");
+    }
+    return std::make_shared<Texture>(name, device_, id, img.width, img.height, contentScale_);
+  }
+  int w = 0, h = 0;
+  if (device_) {
+    const TextureId id = device_->createTextureFromFile(bytes, w, h, error);
+    if (!id) return empty(error);
+    return std::make_shared<Texture>(name, device_, id, w, h, contentScale_);
+  }
+  if (!probePngSize(bytes, w, h, error)) return empty(error);
+  return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_);
+}
+
+TexturePtr TextureCache::addImage(const std::string& key, const Image& image, float scale) {
+  TextureId id = device_ && !image.empty() ? device_->createTexture(image) : 0;
+  auto t = std::make_shared<Texture>(key, id ? device_ : nullptr, id, image.width, image.height, scale);
+  textures_[key] = t;
+  return t;
+}
+
+TexturePtr TextureCache::textureForKey(const std::string& name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeAll() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Recordings and replays of input: plain text, one event a line, so a person or
+// another program can write one.
+//
+//   <frame> down <x> <y>      <frame> move <x> <y>      <frame> up <x> <y>
+//   <frame> back              <frame> background        <frame> foreground
+//   clock <seconds since the epoch> <day of month>      (optional, first: the calendar)
+//
+// <frame> is the number of the fixed step (0 = the first) before which the event is
+// delivered; x and y are window points with the origin at the bottom left; '#' starts
+// a comment; blank lines are ignored. Frames never go backwards.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Back, Background, Foreground };
+  std::uint64_t frame = 0;
+  Kind kind = Kind::Down;
+  float x = 0, y = 0;
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+struct InputScript {
+  std::vector<InputEvent> events;
+  std::optional<std::int64_t> clockSeconds;
+  int clockDay = 1;
+};
+
+// Stops at the first malformed line: false, with its 1-based number and a reason.
+bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::string& error);
+void writeInputEvent(std::ostream& out, const InputEvent& e);
+const char* inputKindName(InputEvent::Kind k);
+
+}  // namespace platform

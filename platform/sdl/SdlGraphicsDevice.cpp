@@ -1,0 +1,520 @@
+#include "platform/sdl/SdlGraphicsDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace platform {
+
+using engine::BlendFactor;
+using engine::BlendFunc;
+using engine::DrawCommand;
+using engine::Image;
+using engine::TextureId;
+
+namespace {
+
+bool ttfReady() {
+  static bool ok = [] {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    engine::log("SdlGraphicsDevice: TTF_Init failed: %s", TTF_GetError());
+    return false;
+  }();
+  return ok;
+}
+
+enum class Mode { Normal, Add, Multiply, Opaque, Erase };
+
+Mode classify(BlendFunc b) {
+  if (b.dst == BlendFactor::One) return Mode::Add;
+  if (b.src == BlendFactor::Zero && b.dst == BlendFactor::OneMinusSrcAlpha) return Mode::Erase;
+  if ((b.src == BlendFactor::DstColor && b.dst == BlendFactor::Zero) ||
+      (b.src == BlendFactor::Zero && b.dst == BlendFactor::SrcColor))
+    return Mode::Multiply;
+  if (b.src == BlendFactor::One && b.dst == BlendFactor::Zero) return Mode::Opaque;
+  return Mode::Normal;
+}
+
+}  // namespace
+
+SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints,
+                                     float heightPoints)
+    : renderer_(renderer), surface_(surface) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name ? info.name : "?";
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+  premulBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  eraseBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (!software_) {
+    // Probe: the renderer says whether it takes a custom mode when one is set.
+    SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    probedCustomBlend_ = probe && SDL_SetTextureBlendMode(probe, eraseBlend_) == 0 &&
+                         SDL_SetTextureBlendMode(probe, premulBlend_) == 0;
+    if (probe) SDL_DestroyTexture(probe);
+  }
+  customBlend_ = probedCustomBlend_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  setScreenSize(widthPoints, heightPoints, w, h);
+}
+
+SdlGraphicsDevice::~SdlGraphicsDevice() {
+  for (auto& [id, t] : textures_) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.display) SDL_DestroyTexture(t.display);
+  }
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+TextureId SdlGraphicsDevice::store(Tex t) {
+  const TextureId id = nextId_++;
+  SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+  textures_.emplace(id, t);
+  return id;
+}
+
+SdlGraphicsDevice::Tex* SdlGraphicsDevice::find(TextureId id) {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? nullptr : &it->second;
+}
+
+TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
+                                                   std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    error = IMG_GetError();
+    return 0;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = SDL_GetError();
+    return 0;
+  }
+  Image img;
+  img.width = rgba->w;
+  img.height = rgba->h;
+  img.pixels.resize(std::size_t(img.width) * img.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(img.pixels.data() + std::size_t(y) * img.width * 4, static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
+                std::size_t(img.width) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  const TextureId id = createTexture(img);
+  if (!id) {
+    error = SDL_GetError();
+    return 0;
+  }
+  width = img.width;
+  height = img.height;
+  return id;
+}
+
+TextureId SdlGraphicsDevice::createTexture(const Image& image) {
+  if (image.empty()) return 0;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!tex) return 0;
+  Tex t;
+  t.tex = tex;
+  t.w = image.width;
+  t.h = image.height;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  t.mode = SDL_BLENDMODE_BLEND;
+  const TextureId id = store(t);
+  updateTexture(id, image);
+  return id;
+}
+
+void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image) {
+  Tex* t = find(id);
+  if (!t || image.width != t->w || image.height != t->h) return;
+  if (image.premultiplied) {
+    // Textures hold straight alpha, which every renderer blends natively.
+    Image copy = image;
+    engine::unpremultiply(copy);
+    SDL_UpdateTexture(t->tex, nullptr, copy.pixels.data(), copy.width * 4);
+  } else {
+    SDL_UpdateTexture(t->tex, nullptr, image.pixels.data(), image.width * 4);
+  }
+  t->displayDirty = true;
+}
+
+TextureId SdlGraphicsDevice::createRenderTarget(int w, int h) {
+  if (w <= 0 || h <= 0) return 0;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) {
+    engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
+    return 0;
+  }
+  Tex t;
+  t.tex = tex;
+  t.w = w;
+  t.h = h;
+  t.target = true;
+  t.premultiplied = true;
+  const TextureId id = store(t);
+  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, tex);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, old);
+  return id;
+}
+
+void SdlGraphicsDevice::destroyTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  if (it->second.display) SDL_DestroyTexture(it->second.display);
+  textures_.erase(it);
+}
+
+TTF_Font* SdlGraphicsDevice::font(const std::string& path, int size) {
+  auto key = std::make_pair(path, size);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = ttfReady() ? TTF_OpenFont(path.c_str(), size) : nullptr;
+  if (f) fonts_[key] = f;
+  return f;
+}
+
+Image SdlGraphicsDevice::rasterizeText(const engine::TextRequest& req, std::string& error) {
+  Image out;
+  TTF_Font* f = font(req.fontPath, std::max(1, req.pixelSize));
+  if (!f) {
+    error = std::string("cannot open font: ") + TTF_GetError();
+    return out;
+  }
+  if (req.text.empty()) return out;
+  TTF_SetFontWrappedAlign(f, req.align == engine::TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                             : req.align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  Uint32(std::max(0, req.wrapWidth)));
+  if (!s) {
+    error = TTF_GetError();
+    return out;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return out;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(std::size_t(out.width) * out.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.pixels.data() + std::size_t(y) * out.width * 4, static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
+                std::size_t(out.width) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+void SdlGraphicsDevice::setScreenSize(float wPt, float hPt, int wPx, int hPx) {
+  screenPointWidth_ = wPt;
+  screenPointsH_ = hPt;
+  screenW_ = wPx;
+  screenH_ = hPx;
+}
+
+void SdlGraphicsDevice::setTarget(TextureId id) {
+  Tex* t = id ? find(id) : nullptr;
+  SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
+}
+
+void SdlGraphicsDevice::submit(const engine::DrawList& list) {
+  std::vector<Frame> stack;
+  Frame screen;
+  screen.scaleX = screenPointWidth_ > 0 ? float(screenW_) / screenPointWidth_ : 1.0f;
+  screen.scaleY = screenPointsH_ > 0 ? float(screenH_) / screenPointsH_ : 1.0f;
+  screen.heightPoints = screenPointsH_;
+  stack.push_back(screen);
+  setTarget(0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawCommand& c : list.commands()) {
+    switch (c.kind) {
+      case DrawCommand::Kind::Quad:
+        drawQuad(c, stack.back());
+        break;
+      case DrawCommand::Kind::Clear: {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderClear(renderer_);
+        if (Tex* t = find(stack.back().target)) t->displayDirty = true;
+        break;
+      }
+      case DrawCommand::Kind::BeginTarget: {
+        Tex* t = find(c.texture);
+        Frame f;
+        f.target = t ? c.texture : 0;
+        if (t) {
+          f.scaleX = c.targetWidth > 0 ? float(t->w) / c.targetWidth : 1.0f;
+          f.scaleY = c.targetHeight > 0 ? float(t->h) / c.targetHeight : 1.0f;
+          f.heightPoints = c.targetHeight;
+          t->displayDirty = true;
+        } else {
+          f = stack.back();  // an unknown target draws nowhere sensible; keep the frame
+        }
+        stack.push_back(f);
+        setTarget(f.target);
+        break;
+      }
+      case DrawCommand::Kind::EndTarget:
+        if (stack.size() > 1) stack.pop_back();
+        setTarget(stack.back().target);
+        break;
+    }
+  }
+  while (stack.size() > 1) stack.pop_back();
+  setTarget(0);
+}
+
+SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource) {
+  premultipliedSource = false;
+  if (!t.premultiplied) return t.tex;
+  if (customBlend_) {
+    premultipliedSource = true;
+    return t.tex;
+  }
+  // CPU path: a straight-alpha copy of the target, refreshed after it was drawn into.
+  if (!t.display) {
+    t.display = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (!t.display) return t.tex;
+    SDL_SetTextureScaleMode(t.display, SDL_ScaleModeLinear);
+    t.displayDirty = true;
+  }
+  if (t.displayDirty) {
+    std::vector<Uint8> px;
+    if (readTarget(t.tex, t.w, t.h, px)) {
+      Image img;
+      img.width = t.w;
+      img.height = t.h;
+      img.premultiplied = true;
+      img.pixels = std::move(px);
+      engine::unpremultiply(img);
+      SDL_UpdateTexture(t.display, nullptr, img.pixels.data(), t.w * 4);
+    }
+    t.displayDirty = false;
+  }
+  return t.display;
+}
+
+bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba) {
+  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  rgba.resize(std::size_t(w) * h * 4);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, old);
+  return ok;
+}
+
+void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
+  Mode mode = classify(q.blend);
+  if (mode == Mode::Erase && !customBlend_) {
+    eraseCpu(q, f);
+    return;
+  }
+  Tex* t = q.texture ? find(q.texture) : nullptr;
+  if (!t && !q.solid) return;
+  auto px = [&](const engine::DrawVertex& v) { return SDL_FPoint{v.x * f.scaleX, (f.heightPoints - v.y) * f.scaleY}; };
+
+  if (!t) {
+    // A plain coloured quad.
+    SDL_BlendMode bm = mode == Mode::Add        ? SDL_BLENDMODE_ADD
+                       : mode == Mode::Opaque   ? SDL_BLENDMODE_NONE
+                       : mode == Mode::Multiply ? SDL_BLENDMODE_MOD
+                       : mode == Mode::Erase    ? eraseBlend_
+                                                : SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(renderer_, bm);
+    SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+    if (q.axisAligned) {
+      engine::DrawBounds b = q.bounds();
+      SDL_FRect r{b.minX * f.scaleX, (f.heightPoints - b.maxY) * f.scaleY, (b.maxX - b.minX) * f.scaleX,
+                  (b.maxY - b.minY) * f.scaleY};
+      SDL_RenderFillRectF(renderer_, &r);
+    } else {
+      SDL_Vertex vs[4];
+      for (int i = 0; i < 4; ++i) vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
+      static const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, nullptr, vs, 4, idx, 6);
+    }
+    return;
+  }
+
+  bool premulSource = false;
+  SDL_Texture* src = sourceFor(*t, premulSource);
+  SDL_BlendMode bm;
+  switch (mode) {
+    case Mode::Add: bm = SDL_BLENDMODE_ADD; break;
+    case Mode::Opaque: bm = SDL_BLENDMODE_NONE; break;
+    case Mode::Multiply: bm = SDL_BLENDMODE_MOD; break;
+    case Mode::Erase: bm = eraseBlend_; break;
+    default: bm = premulSource ? premulBlend_ : SDL_BLENDMODE_BLEND; break;
+  }
+  Uint8 r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
+  if (premulSource && mode == Mode::Normal) {
+    // Premultiplied pixels: the tint's alpha scales colour too.
+    r = Uint8(r * a / 255);
+    g = Uint8(g * a / 255);
+    b = Uint8(b * a / 255);
+  }
+  SDL_SetTextureBlendMode(src, bm);
+  SDL_SetTextureColorMod(src, r, g, b);
+  SDL_SetTextureAlphaMod(src, a);
+
+  const engine::DrawVertex* v = q.v;
+  // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
+  const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
+  if (q.axisAligned && uvUpright) {
+    const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
+    const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
+    const bool uvFlipX = v[0].u > v[1].u;
+    const bool uvFlipY = v[3].v > v[0].v;   // top edge sampling below the bottom one
+    const bool posFlipX = v[1].x < v[0].x;
+    const bool posFlipY = v[3].y < v[0].y;
+    engine::DrawBounds bd = q.bounds();
+    SDL_Rect sr{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
+    SDL_FRect dr{bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY, (bd.maxX - bd.minX) * f.scaleX,
+                 (bd.maxY - bd.minY) * f.scaleY};
+    int flip = SDL_FLIP_NONE;
+    if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(renderer_, src, &sr, &dr);
+    else
+      SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
+  SDL_Vertex vs[4];
+  const SDL_Color white{255, 255, 255, 255};
+  (void)white;
+  for (int i = 0; i < 4; ++i) {
+    vs[i].position = px(v[i]);
+    vs[i].color = SDL_Color{r, g, b, a};
+    vs[i].tex_coord = SDL_FPoint{v[i].u / float(t->w), v[i].v / float(t->h)};
+  }
+  // Vertex colour already carries the tint; reset the texture's own modulation.
+  SDL_SetTextureColorMod(src, 255, 255, 255);
+  SDL_SetTextureAlphaMod(src, 255);
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+}
+
+void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f) {
+  // Draw the quad's coverage alone into a scratch target, then multiply the current
+  // target by (1 - coverage alpha) on the CPU.
+  Tex* cur = find(f.target);
+  int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
+  SDL_Texture* curTex = cur ? cur->tex : nullptr;
+  SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!scratch) return;
+  SDL_SetRenderTarget(renderer_, scratch);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  DrawCommand cover = q;
+  cover.blend = BlendFunc::normal();
+  cover.alphaOnly = false;
+  Frame sf = f;
+  sf.target = 0;
+  drawQuad(cover, sf);
+  std::vector<Uint8> mask, dst;
+  const bool ok = readTarget(scratch, w, h, mask) && readTarget(curTex, w, h, dst);
+  SDL_DestroyTexture(scratch);
+  SDL_SetRenderTarget(renderer_, curTex);
+  if (!ok) return;
+  for (std::size_t i = 0; i < dst.size(); i += 4) {
+    const unsigned keep = 255u - mask[i + 3];
+    if (keep == 255u) continue;
+    for (int c = 0; c < 4; ++c) dst[i + c] = Uint8((dst[i + c] * keep + 127) / 255);
+  }
+  if (curTex) {
+    // The target's pixels are premultiplied; rewrite them as they are.
+    SDL_UpdateTexture(curTex, nullptr, dst.data(), w * 4);
+    cur->displayDirty = true;
+  }
+}
+
+void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }
+
+bool SdlGraphicsDevice::readPixels(TextureId target, Image& out) {
+  if (target) {
+    Tex* t = find(target);
+    if (!t) return false;
+    std::vector<Uint8> px;
+    if (!readTarget(t->tex, t->w, t->h, px)) return false;
+    out.width = t->w;
+    out.height = t->h;
+    out.pixels = std::move(px);
+    out.premultiplied = t->premultiplied;
+    engine::unpremultiply(out);
+    return true;
+  }
+  std::vector<Uint8> px;
+  if (!readTarget(nullptr, screenW_, screenH_, px)) return false;
+  out.width = screenW_;
+  out.height = screenH_;
+  out.premultiplied = false;
+  out.pixels = std::move(px);
+  return true;
+}
+
+std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float wPt, float hPt, float ratio) {
+  const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    engine::log("SdlGraphicsDevice: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    engine::log("SdlGraphicsDevice: no software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::make_unique<SdlGraphicsDevice>(r, s, wPt, hPt);
+}
+
+std::unique_ptr<SdlGraphicsDevice> createAcceleratedOffscreenDevice(float wPt, float hPt, float ratio) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  }
+  const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
+  SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!win) return nullptr;
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) {
+    SDL_DestroyWindow(win);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    return nullptr;
+  }
+  auto dev = std::make_unique<SdlGraphicsDevice>(r, nullptr, wPt, hPt);
+  dev->adoptWindow(win);
+  return dev;
+}
+
+}  // namespace platform

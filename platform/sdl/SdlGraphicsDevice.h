@@ -1,0 +1,103 @@
+#pragma once
+// GraphicsDevice over SDL_Renderer: a window's renderer, or a software renderer on a
+// surface with no window (headless runs and tests). Rotated or skewed quads go through
+// SDL_RenderGeometry, the rest through the plain copy path, which the software renderer
+// draws several times faster. Custom blend modes exist only on the accelerated
+// renderers; elsewhere the "erase" blend and premultiplied targets use a CPU path.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GraphicsDevice.h"
+
+namespace platform {
+
+class SdlGraphicsDevice : public engine::GraphicsDevice {
+ public:
+  // Takes ownership of the renderer (and of `surface` when given: the offscreen case).
+  SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints, float heightPoints);
+  ~SdlGraphicsDevice() override;
+
+  engine::TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
+                                          std::string& error) override;
+  engine::TextureId createTexture(const engine::Image& image) override;
+  void updateTexture(engine::TextureId texture, const engine::Image& image) override;
+  engine::TextureId createRenderTarget(int widthPixels, int heightPixels) override;
+  void destroyTexture(engine::TextureId texture) override;
+  engine::Image rasterizeText(const engine::TextRequest& request, std::string& error) override;
+
+  void setScreenSize(float widthPoints, float heightPoints, int widthPixels, int heightPixels) override;
+  int screenPixelWidth() const override { return screenW_; }
+  int screenPixelHeight() const override { return screenH_; }
+
+  void submit(const engine::DrawList& list) override;
+  void present() override;
+  bool readPixels(engine::TextureId target, engine::Image& out) override;
+  bool supportsCustomBlend() const override { return customBlend_; }
+  std::string name() const override { return rendererName_; }
+
+  // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
+  void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
+  SDL_Renderer* renderer() { return renderer_; }
+  // Makes the device destroy this window after the renderer (hidden-window devices).
+  void adoptWindow(SDL_Window* window) { window_ = window; }
+
+ private:
+  struct Tex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    bool target = false;
+    bool premultiplied = false;
+    SDL_Texture* display = nullptr;   // straight-alpha copy of a target (CPU path)
+    bool displayDirty = true;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+  };
+  struct Frame {
+    engine::TextureId target = 0;
+    float scaleX = 1, scaleY = 1;   // pixels per point
+    float heightPoints = 0;
+  };
+
+  engine::TextureId store(Tex t);
+  Tex* find(engine::TextureId id);
+  void drawQuad(const engine::DrawCommand& q, const Frame& f);
+  void eraseCpu(const engine::DrawCommand& q, const Frame& f);
+  SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
+  void setTarget(engine::TextureId id);
+  bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
+  TTF_Font* font(const std::string& path, int size);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
+  SDL_Window* window_ = nullptr;
+  std::string rendererName_;
+  bool software_ = false;
+  bool probedCustomBlend_ = false;
+  bool customBlend_ = false;
+  SDL_BlendMode premulBlend_ = SDL_BLENDMODE_INVALID;
+  SDL_BlendMode eraseBlend_ = SDL_BLENDMODE_INVALID;
+  int screenW_ = 0, screenH_ = 0;
+  float screenPointsH_ = 0;
+  engine::TextureId nextId_ = 1;
+  std::unordered_map<engine::TextureId, Tex> textures_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::vector<SDL_Vertex> verts_;
+};
+
+// The offscreen device that --headless and the scenario tests draw with: a software
+// renderer on an RGBA surface, no window, no video driver needed.
+std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float widthPoints, float heightPoints,
+                                                                      float pixelRatio = 1.0f);
+
+// An accelerated renderer on a hidden window (GL through EGL with the offscreen video
+// driver when there is no display); null when none is available.
+std::unique_ptr<SdlGraphicsDevice> createAcceleratedOffscreenDevice(float widthPoints, float heightPoints,
+                                                                    float pixelRatio = 1.0f);
+
+}  // namespace platform
