@@ -1,0 +1,69 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AdsManager.h"
+#include "game/app/GameContext.h"
+#include "game/app/GameSettings.h"
+#include "game/app/Globals.h"
+
+namespace game {
+
+AppDelegate::AppDelegate(SceneMaker firstScene) : firstScene_(std::move(firstScene)) {}
+
+AppDelegate::~AppDelegate() {
+  // Music and every loaded effect go with the application.
+  if (services_.audio) services_.audio->end();
+  GameContext& context = gameContext();
+  if (context.director == services_.director) context = GameContext{};
+}
+
+bool AppDelegate::applicationDidFinishLaunching(engine::Services& services) {
+  services_ = services;
+  GameContext& context = gameContext();
+  context.settings = services.settings;
+  context.notifications = services.notifications;
+  context.director = services.director;
+  context.audio = services.audio;
+  context.resources = services.resources;
+  context.clock = services.clock;
+
+  engine::Director& director = *services.director;
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60.0);
+  setScreenMetrics(director.winSize(), director.winSizeInPixels().width);
+
+  std::shared_ptr<engine::Scene> first = firstScene_ ? firstScene_() : nullptr;
+  if (first) director.runWithScene(std::move(first));
+  return true;
+}
+
+namespace {
+
+// "music" as both lifecycle hooks read it (true when never stored).
+bool readMusic() {
+  GameContext& context = gameContext();
+  return context.settings ? GameSettings(*context.settings).music() : true;
+}
+
+}  // namespace
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::log("applicationDidEnterBackground");
+  if (services_.director) services_.director->stopAnimation();
+  music = readMusic();
+  if (music && services_.audio) services_.audio->pauseBackgroundMusic();
+  AdsManager::showLocalNotification();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::log("applicationWillEnterForeground");
+  if (services_.director) services_.director->startAnimation();
+  music = readMusic();
+  if (music && services_.audio) services_.audio->resumeBackgroundMusic();
+  AdsManager::cancelLocalNotification();
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/app/SceneSwitch.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+void switchScene(engine::Director& director, std::shared_ptr<engine::Scene> next, float fadeSeconds) {
+  if (!next) return;
+  director.replaceScene(std::move(next), fadeSeconds);
+}
+
+}  // namespace game
