@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+// Steps are 1/60 s sums; this keeps "the fade reached its half / its end" on the step
+// where it does in exact arithmetic.
+constexpr double kFadeEpsilon = 1e-6;
+}  // namespace
+
 Director::Director(Size windowPoints, float pixelRatio) : winSize_(windowPoints), pixelRatio_(pixelRatio) {}
 
 Director::~Director() {
@@ -84,8 +90,8 @@ void Director::step(bool draw) {
   const float dt = static_cast<float>(interval_);
   scheduler_.tick(dt);
   if (outgoing_) {
-    fadeElapsed_ += dt;
-    if (fadeElapsed_ + 1e-6f >= fadeDuration_) finishFade();
+    fadeElapsed_ += interval_;
+    if (fadeElapsed_ + kFadeEpsilon >= fadeDuration_) finishFade();
   }
   applyPending();
   if (draw && frameDrawer_) frameDrawer_(*this);
@@ -95,15 +101,15 @@ void Director::stepFrame() { step(true); }
 void Director::stepWithoutDrawing() { step(false); }
 
 Scene* Director::shownScene() const {
-  if (outgoing_ && fadeElapsed_ < fadeDuration_ * 0.5f) return outgoing_.get();
+  if (outgoing_ && fadeElapsed_ + kFadeEpsilon < fadeDuration_ * 0.5) return outgoing_.get();
   return running_.get();
 }
 
 Director::FadeState Director::fadeState() const {
   if (!outgoing_ || fadeDuration_ <= 0.0f) return {};
-  float p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
-  float alpha = p < 0.5f ? p * 2.0f : (1.0f - p) * 2.0f;
-  return {true, std::clamp(alpha, 0.0f, 1.0f)};
+  double p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0);
+  double alpha = p < 0.5 ? p * 2.0 : (1.0 - p) * 2.0;
+  return {true, static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
 }
 
 void Director::drawScene(DrawList& list) {

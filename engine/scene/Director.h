@@ -121,8 +121,8 @@ class Director {
   std::shared_ptr<Scene> outgoing_;
   std::shared_ptr<Scene> pending_;
   float pendingFade_ = 0.0f;
-  float fadeDuration_ = 0.0f;
-  float fadeElapsed_ = 0.0f;
+  double fadeDuration_ = 0.0;
+  double fadeElapsed_ = 0.0;
 
   FrameDrawer frameDrawer_;
   Application* app_ = nullptr;
