@@ -1,0 +1,26 @@
+// The base of the eases: wraps a finite action and reshapes its progress curve with
+// ease(t). Every ease maps 0 to 0 and 1 to 1 exactly, so the wrapped action still ends
+// at its end value; back eases overshoot in between.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+class ActionEase : public ActionInterval {
+ public:
+  void start(Node& target) override;
+  void stop() override;
+  void update(float t) override;
+  virtual float ease(float t) const = 0;
+
+  const ActionIntervalPtr& inner() const { return inner_; }
+
+ protected:
+  explicit ActionEase(ActionIntervalPtr inner);
+  ActionIntervalPtr clonedInner() const;
+
+  ActionIntervalPtr inner_;
+};
+
+}  // namespace engine
