@@ -314,7 +314,11 @@ Level makeLevel(int n)
     auto uses = [&](int kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
     const bool obstacles = n >= kIntro[Obstacle];
     const int obstacleCode = n < 60 ? 21 : 21 + (n / 7) % 3;
-    const int feature = kinds.empty() ? -1 : kinds[0] == Obstacle && kinds.size() > 1 ? kinds[1] : kinds[0];
+    // Feature spots (eyes, centres) carry a ball that reads well there: water, coin,
+    // hex or clear water; row-clearing and exploding balls stay out of pictures.
+    int feature = -1;
+    for (int kind : kinds)
+        if (feature < 0 && (kind == Water || kind == Coin || kind == Hex || kind == ClearWater)) feature = kind;
 
     Draft draft = planLevel(n, depth, rng);
     L.name = draft.name;
@@ -359,6 +363,37 @@ Level makeLevel(int n)
 
     connect(L, depth);
     if (n >= 71) connect(L, 19);
+
+    // Texture: big one-colour masses get small clusters of three in another colour on
+    // their inside (the outline stays), so a well-aimed shot has a group to burst.
+    if (n >= 9 && n != 1) {
+        const int limit = n < 30 ? 16 : n < 70 ? 12 : 10;
+        std::vector<char> done(kRows * kCols, 0);
+        for (int start = 0; start < kRows * kCols; ++start) {
+            if (done[start] || !isColour(at(L, start))) continue;
+            const int colour = at(L, start);
+            std::vector<int> region{start};
+            done[start] = 1;
+            for (size_t i = 0; i < region.size(); ++i)
+                for (int dir = 0; dir < 6; ++dir) {
+                    const int m = neighbour(region[i] / kCols, region[i] % kCols, dir);
+                    if (m >= 0 && !done[m] && at(L, m) == colour) { done[m] = 1; region.push_back(m); }
+                }
+            if (static_cast<int>(region.size()) <= limit) continue;
+            for (int cell : region) {
+                const int r = cell / kCols, c = cell % kCols;
+                if (r % 3 != 1 || (c + r) % 5 != 1) continue;
+                const int right = neighbour(r, c, 0);
+                int below = neighbour(r, c, 5);
+                if (below < 0 || at(L, below) != colour) below = neighbour(r, c, 1);
+                if (right < 0 || below < 0 || at(L, right) != colour || at(L, below) != colour) continue;
+                if (occupiedNeighbours(L, cell) < 6 || occupiedNeighbours(L, right) < 6) continue;
+                int accent = palette[(std::find(palette.begin(), palette.end(), colour) - palette.begin() + 1 + (r / 4) % (k - 1)) % k];
+                if (accent == colour) accent = palette[0] == colour ? palette[1] : palette[0];
+                for (int t : {cell, right, below}) at(L, t) = accent;
+            }
+        }
+    }
 
     // Sprinkle the special balls, a few of each kind the level uses.
     auto colourCells = [&](int fromRow, int toRow) {
@@ -419,7 +454,7 @@ Level makeLevel(int n)
             const int col = (w % 2 == 0) ? 2 + (n + w) % 2 : 6 + (n + w) % 2;
             const int r0 = 4 + (depth - 10) * (w + 1) / (walls + 1) + rng.next(3);
             for (int r = r0; r < r0 + 4 && r < depth - 1; ++r)
-                if (isColour(L.g[r][col])) L.g[r][col] = obstacleCode;
+                if (isColour(L.g[r][col]) && occupiedNeighbours(L, r * kCols + col) >= 4) L.g[r][col] = obstacleCode;
         }
         L.notes.push_back(n == kIntro[Obstacle] ? "obstacles (introduced here)" : "obstacles");
     }

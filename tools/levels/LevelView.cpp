@@ -3,6 +3,7 @@
 //   fizz_level_view 12              text, odd rows indented, cats in [brackets]
 //   fizz_level_view 12 --ansi       the same with terminal colours
 //   fizz_level_view 12 --png a.png  a picture of the board (cairo)
+//   fizz_level_view 1 --to 10 --png a.png  levels 1-10 side by side
 //   fizz_level_view --all --png-dir out/   every level as out/level012.png
 #include "game/data/LevelRules.h"
 #include "game/data/LevelTables.h"
@@ -10,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -82,16 +84,18 @@ void printText(int level, bool ansi, std::ostream& out)
            "     C clear water, * bomb, # = + obstacles, [ ] a cat\n";
 }
 
-bool writePng(int level, const std::string& path)
+constexpr double kBall = 28, kMargin = 10;
+
+int panelWidth() { return static_cast<int>(10.5 * kBall + 2 * kMargin); }
+int panelHeight(int rows) { return static_cast<int>(rows * kBall * std::cos(30.0 * M_PI / 180.0) + kBall + 2 * kMargin + 20); }
+
+// Draws one level with its top-left corner at (ox, oy).
+void drawLevel(cairo_t* cr, int level, double ox, double oy)
 {
-    const double d = 28, h = d * std::cos(30.0 * M_PI / 180.0), margin = 10;
+    const double d = kBall, h = d * std::cos(30.0 * M_PI / 180.0), margin = kMargin;
     const int rows = lowestRow(level) + 1;
-    const int width = static_cast<int>(10.5 * d + 2 * margin);
-    const int height = static_cast<int>(rows * h + d + 2 * margin + 20);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.16, 0.18, 0.24);
-    cairo_paint(cr);
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_font_size(cr, 13);
@@ -110,6 +114,7 @@ bool writePng(int level, const std::string& path)
             else if (code <= 14) fill = kColours[code - 7];
             else if (code == 16) fill = {1.0, 0.80, 0.0};
             else if (code >= 21) fill = {0.30, 0.28, 0.26};
+            cairo_new_path(cr);
             cairo_arc(cr, x, y, d / 2 - 1, 0, 2 * M_PI);
             cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
             cairo_fill_preserve(cr);
@@ -132,6 +137,21 @@ bool writePng(int level, const std::string& path)
                 cairo_stroke(cr);
             }
         }
+    cairo_restore(cr);
+}
+
+// Writes levels first..last side by side (one level when first == last).
+bool writePng(int first, int last, const std::string& path)
+{
+    int rows = 0;
+    for (int n = first; n <= last; ++n) rows = std::max(rows, lowestRow(n) + 1);
+    const int count = last - first + 1;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panelWidth() * count, panelHeight(rows));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.16, 0.18, 0.24);
+    cairo_paint(cr);
+    for (int n = first; n <= last; ++n) drawLevel(cr, n, panelWidth() * (n - first), 0);
     const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -143,28 +163,33 @@ bool writePng(int level, const std::string& path)
 int main(int argc, char** argv)
 {
     CLI::App app{"Shows a level of Fizzpaw Land for review"};
-    int level = 0;
+    int level = 0, to = 0;
     bool all = false, ansi = false;
     std::string png, pngDir;
     app.add_option("level", level, "level number 1-130");
+    app.add_option("--to", to, "with --png: draw levels level..to side by side");
     app.add_flag("--all", all, "every level");
     app.add_flag("--ansi", ansi, "colour the text output");
     app.add_option("--png", png, "write a PNG picture instead of text");
     app.add_option("--png-dir", pngDir, "with --all: directory for levelNNN.png");
     CLI11_PARSE(app, argc, argv);
 
-    const int first = all ? 1 : level, last = all ? kLevelCount : level;
-    if (first < 1 || last > kLevelCount) {
+    const int first = all ? 1 : level, last = all ? kLevelCount : std::max(level, to);
+    if (first < 1 || last > kLevelCount || (to && (png.empty() || to - level > 12))) {
+        if (to) {
+            std::cerr << "fizz_level_view: --to needs --png and at most 13 levels\n";
+            return 2;
+        }
         std::cerr << "fizz_level_view: level " << level << " does not exist (1-130)\n";
         return 2;
     }
     for (int n = first; n <= last; ++n) {
         if (!png.empty() && !all) {
-            if (!writePng(n, png)) return 1;
+            return writePng(first, last, png) ? 0 : 1;
         } else if (!pngDir.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "/level%03d.png", n);
-            if (!writePng(n, pngDir + name)) return 1;
+            if (!writePng(n, n, pngDir + name)) return 1;
         } else {
             printText(n, ansi, std::cout);
             std::cout << '\n';
