@@ -53,8 +53,8 @@ TEST(Director, WindowSizesAndPixelRatios) {
 }
 
 TEST(Director, FadeKeepsBothScenesUntilItEndsAndTheOldOneExitsThen) {
+  std::vector<std::string> log;  // outlives the harness: scenes log as they leave
   Harness h;
-  std::vector<std::string> log;
   auto first = h.run(Node::create<NamedScene>("first", &log));
   auto second = Node::create<NamedScene>("second", &log);
   int firstTicks = 0, secondTicks = 0;
@@ -102,8 +102,8 @@ TEST(Director, FadeAlphaRisesThenFalls) {
 }
 
 TEST(Director, InstantReplacementExitsTheOldSceneBeforeTheNewEnters) {
+  std::vector<std::string> log;  // outlives the harness: scenes log as they leave
   Harness h;
-  std::vector<std::string> log;
   h.run(Node::create<NamedScene>("a", &log));
   h.director().replaceScene(Node::create<NamedScene>("b", &log));
   EXPECT_EQ(log.size(), 1u) << "nothing happens until the step";

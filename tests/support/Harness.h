@@ -7,6 +7,9 @@
 //   h.runSeconds(0.5);
 //   h.tap(240, 400);                           // down, up, one step
 //   auto* ball = h.find({15, 3, 2});           // tag path from the running scene
+//
+// The running scene leaves the stage when the harness is destroyed: declare whatever
+// its call-backs touch (logs, counters) before the harness.
 #pragma once
 
 #include <cstdint>
