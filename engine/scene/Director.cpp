@@ -98,6 +98,24 @@ void Director::step(bool draw) {
 }
 
 void Director::stepFrame() { step(true); }
+
+int Director::advance(double wallSeconds, int maxSteps) {
+  if (!animating_) {
+    owed_ = 0.0;
+    return 0;
+  }
+  owed_ += std::max(0.0, wallSeconds);
+  int ran = 0;
+  while (owed_ + kFadeEpsilon >= interval_ && ran < maxSteps) {
+    owed_ -= interval_;
+    ++ran;
+    step(false);
+  }
+  if (owed_ + kFadeEpsilon >= interval_) owed_ = 0.0;  // too far behind: drop the backlog
+  if (owed_ < 0.0) owed_ = 0.0;
+  if (ran > 0 && frameDrawer_) frameDrawer_(*this);
+  return ran;
+}
 void Director::stepWithoutDrawing() { step(false); }
 
 Scene* Director::shownScene() const {

@@ -67,6 +67,11 @@ class Director {
   void stepFrame();
   // One step without calling the frame drawer (used when catching up).
   void stepWithoutDrawing();
+  // The real-time loop's helper: adds wallSeconds to the time owed and runs the steps
+  // now due (each exactly one interval), drawing once after the last. When more than
+  // maxSteps are due it runs maxSteps and drops the rest of the backlog (a stall never
+  // makes the game race to catch up). Returns the steps run.
+  int advance(double wallSeconds, int maxSteps = 5);
   // Visits the scene shown now (during a fade's first half, the old one).
   void drawScene(DrawList& list);
   // Which scene drawScene shows now.
@@ -130,6 +135,7 @@ class Director {
   bool displayStats_ = false;
   bool quitRequested_ = false;
   uint64_t frames_ = 0;
+  double owed_ = 0.0;
 };
 
 }  // namespace engine

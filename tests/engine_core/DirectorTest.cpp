@@ -130,6 +130,22 @@ TEST(Director, StoppedAnimationRunsNothing) {
   EXPECT_EQ(draws, 2);
 }
 
+TEST(Director, TheRealTimeLoopRunsTheStepsDueAndBoundsCatchUp) {
+  Harness h;
+  h.run(Node::create<Scene>());
+  int draws = 0;
+  h.platform().setFrameDrawer([&](engine::Director&) { ++draws; });
+  engine::Director& d = h.director();
+  struct Case { double wall; int steps; };
+  // 1/60 s is 16.67 ms: a short frame runs nothing, then the owed time adds up.
+  for (const Case& c : {Case{0.010, 0}, Case{0.010, 1}, Case{1.0 / 60, 1}, Case{0.050, 3}, Case{2.0, 5},
+                        Case{0.005, 0}}) {
+    EXPECT_EQ(d.advance(c.wall, 5), c.steps) << c.wall;
+  }
+  EXPECT_EQ(d.frameCount(), 10u);
+  EXPECT_EQ(draws, 4) << "one draw per advance that ran a step";
+}
+
 TEST(Director, BackgroundAndForegroundReachTheApplication) {
   struct App : engine::Application {
     std::vector<std::string> log;
