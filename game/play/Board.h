@@ -7,17 +7,15 @@
 // the right of even rows. -1 (kNoCell) means "no cell" everywhere.
 #pragma once
 
+#include "engine/base/Vec2.h"
+
 #include <array>
 #include <cstdint>
 
 namespace game {
 
 // A point in window points, origin bottom-left, y up (the engine's convention).
-// Kept local until the scene code needs engine::Vec2; both are two floats.
-struct BoardPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
+using BoardPoint = engine::Vec2;
 
 // The lengths a play scene computes once from the window (all in points).
 struct BoardGeometry {

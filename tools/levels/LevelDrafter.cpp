@@ -500,7 +500,7 @@ Level makeLevel(int n)
         }
         // Shelters: later cats get obstacles under them, so they are dug out from the side.
         if (n >= 45) {
-            for (size_t i = 1; i < catCells.size(); i += (n >= 90 ? 1 : 2)) {
+            for (size_t i = 2; i < catCells.size(); i += (n >= 90 ? 2 : 3)) {
                 const int cell = catCells[i];
                 const int r = cell / kCols, c = cell % kCols;
                 if (r + 1 >= depth) continue;
