@@ -3,6 +3,7 @@
 // text rasterisation, submitting a DrawList, reading pixels back. platform/sdl provides
 // it over SDL_Renderer (a window, or a software renderer on a surface for headless runs).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,7 +24,13 @@ struct TextRequest {
 
 class GraphicsDevice {
  public:
-  virtual ~GraphicsDevice() = default;
+  GraphicsDevice() : self_(std::make_shared<GraphicsDevice*>(this)) {}
+  virtual ~GraphicsDevice() { *self_ = nullptr; }
+
+  // Textures hold this to find out whether their device still exists (they may
+  // outlive it, e.g. in a scene kept by a test); it points to null once the device's
+  // destructor has begun. Implementations call deviceGone() first in their destructor.
+  const std::shared_ptr<GraphicsDevice*>& lifetime() const { return self_; }
 
   // Decodes an encoded image (PNG, ...). Returns 0 with `error` set on failure.
   virtual TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
@@ -56,7 +63,11 @@ class GraphicsDevice {
   virtual std::string name() const = 0;
 
  protected:
+  void deviceGone() { *self_ = nullptr; }
   float screenPointWidth_ = 0;
+
+ private:
+  std::shared_ptr<GraphicsDevice*> self_;
 };
 
 inline float GraphicsDevice::pixelRatio() const {

@@ -30,11 +30,11 @@ class Texture {
   Size contentSizeInPixels() const { return {float(width_), float(height_)}; }
   bool valid() const { return width_ > 0 && height_ > 0; }
   bool isRenderTarget() const { return renderTarget_; }
-  GraphicsDevice* device() const { return device_; }
+  GraphicsDevice* device() const { return device_ ? *device_ : nullptr; }
 
  private:
   std::string name_;
-  GraphicsDevice* device_;
+  std::shared_ptr<GraphicsDevice*> device_;   // null inside once the device is gone
   TextureId id_;
   int width_, height_;
   float scale_;

@@ -68,6 +68,7 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surfac
 }
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
+  deviceGone();
   for (auto& [id, t] : textures_) {
     if (t.tex) SDL_DestroyTexture(t.tex);
     if (t.display) SDL_DestroyTexture(t.display);

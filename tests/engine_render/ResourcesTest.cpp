@@ -1,0 +1,118 @@
+// Texture cache, sprite-frame cache and fonts over files in a temp folder, with and
+// without a graphics device.
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Resources.h"
+#include "platform/sdl/SdlGraphicsDevice.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+struct Art : TempDir {
+  Art() {
+    write("content-scale", "2\n");
+    writePng("bg.png", pattern(40, 20));
+    writeBytes("atlas.pvr.ccz", ccz(pvr3(pattern(64, 32))));
+    writePng("atlas.png", pattern(64, 32));
+    write("atlas.plist", atlasFormat2("atlas.png", frame2("a.png", "{{2,4},{10,12}}", "{1,-2}", false, "{14,18}")));
+    write("scaled.plist",
+          atlasFormat2("atlas.png", frame2("s.png", "{{0,0},{12,12}}"), "<key>scale</key><real>4</real>"));
+    write("cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+    write("junk.pvr.ccz", "CCZ!\0\0\0\2garbage garbage");
+    write("fonts/white.fnt",
+          "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\n"
+          "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n");
+    writePng("fonts/white.png", pattern(16, 16));
+  }
+};
+
+}  // namespace
+
+TEST(TextureCache, SizesInPointsFollowTheContentScale) {
+  Art art;
+  for (bool withDevice : {false, true}) {
+    auto device = withDevice ? platform::createOffscreenGraphicsDevice(64, 64) : nullptr;
+    Resources res(art.str(), device.get());
+    EXPECT_FLOAT_EQ(res.contentScale(), 2.0f);
+    TexturePtr bg = res.textures().addImage("bg.png");
+    ASSERT_TRUE(bg->valid()) << withDevice;
+    EXPECT_EQ(bg->contentSize(), Size(20, 10));
+    EXPECT_EQ(bg->id() != 0, withDevice);
+    TexturePtr pvr = res.textures().addImage("atlas.pvr.ccz");
+    EXPECT_EQ(pvr->contentSize(), Size(32, 16));
+    // Shared by name.
+    EXPECT_EQ(res.textures().addImage("bg.png"), bg);
+  }
+}
+
+TEST(TextureCache, MissingAndBrokenFilesGiveEmptyTextures) {
+  Art art;
+  auto device = platform::createOffscreenGraphicsDevice(64, 64);
+  for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
+    Resources res(art.str(), dev);
+    for (const char* name : {"nope.png", "cut.png", "junk.pvr.ccz", "content-scale", ""}) {
+      TexturePtr t = res.textures().addImage(name);
+      ASSERT_NE(t, nullptr);
+      EXPECT_FALSE(t->valid()) << name;
+    }
+  }
+}
+
+TEST(TextureCache, MissingContentScaleFileMeansOne) {
+  TempDir dir;
+  dir.writePng("x.png", pattern(8, 4));
+  Resources res(dir.str());
+  EXPECT_EQ(res.textures().addImage("x.png")->contentSize(), Size(8, 4));
+}
+
+TEST(SpriteFrameCache, LoadsFramesInPointsWithTheNamedTexture) {
+  Art art;
+  Resources res(art.str());
+  auto& frames = res.spriteFrames();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+  SpriteFramePtr a = frames.spriteFrameByName("a.png");
+  ASSERT_FALSE(a->empty());
+  EXPECT_EQ(a->texture()->name(), "atlas.pvr.ccz");
+  EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6));
+  EXPECT_EQ(a->originalSize(), Size(7, 9));
+  EXPECT_EQ(a->offset(), Vec2(0.5f, -1));
+
+  // The metadata's own texture name is used when the caller names none, and an atlas
+  // "scale" overrides the content scale.
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("scaled.plist"));
+  SpriteFramePtr s = frames.spriteFrameByName("s.png");
+  EXPECT_EQ(s->texture()->name(), "atlas.png");
+  EXPECT_EQ(s->originalSize(), Size(3, 3));
+
+  frames.removeSpriteFramesFromFile("atlas.plist");
+  EXPECT_FALSE(frames.has("a.png"));
+  EXPECT_TRUE(frames.has("s.png"));
+}
+
+TEST(SpriteFrameCache, MissingFramesAndBrokenAtlasesAreEmptyNotFatal) {
+  Art art;
+  art.write("broken.plist", "<plist><dict><key>frames</key><dict><key>x");
+  Resources res(art.str());
+  auto& frames = res.spriteFrames();
+  EXPECT_FALSE(frames.addSpriteFramesWithFile("broken.plist"));
+  EXPECT_FALSE(frames.addSpriteFramesWithFile("missing.plist"));
+  SpriteFramePtr f = frames.spriteFrameByName("bubble_1.png");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->empty());
+  EXPECT_TRUE(frames.spriteFrameByName("bubble_1.png")->empty());
+}
+
+TEST(Resources, BitmapFontsShareTheirPagesAndScale) {
+  Art art;
+  Resources res(art.str());
+  BMFontPtr f = res.bitmapFont("fonts/white.fnt");
+  ASSERT_TRUE(f->valid());
+  EXPECT_FLOAT_EQ(f->scale, 2.0f);
+  EXPECT_EQ(f->pages[0]->name(), "fonts/white.png");
+  EXPECT_EQ(res.bitmapFont("fonts/white.fnt"), f);
+  EXPECT_FALSE(res.bitmapFont("fonts/none.fnt")->valid());
+}
