@@ -551,12 +551,56 @@ struct Node {
   std::vector<Node> children;
 };
 
-void drawNode(cairo_t* cr, const Rendered& images, const Node& n) {
-  auto it = images.find(n.frame);
-  if (it == images.end() || !n.visible) return;
-  cairo_surface_t* img = it->second;
-  double w = cairo_image_surface_get_width(img) / double(kContentScale);
-  double h = cairo_image_surface_get_height(img) / double(kContentScale);
+// Paints a frame in its own y-up coordinates: from the rendered images (review sheet) or
+// straight from the vector drawings (pictures made of a whole cat).
+struct Painter {
+  virtual ~Painter() = default;
+  virtual bool size(const std::string& frame, double& w, double& h) const = 0;
+  virtual void paint(cairo_t* cr, const std::string& frame, double w, double h) const = 0;
+};
+
+struct ImagePainter : Painter {
+  const Rendered& images;
+  explicit ImagePainter(const Rendered& i) : images(i) {}
+  bool size(const std::string& f, double& w, double& h) const override {
+    auto it = images.find(f);
+    if (it == images.end()) return false;
+    w = cairo_image_surface_get_width(it->second) / double(kContentScale);
+    h = cairo_image_surface_get_height(it->second) / double(kContentScale);
+    return true;
+  }
+  void paint(cairo_t* cr, const std::string& f, double, double h) const override {
+    cairo_save(cr);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1.0 / kContentScale, -1.0 / kContentScale);
+    cairo_set_source_surface(cr, images.at(f), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+};
+
+struct VectorPainter : Painter {
+  const Registry& reg;
+  explicit VectorPainter(const Registry& r) : reg(r) {}
+  bool size(const std::string& f, double& w, double& h) const override {
+    const Drawing* d = reg.find(f);
+    if (!d) return false;
+    w = d->w;
+    h = d->h;
+    return true;
+  }
+  void paint(cairo_t* cr, const std::string& f, double w, double h) const override {
+    cairo_save(cr);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+    reg.find(f)->draw(cr, w, h);
+    cairo_restore(cr);
+  }
+};
+
+void drawNode(cairo_t* cr, const Painter& painter, const Node& n) {
+  double w, h;
+  if (!n.visible || !painter.size(n.frame, w, h)) return;
   cairo_save(cr);
   cairo_translate(cr, n.pos.x, n.pos.y);
   cairo_scale(cr, n.sx, n.sy);
@@ -565,15 +609,10 @@ void drawNode(cairo_t* cr, const Rendered& images, const Node& n) {
   for (const Node& c : n.children) sorted.push_back(&c);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) { return a->z < b->z; });
   for (const Node* c : sorted)
-    if (c->z < 0) drawNode(cr, images, *c);
-  cairo_save(cr);
-  cairo_translate(cr, 0, h);
-  cairo_scale(cr, 1.0 / kContentScale, -1.0 / kContentScale);
-  cairo_set_source_surface(cr, img, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+    if (c->z < 0) drawNode(cr, painter, *c);
+  painter.paint(cr, n.frame, w, h);
   for (const Node* c : sorted)
-    if (c->z >= 0) drawNode(cr, images, *c);
+    if (c->z >= 0) drawNode(cr, painter, *c);
   cairo_restore(cr);
 }
 
@@ -611,6 +650,29 @@ Node buildCat(int n, int mode, Pt at) {
 
 }  // namespace
 
+void registerCatPictures(Registry& reg) {
+  // the new-cat show: the cat in front of a soft glow, sized to fit the picture
+  for (int n = 2; n <= 5; ++n)
+    reg.add("help_character" + std::to_string(n) + ".png", "common2", [&reg, n](cairo_t* cr, double w, double h) {
+      cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 10, w / 2, h / 2, w / 2);
+      cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.9);
+      cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0);
+      cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_save(cr);
+      cairo_translate(cr, 0, h);
+      cairo_scale(cr, 1, -1);
+      const double tallest[6] = {0, 230, 212, 194, 290, 224};  // feet to the top of ears or cap
+      double k = std::min(1.1, h * 0.84 / tallest[n]);
+      cairo_translate(cr, w / 2, h * 0.06);
+      cairo_scale(cr, k, k);
+      drawNode(cr, VectorPainter(reg), buildCat(n, 0, {0, 0}));
+      cairo_restore(cr);
+    });
+}
+
 void writeCatSheet(const Rendered& images, const std::filesystem::path& file) {
   const double cellW = 240, cellH = 300;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(cellW * 5 * 2), int(cellH * 3 * 2));
@@ -629,7 +691,7 @@ void writeCatSheet(const Rendered& images, const std::filesystem::path& file) {
       cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
-      drawNode(cr, images, buildCat(n, mode, {cellW / 2, 20}));
+      drawNode(cr, ImagePainter(images), buildCat(n, mode, {cellW / 2, 20}));
       cairo_restore(cr);
     }
   cairo_destroy(cr);

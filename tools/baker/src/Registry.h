@@ -55,6 +55,7 @@ void drawInto(cairo_t* cr, const Registry& reg, const std::string& name);
 void registerBalls(Registry& reg);
 void registerPlayScreen(Registry& reg);
 void registerCats(Registry& reg);
+void registerCatPictures(Registry& reg);  // pictures of whole cats, after registerCats
 void registerEffects(Registry& reg);
 void registerDialogs(Registry& reg);
 

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     registerEffects(reg);
     registerDialogs(reg);
     registerCats(reg);
+    registerCatPictures(reg);
 
     Rendered images;
     std::map<std::string, std::vector<Frame>> byAtlas;
