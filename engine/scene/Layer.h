@@ -3,8 +3,9 @@
 // Touches: setTouchEnabled(true) registers the layer with the Director's touch
 // dispatcher while it is on stage (registration follows enter/exit, and switching on
 // or off works at any time, also inside a handler). Two modes:
-//  - OneByOne (default): targeted single touches. touchBegan returns true to claim the
-//    touch; moved/ended/cancelled then go to the claimers. Priority: lower first; at
+//  - OneByOne (default; priority 0 and swallowing unless set): targeted single touches.
+//    touchBegan returns true to claim the touch; moved/ended/cancelled then go to the
+//    claimers. Priority: lower first; at
 //    equal priority the layer registered last answers first. A claiming layer that
 //    swallows keeps the touch from every handler after it.
 //  - AllAtOnce: standard handlers, called after the targeted ones with every touch no

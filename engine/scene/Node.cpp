@@ -260,17 +260,24 @@ std::shared_ptr<Action> Node::getActionByTag(int tag) const {
 size_t Node::numberOfRunningActions() const { return actions_.size(); }
 
 void Node::tickActions(float dt) {
-  if (actions_.empty()) return;
-  auto snapshot = actions_;
-  for (auto& e : snapshot) {
-    if (!running_ || paused_) break;  // an earlier action took the node off stage or paused it
-    if (e->removed) continue;
+  auto stepOne = [&](const std::shared_ptr<ActionEntry>& e) {
     std::shared_ptr<Action> action = e->action;  // alive through its own step
     action->step(dt);
     if (!e->removed && action->isDone()) {
       auto it = std::find(actions_.begin(), actions_.end(), e);
       if (it != actions_.end()) removeActionEntry(static_cast<size_t>(it - actions_.begin()));
     }
+  };
+  if (actions_.empty()) return;
+  if (actions_.size() == 1) {  // the common case, without copying the list
+    std::shared_ptr<ActionEntry> only = actions_.front();
+    stepOne(only);
+    return;
+  }
+  auto snapshot = actions_;
+  for (auto& e : snapshot) {
+    if (!running_ || paused_) break;  // an earlier action took the node off stage or paused it
+    if (!e->removed) stepOne(e);
   }
 }
 
