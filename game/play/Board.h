@@ -46,6 +46,14 @@ struct CellList {
     const int* end() const { return cells.data() + count; }
 };
 
+// What the board does not hold, on purpose:
+// - ball sprites: the scene owns them (tag 1000 + cell); "free for a settling ball"
+//   means "no sprite" and is the scene's question;
+// - the scratch of the searches (group list, rainbow list, connected list, burst step):
+//   the matching code keeps them as CellLists and builds its group search on floodFill
+//   (with its own acceptance rule: same colour or rainbow, centre below the window top)
+//   and its loose-ball check on findLooseBalls;
+// - cat rescue counting and the boss state: only the cats' cells live here.
 class Board {
 public:
     static constexpr int kRows = 150;

@@ -231,6 +231,34 @@ TEST(LevelTables, EachSpecialBallIsIntroducedAlone)
     EXPECT_LE(firstLevels.back(), 40); // the last kind is in play before the second third
 }
 
+TEST(LevelTables, ColourBallsComeInClusters)
+{
+    // A board of lone balls is noise: nearly every colour ball has a same-colour neighbour.
+    for (int n = 1; n <= kLevelCount; ++n) {
+        int balls = 0, alone = 0;
+        for (int r = 0; r < kLevelRows; ++r)
+            for (int c = 0; c < kLevelColumns; ++c) {
+                const int v = code(n, r, c);
+                if (v < 1 || v > 7) continue;
+                ++balls;
+                bool paired = false;
+                for (auto [nr, nc] : neighbours(r, c)) paired |= code(n, nr, nc) == v;
+                alone += !paired;
+            }
+        EXPECT_LE(alone * 100, balls * 8) << "level " << n << ": " << alone << " of " << balls << " balls alone";
+    }
+}
+
+TEST(LevelTables, BossAnchorCellHoldsNothingThatMatters)
+{
+    // The anchor replaces cell 5 on boss levels: no cat there (checked above) and no
+    // special ball whose effect would be lost.
+    for (int n = 8; n <= kLevelCount; n += 8) {
+        ASSERT_TRUE(game::isBossLevel(n));
+        EXPECT_LE(code(n, 0, 5), 7) << "level " << n;
+    }
+}
+
 TEST(LevelTables, MapPositionsClimbWithinTheMap)
 {
     int stepsBack = 0;
