@@ -117,15 +117,18 @@ const std::map<int, std::pair<std::string, std::string>> kPlans = {
     {50, {"Letters OK", "letterOK waves:4 heart chevron:6 fish bricks:6"}},
     {60, {"Whale song", "whale waves:6 fish~ waves:6 fish lattice:6"}},
     {70, {"Go!", "letterGO checkers:6 star triangles:6 rainbow ladder:6"}},
+    {80, {"Fish fortress", "fortress waves:6 fish heart~ lattice:6 paw"}},
     {90, {"Cat parade", "catface stripes:4 catface~ lattice:4 catface bricks:6"}},
     {100, {"Hundred hearts", "heart stripes:2 heart~ waves:4 heart chevron:4 heart"}},
     {110, {"Paw prints", "paw lattice:4 paw~ lattice:4 paw checkers:6"}},
+    {120, {"Royal keep", "keep crown stripes:4 catface lattice:4 bow"}},
     {130, {"Fizzpaw Land", "letterFP crown catface lattice:4 heart paw"}},
 };
 
 struct Draft {
     std::string name;
     std::vector<std::string> art; // rows of slot characters
+    std::vector<char> keep;       // rows whose colours stay as drawn (letters)
 };
 
 std::vector<std::string> motif(const std::string& name)
@@ -187,10 +190,14 @@ Draft planLevel(int n, int depth, Rng& rng)
                     row[c] = s < 0 ? '.' : static_cast<char>('a' + (s + shift) % 7);
                 }
                 d.art.push_back(row);
+                d.keep.push_back(0);
             }
             names.push_back(kind);
         } else {
-            for (auto& row : motif(p)) d.art.push_back(row);
+            for (auto& row : motif(p)) {
+                d.art.push_back(row);
+                d.keep.push_back(p.rfind("letter", 0) == 0);
+            }
             std::string nm = p;
             if (nm.back() == '~') nm.pop_back();
             if (nm.rfind("letter", 0) == 0) nm = "letters " + nm.substr(6);
@@ -208,6 +215,7 @@ Draft planLevel(int n, int depth, Rng& rng)
         d.art.push_back(row);
     }
     d.art.resize(depth + 1);
+    d.keep.resize(d.art.size(), 0);
     if (title.empty()) {
         title = names[0];
         title[0] = static_cast<char>(std::toupper(title[0]));
@@ -382,7 +390,7 @@ Level makeLevel(int n)
             if (static_cast<int>(region.size()) <= limit) continue;
             for (int cell : region) {
                 const int r = cell / kCols, c = cell % kCols;
-                if (r % 3 != 1 || (c + r) % 5 != 1) continue;
+                if (r % 3 != 1 || (c + r) % 5 != 1 || draft.keep[r] || (r + 1 < depth && draft.keep[r + 1])) continue;
                 const int right = neighbour(r, c, 0);
                 int below = neighbour(r, c, 5);
                 if (below < 0 || at(L, below) != colour) below = neighbour(r, c, 1);
