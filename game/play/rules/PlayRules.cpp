@@ -178,6 +178,14 @@ void PlayRules::fireNow(engine::Vec2 p)
     for (PlayExtension* e : extensions_) e->onShotFired(*this);
 }
 
+void PlayRules::launch(engine::Vec2 from, engine::Vec2 velocity, int code)
+{
+    flyingCode_ = code;
+    generateShootBall();
+    flyPos_ = from;
+    velocity_ = velocity;
+}
+
 void PlayRules::swapBalls()
 {
     if (!loadedShown_ || !nextShown_) return;

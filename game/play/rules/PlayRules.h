@@ -96,6 +96,9 @@ public:
     bool canFire(engine::Vec2 p) const;
     // Fires towards p if canFire(p); returns whether it fired.
     bool fire(engine::Vec2 p);
+    // Puts a ball of `code` in flight at `from` with `velocity` per frame, as if just
+    // fired, without touching the shooter (a replay of a mid-flight state, benchmarks).
+    void launch(engine::Vec2 from, engine::Vec2 velocity, int code);
     // Exchanges the loaded and the next ball (the tap on the next ball).
     void swapBalls();
     bool inShooterArea(engine::Vec2 p) const { return p.y <= shooterAreaTop_; }

@@ -1,0 +1,105 @@
+// Scripted shots over the real levels 1-10: every ball ends (settles or leaves), no ball
+// settles into a cell that holds one, and the same seed and shots replay the same game.
+#include "game/data/LevelTables.h"
+#include "game/play/Board.h"
+#include "game/play/rules/PlayRules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace game::test {
+namespace {
+
+struct RunResult {
+    std::vector<uint64_t> hashes; // after every shot
+    int shotsFired = 0;
+    int score = 0;
+    bool cleared = false;
+};
+
+// Plays `level` with the rules' generator seeded by `seed` and the player's aim drawn from
+// a second generator, shot after shot until the shots run out or the board is cleared.
+RunResult playLevel(int level, long seed)
+{
+    RunResult result;
+    Board board(BoardGeometry::forLevelPlay(480.0f, 800.0f, 1.0f, 1.0f));
+    board.loadLevel(level);
+    // The start slide: the lowest row comes to rest one row above the middle.
+    const float slide = board.getAllBallHeight() * board.geometry().rowHeight - 400.0f;
+    if (slide > 0.0f) board.setBoardTop(board.boardTop() + slide);
+
+    engine::Random48 rng(seed);
+    PlayRules rules(board, rng);
+    rules.createBoardNodes();
+    rules.setShotsLeft(gLevelMaxBallCount[level - 1]);
+    rules.chooseFirstBalls();
+    rules.setPlaying(true);
+    rules.clearEvents();
+
+    engine::Random48 aim(seed * 31 + level);
+    std::vector<bool> hadNode(Board::kCells);
+    while (rules.shotsLeft() > 0 && !result.cleared) {
+        const engine::Vec2 target{static_cast<float>(aim.next() % 480),
+                                  static_cast<float>(200 + aim.next() % 600)};
+        EXPECT_TRUE(rules.fire(target)) << "level " << level << " shot " << result.shotsFired;
+        if (testing::Test::HasFailure()) return result;
+        ++result.shotsFired;
+        int frames = 0;
+        for (; frames < 900 && (rules.flyingNodePresent() || rules.burstTimerRunning()); ++frames) {
+            for (int cell = 0; cell < Board::kCells; ++cell) hadNode[cell] = rules.nodes().has(cell);
+            const auto before = board.logicalBoard();
+            rules.step();
+            for (const PlayEvent& e : rules.events()) {
+                if (e.kind == PlayEventKind::BallSnapped) {
+                    EXPECT_FALSE(hadNode[e.cell]) << "level " << level << ": cell " << e.cell << " had a node";
+                    EXPECT_EQ(before[e.cell], 0) << "level " << level << ": cell " << e.cell << " held a ball";
+                }
+                if (e.kind == PlayEventKind::BoardCleared) result.cleared = true;
+            }
+            rules.clearEvents();
+        }
+        EXPECT_LT(frames, 900) << "level " << level << ": ball stuck after shot " << result.shotsFired;
+        if (testing::Test::HasFailure()) return result;
+        // Let the drops fade before the next shot, as a player would.
+        for (int i = 0; i < 20; ++i) rules.step();
+        rules.clearEvents();
+        // Every ball the rules see is on screen as a node.
+        for (int cell = 0; cell < Board::kCells; ++cell) {
+            if (board.logical(cell) > 0) {
+                EXPECT_TRUE(rules.nodes().has(cell)) << "level " << level << " cell " << cell;
+            }
+        }
+        result.hashes.push_back(rules.stateHash());
+    }
+    result.score = rules.scores().score();
+    return result;
+}
+
+TEST(ScriptedPlay, LevelsOneToTenEveryShotEndsAndNoCellTakesTwoBalls)
+{
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        const RunResult run = playLevel(level, 20261223 + level);
+        ASSERT_FALSE(testing::Test::HasFailure());
+        EXPECT_GT(run.shotsFired, 0);
+        EXPECT_GT(run.score, 0) << "some shot of the level should have scored";
+    }
+}
+
+TEST(ScriptedPlay, SameSeedAndShotsReplayTheSameGame)
+{
+    for (int level : {1, 4, 9}) {
+        SCOPED_TRACE(level);
+        const RunResult a = playLevel(level, 77);
+        const RunResult b = playLevel(level, 77);
+        ASSERT_FALSE(a.hashes.empty());
+        EXPECT_EQ(a.hashes, b.hashes);
+        EXPECT_EQ(a.score, b.score);
+        const RunResult c = playLevel(level, 78);
+        EXPECT_NE(a.hashes.back(), c.hashes.back());
+    }
+}
+
+} // namespace
+} // namespace game::test
