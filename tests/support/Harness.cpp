@@ -1,4 +1,6 @@
 #include "tests/support/Harness.h"
+#include "tests/support/HarnessGraphics.h"
+#include "engine/render/FrameRenderer.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -47,6 +49,7 @@ Harness::Harness(HarnessOptions options)
 }
 
 Harness::~Harness() {
+  renderer_.reset();
   platform_.reset();
   store_.reset();
   std::error_code ec;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random48.h"
@@ -31,6 +32,10 @@ namespace engine {
 class Application;
 class SettingsStore;
 class NotificationCenter;
+class Resources;
+class GraphicsDevice;
+class FrameRenderer;
+class NullAudioBackend;
 }  // namespace engine
 
 namespace fizztest {
@@ -108,6 +113,17 @@ class Harness {
   template <class T>
   T* findAs(std::initializer_list<int> path) const { return dynamic_cast<T*>(find(path)); }
 
+  // Art, fonts and sounds from `root` (default: the build's baked resources) in
+  // services().resources, and an audio engine over a recording null backend in
+  // services().audio. No drawing: sizes are known, nothing is rasterised.
+  engine::Resources& withResources(const std::string& root = {});
+  // The same, drawing every step into the offscreen software device (what --headless
+  // uses), so tests can read pixels back and see the DrawList of the last frame.
+  engine::GraphicsDevice& withGraphics(const std::string& root = {});
+  engine::FrameRenderer* renderer() const { return renderer_.get(); }
+  // The recording audio backend (null before withResources / withGraphics).
+  engine::NullAudioBackend* audio() const;
+
   // The world position of a node's centre (where to tap it).
   static engine::Vec2 centreOf(const engine::Node& node);
 
@@ -116,7 +132,10 @@ class Harness {
   HarnessOptions options_;
   std::filesystem::path dataDir_;
   std::unique_ptr<Store> store_;  // declared before the platform: scenes leave first
+  struct Graphics;                // resources, audio, device (HarnessGraphics.cpp)
+  std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<engine::HeadlessPlatform> platform_;
+  std::unique_ptr<engine::FrameRenderer> renderer_;  // after the platform: goes first
   engine::Random48 random_;
 };
 
