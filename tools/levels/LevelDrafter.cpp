@@ -84,6 +84,7 @@ int bandSlot(const std::string& kind, int r, int c, int k)
     if (kind == "bricks") return mod((c + (r / 2 % 2) * 2) / 3 + r / 2);
     if (kind == "lattice") return (r % 4 == 3 && c % 3 == 1) ? -1 : mod(r / 2 + c / 3);
     if (kind == "triangles") return mod((c + r / 2) / 3 + r / 3);
+    if (kind == "stems") return (c == 2 || c == 7) ? 0 : -1; // two thin links between parts
     if (kind == "ladder") return (r % 3 == 2 && c >= 2 && c <= 7) ? -1 : mod(r / 3 + (c >= 5));
     return mod(r);
 }
@@ -177,6 +178,17 @@ Draft planLevel(int n, int depth, Rng& rng)
             ++j;
         }
     }
+    // Levels with few shots for their depth hang their parts on thin stems, so a good
+    // shot can drop a whole picture and the cats in it.
+    static const std::vector<int> kStemLevels = {14, 17, 18, 20, 22, 27, 30, 92, 98, 99, 100, 114, 122};
+    if (std::find(kStemLevels.begin(), kStemLevels.end(), n) != kStemLevels.end()) {
+        std::vector<std::string> linked;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i) linked.push_back("stems:1");
+            linked.push_back(parts[i]);
+        }
+        parts = linked;
+    }
     std::vector<std::string> names;
     for (const auto& p : parts) {
         if (auto colon = p.find(':'); colon != std::string::npos) {
@@ -187,12 +199,12 @@ Draft planLevel(int n, int depth, Rng& rng)
                 std::string row(kCols, '.');
                 for (int c = 0; c < kCols; ++c) {
                     const int s = bandSlot(kind, r, c, 7);
-                    row[c] = s < 0 ? '.' : static_cast<char>('a' + (s + shift) % 7);
+                    row[c] = s < 0 ? '.' : kind == "stems" ? 's' : static_cast<char>('a' + (s + shift) % 7);
                 }
                 d.art.push_back(row);
                 d.keep.push_back(0);
             }
-            names.push_back(kind);
+            if (kind != "stems") names.push_back(kind);
         } else {
             for (auto& row : motif(p)) {
                 d.art.push_back(row);
@@ -342,7 +354,18 @@ Level makeLevel(int n)
                 else if (ch == 'k') code = slotColour('b');
                 else if (ch == '#') code = obstacles ? obstacleCode + (n >= 100 ? (r + c) % 3 - (obstacleCode - 21) : 0) : slotColour('e');
                 else if (ch == 'o') code = -1; // resolved below
+                else if (ch == 's') code = -2; // a stem ball: the colour of what it holds up
                 L.g[r][c] = code;
+            }
+        for (int r = 0; r <= depth; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                if (L.g[r][c] != -2) continue;
+                int colour = palette[0];
+                for (int dir : {1, 2, 4, 5}) {
+                    const int m = neighbour(r, c, dir);
+                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) { colour = L.g[m / kCols][m % kCols]; break; }
+                }
+                L.g[r][c] = colour;
             }
         // Feature spots: the level's featured special, else an accent colour.
         for (int r = 0; r <= depth; ++r)
