@@ -89,6 +89,7 @@ void Director::step(bool draw) {
   ++frames_;
   const float dt = static_cast<float>(interval_);
   scheduler_.tick(dt);
+  if (stepObserver_) stepObserver_(interval_);
   if (outgoing_) {
     fadeElapsed_ += interval_;
     if (fadeElapsed_ + kFadeEpsilon >= fadeDuration_) finishFade();

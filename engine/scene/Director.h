@@ -78,6 +78,10 @@ class Director {
   Scene* shownScene() const;
   FadeState fadeState() const;
   void setFrameDrawer(FrameDrawer drawer) { frameDrawer_ = std::move(drawer); }
+  // Called once per step, after the scheduler, for work that belongs to no scene (the
+  // program's own services, e.g. a host simulating a video across scene changes).
+  using StepObserver = std::function<void(double dt)>;
+  void setStepObserver(StepObserver observer) { stepObserver_ = std::move(observer); }
 
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
@@ -130,6 +134,7 @@ class Director {
   double fadeElapsed_ = 0.0;
 
   FrameDrawer frameDrawer_;
+  StepObserver stepObserver_;
   Application* app_ = nullptr;
   bool animating_ = true;
   bool displayStats_ = false;

@@ -120,14 +120,20 @@ TEST(Director, StoppedAnimationRunsNothing) {
   scene->schedule([&](float) { ++ticks; }, "t", 0.0f);
   int draws = 0;
   h.platform().setFrameDrawer([&](engine::Director&) { ++draws; });
+  int observed = 0;
+  h.director().setStepObserver([&](double dt) {
+    EXPECT_DOUBLE_EQ(dt, 1.0 / 60.0);
+    ++observed;
+  });
   h.director().stopAnimation();
   h.runFrames(10);
-  EXPECT_EQ(ticks + action->steps + draws, 0);
+  EXPECT_EQ(ticks + action->steps + draws + observed, 0);
   h.director().startAnimation();
   h.runFrames(2);
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(action->steps, 2);
   EXPECT_EQ(draws, 2);
+  EXPECT_EQ(observed, 2);
 }
 
 TEST(Director, TheRealTimeLoopRunsTheStepsDueAndBoundsCatchUp) {
