@@ -673,6 +673,14 @@ void registerCatPictures(Registry& reg) {
     });
 }
 
+void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double y, double scale) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  drawNode(cr, ImagePainter(images), buildCat(n, 0, {0, 0}));
+  cairo_restore(cr);
+}
+
 void writeCatSheet(const Rendered& images, const std::filesystem::path& file) {
   const double cellW = 240, cellH = 300;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(cellW * 5 * 2), int(cellH * 3 * 2));

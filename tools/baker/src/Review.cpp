@@ -60,3 +60,121 @@ void writeContactSheet(const Registry& reg, const Rendered& images, const std::f
 }
 
 }  // namespace baker
+
+namespace baker {
+namespace {
+
+struct Mock {
+  cairo_t* cr;
+  const Rendered& images;
+  // y-up design points; k scales both axes unless sy is given
+  void sprite(const std::string& name, double x, double y, double sx, double sy = -1, double ax = 0.5,
+              double ay = 0.5, bool flipY = false, double rotDeg = 0) const {
+    auto it = images.find(name);
+    if (it == images.end()) return;
+    if (sy < 0) sy = sx;
+    double w = cairo_image_surface_get_width(it->second) / double(kContentScale);
+    double h = cairo_image_surface_get_height(it->second) / double(kContentScale);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -rotDeg * M_PI / 180);
+    cairo_scale(cr, sx, flipY ? -sy : sy);
+    cairo_translate(cr, -ax * w, -ay * h);
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1.0 / kContentScale, -1.0 / kContentScale);
+    cairo_set_source_surface(cr, it->second, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  void label(const std::string& s, double x, double y, double size, unsigned top, unsigned bottom) const {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1, -1);
+    TextStyle st;
+    st.face = Face::Round;
+    st.size = size;
+    st.top = Rgb::hex(top);
+    st.bottom = Rgb::hex(bottom);
+    st.outlineWidth = size * 0.065;
+    text(cr, s, 0, 0, st);
+    cairo_restore(cr);
+  }
+};
+
+}  // namespace
+
+void writePlayMock(const Rendered& images, const std::filesystem::path& file) {
+  const double W = 480, H = 800, d = 45, rowH = d * std::sqrt(3.0) / 2, left = d / 2 + (W - 10.5 * d) / 2;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2), int(H * 2));
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, 2, 2);
+  cairo_translate(cr, 0, H);
+  cairo_scale(cr, 1, -1);
+  Mock m{cr, images};
+  m.sprite("background/bg_game.png", W / 2, H / 2, 1);
+  // level 1 after its first descent of 88 points
+  const int level1[9][10] = {{5, 5, 5, 3, 3, 3, 3, 1, 1, 1}, {5, 5, 0, 3, 3, 3, 1, 1, 1, 1},
+                             {5, 5, 5, 0, 3, 3, 0, 1, 1, 3}, {5, 5, 0, 0, 0, 4, 4, 3, 3, 3},
+                             {5, 0, 5, 0, 0, 4, 4, 4, 3, 3}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 3},
+                             {1, 1, 1, 3, 3, 3, 4, 5, 5, 5}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 0},
+                             {0, 1, 0, 0, 3, 0, 0, 0, 5, 0}};
+  double top = H - 88;
+  m.sprite("top_ball_pad.png", W / 2, top + d / 2, 1, -1, 0.5, 0);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 10; ++c) {
+      if (!level1[r][c]) continue;
+      double x = left + c * d + (r % 2 ? d / 2 : 0), y = top - r * rowH;
+      m.sprite("bubble_" + std::to_string(level1[r][c]) + ".png", x, y, 1);
+      if ((r == 0 && c == 7) || (r == 3 && c == 7) || (r == 6 && c == 1)) m.sprite("cat_small.png", x, y, 1);
+    }
+  // a few specials below the board, to see them in place
+  for (int i = 0; i < 6; ++i) m.sprite("bubble_" + std::to_string(15 + i) + ".png", left + (2 + i) * d, top - 9 * rowH, 1);
+  // top bar
+  double cy = H + 3 - 0.85 * 40 / 2;
+  m.sprite("top_info_pad.png", W / 2, H + 3, 1.02, 0.85, 0.5, 1);
+  m.sprite("coin.png", 20, cy, 0.8);
+  m.label("1250", 75, H - 14, 34 * 0.6, 0xfff27a, 0xf39a12);
+  m.sprite("top_cat_pad.png", 190, cy, 0.8 * 0.75, 0.8);
+  m.sprite("icon_cat.png", 140, cy - 2, 0.9);
+  m.sprite("slash.png", 200, cy, 0.8);
+  m.label("1", 180, H - 14, 34 * 0.6, 0xffffff, 0xe2e8ff);
+  m.label("3", 220, H - 14, 34 * 0.6, 0xffffff, 0xe2e8ff);
+  m.sprite("top_progress_pad.png", 320, cy, 0.9);
+  cairo_save(cr);
+  cairo_rectangle(cr, 320 - 0.9 * 89, 0, 0.9 * 178 * 0.6, H);
+  cairo_clip(cr);
+  m.sprite("top_progress_timer.png", 320 - 0.9 * 89, cy, 0.9, -1, 0, 0.5);
+  cairo_restore(cr);
+  for (int i = 0; i < 3; ++i) {
+    m.sprite("star_bg.png", 320 + 40 * i, cy, 0.22 + 0.05 * i);
+    if (i == 0) m.sprite("star.png", 320 + 40 * i, cy, 0.22 + 0.05 * i);
+  }
+  m.sprite("btn_game_pause.png", W, H, 1, -1, 1, 1);
+  // bottom bar and items
+  m.sprite("level_select_top.png", W / 2, 0, 1, 0.8, 0.5, 0, true);
+  for (int k = 1; k <= 7; ++k) {
+    double x = 36 + 68 * (k - 1);
+    m.sprite(k == 1 ? "item_pad_select.png" : "item_pad.png", x, 34, 1);
+    m.sprite("bubble_" + std::to_string(30 + k) + ".png", x, 34, 1);
+    if (k >= 3)
+      m.sprite("lock.png", x, 34, 1);
+    else
+      m.label(k == 1 ? "2" : "0", x, 34 + 31 + 4, 34 * 0.6, 0xffffff, 0xe2e8ff);
+  }
+  m.sprite("effect_7.png", 36, 34, 1);
+  // shooter
+  const double shootY = 0.14 * H + 30;
+  drawCatFigure(cr, images, 1, W / 2, 0.14 * H, 0.6);
+  for (int i = 1; i < 12; ++i) m.sprite("hint2.png", W / 2 + i * 30 * std::cos(1.75), shootY + i * 30 * std::sin(1.75), 1);
+  m.sprite("bubble_2.png", W / 2, shootY, 1);
+  m.sprite("arrow1.png", 0.2 * W, shootY, 1.4);
+  m.sprite("bubble_4.png", 0.2 * W, shootY, 1);
+  m.sprite("common/ballcount_pad.png", 0.2 * W, shootY - 40, 1);
+  m.label("25", 0.2 * W, shootY - 34, 34 * 0.65, 0xffffff, 0xb5e3ff);
+  m.sprite("txt_good_2.png", 300, 430, 0.8);
+  cairo_destroy(cr);
+  writePng(s, file);
+  cairo_surface_destroy(s);
+}
+
+}  // namespace baker
