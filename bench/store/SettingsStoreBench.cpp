@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,15 +40,40 @@ struct TempStore {
     std::unique_ptr<engine::SettingsStore> store;
 };
 
+// The mean hides rare stalls (a checkpoint's fsync), so the worst single flush is
+// reported too ("max_us"); that is the one that could cost a frame.
 void BM_WriteIntAndFlush(benchmark::State& state) {
     TempStore t;
     int score = 0;
+    double worst = 0;
     for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
         t.store->setIntegerForKey("level_score", ++score);
         t.store->flush();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
+    state.counters["max_us"] = worst;
 }
 BENCHMARK(BM_WriteIntAndFlush)->Unit(benchmark::kMicrosecond);
+
+// At the game's pace (a flush every frame or so, here every 2 ms) rather than back to
+// back: only the write + flush is timed. "max_us" is the worst flush of the run.
+void BM_WriteIntAndFlushPaced(benchmark::State& state) {
+    TempStore t;
+    int score = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        t.store->setIntegerForKey("level_score", ++score);
+        t.store->flush();
+        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        state.SetIterationTime(us / 1e6);
+        worst = std::max(worst, us);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    state.counters["max_us"] = worst;
+}
+BENCHMARK(BM_WriteIntAndFlushPaced)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The end of a level writes a handful of keys and flushes once.
 void BM_WriteTenKeysAndFlush(benchmark::State& state) {

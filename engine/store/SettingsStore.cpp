@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <pwd.h>
 #include <system_error>
@@ -74,6 +77,85 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
 
 } // namespace
 
+// Copies the WAL back into the database file (with its fsyncs) on a thread of its own,
+// through a second connection, so that no flush on the main thread waits for a disk
+// sync. A passive checkpoint never blocks the writer; the writer then restarts the WAL
+// from its beginning by itself once everything is copied, so the WAL stays small.
+class SettingsStore::Checkpointer {
+public:
+    static std::unique_ptr<Checkpointer> start(const fs::path& file, sqlite3* mainDb) {
+        sqlite3* db = nullptr;
+        // The connection opens the file lazily; a first read makes it see the WAL (a
+        // checkpoint on a connection that has read nothing does nothing).
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr; // SQLite's own in-commit checkpoints stay on
+        }
+        auto c = std::unique_ptr<Checkpointer>(new Checkpointer(db, mainDb));
+        // Replaces SQLite's automatic checkpoint on the main connection.
+        sqlite3_wal_hook(mainDb, &Checkpointer::onCommit, c.get());
+        c->thread_ = std::thread([p = c.get()] { p->run(); });
+        return c;
+    }
+
+    ~Checkpointer() {
+        sqlite3_wal_hook(mainDb_, nullptr, nullptr);
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close_v2(db_);
+    }
+
+private:
+    // WAL pages after which a checkpoint is asked for (about 400 KB).
+    static constexpr int kPagesBeforeCheckpoint = 100;
+    // WAL pages (about 40 MB) after which the committing thread checkpoints itself.
+    static constexpr int kPagesForInlineCheckpoint = 10000;
+
+    Checkpointer(sqlite3* db, sqlite3* mainDb) : db_(db), mainDb_(mainDb) {}
+
+    static int onCommit(void* self, sqlite3* db, const char*, int walPages) {
+        if (walPages >= kPagesForInlineCheckpoint) {
+            // The background copy can only restart the WAL when it catches up between two
+            // commits; a writer that never pauses would grow it without end. Such a writer
+            // pays for one checkpoint here (never reached at the game's pace).
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (walPages >= kPagesBeforeCheckpoint) {
+            auto* c = static_cast<Checkpointer*>(self);
+            {
+                std::lock_guard lock(c->mutex_);
+                c->requested_ = true;
+            }
+            c->wake_.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (stopping_) return;
+            requested_ = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    sqlite3* mainDb_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+};
+
 fs::path defaultSettingsPath() {
     fs::path dataHome;
     if (!absoluteEnv("XDG_DATA_HOME", dataHome)) dataHome = homeFolder() / ".local" / "share";
@@ -123,6 +205,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
     store->openInMemory();
     return store;
 }
+
+SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() {
     flush();
@@ -188,17 +272,19 @@ bool SettingsStore::openFile(const fs::path& file, std::string& why, bool& moveA
     }
 
     // WAL with synchronous=NORMAL: a commit appends to the WAL file with a plain write()
-    // and no fsync, so flush() costs microseconds and never stalls a frame. Once write()
-    // returns, the data is in the OS, so a crash of the game loses nothing flushed; only
-    // a power cut or OS crash may lose the last few commits, and even then the file stays
-    // consistent (WAL frames are checksummed). The fsyncs happen at checkpoints, every
-    // ~1000 pages of WAL, not on every flush.
+    // and no fsync, so flush() costs microseconds. Once write() returns, the data is in
+    // the OS, so a crash of the game loses nothing flushed; only a power cut or OS crash
+    // may lose the last few commits, and even then the file stays consistent (WAL frames
+    // are checksummed). The fsyncs happen only at checkpoints, which SQLite would run
+    // inside a commit every ~1000 pages (a 10 ms stall measured on ext4); the
+    // Checkpointer below runs them on its own thread instead.
     if (!queryText(db_, "PRAGMA journal_mode = WAL", text, rc)) return fail(rc, sqlite3_errmsg(db_));
     if (!queryText(db_, "PRAGMA synchronous = NORMAL", text, rc)) return fail(rc, sqlite3_errmsg(db_));
 
     std::string error;
     if (!prepareStatements(error)) return fail(SQLITE_CORRUPT, "unexpected schema: " + error);
     file_ = file;
+    checkpointer_ = Checkpointer::start(file, db_);
     return true;
 }
 
@@ -233,6 +319,7 @@ bool SettingsStore::prepareStatements(std::string& error) {
 }
 
 void SettingsStore::closeDb() {
+    checkpointer_.reset(); // joins its thread before the main connection goes
     for (sqlite3_stmt** st : {&select_, &upsert_, &begin_, &commit_}) {
         sqlite3_finalize(*st);
         *st = nullptr;

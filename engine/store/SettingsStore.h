@@ -52,7 +52,9 @@ public:
     bool inMemory() const { return file_.empty(); }
 
 private:
-    SettingsStore() = default;
+    class Checkpointer;
+
+    SettingsStore();
 
     bool openFile(const std::filesystem::path& file, std::string& whyBroken, bool& moveAside);
     bool openInMemory();
@@ -69,6 +71,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     bool inTransaction_ = false;
     std::filesystem::path file_;
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 } // namespace engine

@@ -104,6 +104,33 @@ TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode) {
     sqlite3_close(db);
 }
 
+// Flushes only append to the WAL; copying it into the database file (with the disk
+// syncs) happens on the store's own thread while the game keeps running.
+TEST_F(SettingsStoreTest, TheWalIsCopiedIntoTheDatabaseInTheBackground) {
+    auto store = SettingsStore::open(file_);
+    for (int i = 1; i <= 300; ++i) {
+        store->setIntegerForKey("level_score", i);
+        store->flush();
+    }
+    // Read the database file alone, ignoring the WAL, until a checkpoint has landed.
+    std::string uri = "file:" + file_.string() + "?immutable=1";
+    int inFile = 0;
+    for (int attempt = 0; attempt < 200 && inFile < 100; ++attempt) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'level_score'", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            inFile = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (inFile < 100) usleep(10000);
+    }
+    EXPECT_GE(inFile, 100) << "no checkpoint ran while the store was open";
+    EXPECT_EQ(store->getIntegerForKey("level_score"), 300);
+}
+
 TEST_F(SettingsStoreTest, OpenCreatesMissingFolders) {
     fs::path nested = dir_ / "a" / "b" / "settings.sqlite";
     {
