@@ -105,6 +105,27 @@ TEST(Matching, LooseBallsDropAtOnceWithThirtyAfterTheirFade)
     EXPECT_FALSE(rules.nodes().has(24));
 }
 
+TEST(Matching, ABallThatMakesNoGroupLeavesARunningBurstAlone)
+{
+    PlayFixture f;
+    holdRow(f);
+    for (int cell = 10; cell <= 17; ++cell) f.put(cell, 1);
+    for (int cell = 20; cell <= 28; ++cell) f.put(cell, 1);
+    PlayRules& rules = f.start();
+    f.settleAt(29, 1); // 18 balls: 0.72 s of bursting
+    f.stepFrames(12);
+    ASSERT_TRUE(rules.burstTimerRunning());
+    f.settleAt(19, 4); // hangs from row 0, touches only bursting balls: no group
+    EXPECT_EQ(rules.groupCount(), 1);
+    ASSERT_GE(f.runUntilIdle(), 0);
+    EXPECT_EQ(f.count(PlayEventKind::BallBurst), 18);
+    EXPECT_EQ(f.board.logical(19), 4);
+    EXPECT_EQ(f.board.display(19), 4);
+    EXPECT_TRUE(rules.nodes().has(19));
+    EXPECT_EQ(rules.scores().score(), 18 * 10 + 500);
+    EXPECT_EQ(rules.scores().comboCount(), 0);
+}
+
 // A chain of n - 1 colour-1 balls from cell 10 on (rows 1 and 2 are connected through
 // cells 10 and 20), completed by a ball settled in the next cell.
 struct PraiseCase {

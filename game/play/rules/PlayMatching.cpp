@@ -59,15 +59,21 @@ void PlayRules::removeSameColorBalls(int cell)
     for (PlayExtension* e : extensions_) e->beforeGroupSearch(*this, cell);
 
     const int n = getAllSameColorBalls(cell);
-    burstStep_ = 0;
     groupCount_ = n;
     if (n < 3) {
+        // A group that does not burst leaves a running burst alone: taking over its list
+        // would burst the new ball while its code stayed on the logical board.
         scores_.setComboCount(0);
         turnFinished_ = true;
     } else {
         stopBurstTimer();
         sweepStaleNodes();
-        for (int b : group_) board_.setLogical(b, 0); // the display keeps them until they burst
+        burst_.clear();
+        for (int b : group_) {
+            board_.setLogical(b, 0); // the display keeps them until they burst
+            burst_.push(b);
+        }
+        burstStep_ = 0;
         startBurstTimer();
         scores_.setComboCount(scores_.comboCount() + 1);
     }
@@ -91,8 +97,8 @@ void PlayRules::stopBurstTimer()
 void PlayRules::onOneStepEffectTimer()
 {
     if (!burstRunning_) return;
-    if (burstStep_ < groupCount_) {
-        const int b = group_.cells[burstStep_];
+    if (burstStep_ < burst_.count) {
+        const int b = burst_.cells[burstStep_];
         const engine::Vec2 centre = cellCentre(b);
         if (burstStep_ == 0) praisePos_ = centre;
         if (nodes_.has(b)) {
@@ -115,7 +121,7 @@ void PlayRules::onOneStepEffectTimer()
         return;
     }
     stopBurstTimer();
-    showPraiseAndCombo(groupCount_);
+    showPraiseAndCombo(burst_.count);
     turnFinished_ = true;
 }
 

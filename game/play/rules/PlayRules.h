@@ -196,8 +196,11 @@ public:
     engine::Vec2 velocity() const { return velocity_; }
     int snappingCell() const { return snappingCell_; }
 
+    // The last group search, and the group that is bursting (they differ when a ball
+    // that makes no group settles while an earlier group is still bursting).
     const CellList& groupList() const { return group_; }
     int groupCount() const { return groupCount_; }
+    const CellList& burstList() const { return burst_; }
     int burstStep() const { return burstStep_; }
     bool burstTimerRunning() const { return burstRunning_; }
     engine::Vec2 praisePosition() const { return praisePos_; }
@@ -256,6 +259,7 @@ private:
 
     // Matching
     CellList group_;
+    CellList burst_;
     CellList rainbow_;
     int groupCount_ = 0;
     int burstStep_ = 0;
