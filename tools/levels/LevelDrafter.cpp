@@ -99,7 +99,7 @@ const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
 // Hand-picked part lists for the showpieces and the first levels. A part is a motif
 // name (suffix '~' mirrors it) or "band:height".
 const std::map<int, std::pair<std::string, std::string>> kPlans = {
-    {2, {"Two paws", "paw"}},
+    {2, {"Paw print", "paw"}},
     {3, {"Heart", "heart"}},
     {4, {"Water drops", "fish"}},
     {5, {"Tree", "tree"}},
