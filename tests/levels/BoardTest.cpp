@@ -112,6 +112,8 @@ TEST(BoardGeometryTest, PointsOffTheBoardNameNoCell)
         {453.75f + d / 2 + 1, 761}, // right of column 9 in an odd row
         {26.25f + 9.5f * d + 1, 800}, // right of column 9 in an even row
         {240, 800 - 150 * 38.97f},  // below row 149
+        {1e30f, -1e30f},            // far off: no overflow
+        {std::nanf(""), 700},
     };
     for (const auto& tc : cases) EXPECT_EQ(board.getCellAtPoint({tc.x, tc.y}), Board::kNoCell) << tc.x << "," << tc.y;
 }
