@@ -5,6 +5,7 @@
 #include "Paint.h"
 #include "Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
 }
 
 void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false) {
+  const double ow = std::max(3.0, h * 0.035);  // outlines stay visible when a big picture is shown small
   roundedRect(cr, 3, 6, w - 6, h - 9, h * 0.3);
   setColor(cr, Rgb::hex(0x000000, 0.3));
   cairo_fill(cr);
@@ -43,8 +45,8 @@ void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
     t = t.darker(0.15);
     b = b.darker(0.15);
   }
-  panel(cr, 3, 3, w - 6, h - 9, h * 0.3, t, b, 3);
-  roundedRect(cr, 10, 7, w - 20, (h - 9) * 0.38, h * 0.2);
+  panel(cr, 3, 3, w - 6, h - 9, h * 0.3, t, b, ow);
+  roundedRect(cr, 3 + ow * 2.5, 3 + ow * 1.5, w - 6 - ow * 5, (h - 9) * 0.38, h * 0.2);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
   cairo_fill(cr);
 }
@@ -256,15 +258,15 @@ void registerDialogs(Registry& reg) {
       roundButton(cr, w, h, 0xffe27a, 0xf08a12, pressed);
       // play symbol
       cairo_arc(cr, h * 0.5, h * 0.47, h * 0.3, 0, 2 * M_PI);
-      fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 4);
+      fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 6);
       cairo_move_to(cr, h * 0.42, h * 0.3);
       cairo_line_to(cr, h * 0.66, h * 0.47);
       cairo_line_to(cr, h * 0.42, h * 0.64);
       cairo_close_path(cr);
       fillStroke(cr, ink::white, ink::outline, 2.5);
-      text(cr, "Free Coins", w * 0.6, h * 0.36, style(Face::Display, 64, 0xffffff, 0xfff2c0, 5), w * 0.6);
-      text(cr, "Watch a video", w * 0.6, h * 0.72, style(Face::Round, 40, 0x7a3a00, 0x5a2a00, 0), w * 0.6);
-      coinIcon(cr, w - 40, 40, 22);
+      text(cr, "Free Coins", w * 0.6, h * 0.36, style(Face::Display, 110, 0xffffff, 0xfff2c0, 8), w * 0.6);
+      text(cr, "Watch a video", w * 0.6, h * 0.72, style(Face::Round, 64, 0x7a3a00, 0x5a2a00, 0), w * 0.6);
+      coinIcon(cr, w - 70, 70, 40);
     };
   };
   reg.add("common/btn_freeCoin.png", "", freeCoin(false));

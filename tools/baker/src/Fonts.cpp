@@ -34,11 +34,11 @@ struct FontStyle {
 // Every font holds all printable ASCII: digits, both cases, and the punctuation the game
 // prints ("x 3", "12/30", "+50", "99%", "3:05", ...).
 const FontStyle kFonts[] = {
-    {"gold", 34, 0xfff27a, 0xf39a12, 0x5a2a00, 2.2},        // coins
-    {"white", 34, 0xffffff, 0xe2e8ff, 0x2b1d2e, 2.2},       // counters, prices, levels
-    {"score_font", 40, 0xfff0a0, 0xff6a1f, 0x4a1400, 2.6},  // combo "x N", package sizes
-    {"time_font", 34, 0xffffff, 0xb5e3ff, 0x16204a, 2.2},   // shots left
-    {"waitfont", 30, 0xffe0f0, 0xff8fc0, 0x4a1640, 2.0},    // waiting times
+    {"gold", 30, 0xfff27a, 0xf39a12, 0x5a2a00, 2.2},        // coins
+    {"white", 30, 0xffffff, 0xe2e8ff, 0x2b1d2e, 2.2},       // counters, prices, levels
+    {"score_font", 32, 0xfff0a0, 0xff6a1f, 0x4a1400, 2.6},  // combo "x N", package sizes
+    {"time_font", 32, 0xffffff, 0xb5e3ff, 0x16204a, 2.2},   // shots left
+    {"waitfont", 28, 0xffe0f0, 0xff8fc0, 0x4a1640, 2.0},    // waiting times
 };
 
 struct Glyph {

@@ -133,12 +133,12 @@ void writePlayMock(const Rendered& images, const std::filesystem::path& file) {
   double cy = H + 3 - 0.85 * 40 / 2;
   m.sprite("top_info_pad.png", W / 2, H + 3, 1.02, 0.85, 0.5, 1);
   m.sprite("coin.png", 20, cy, 0.8);
-  m.label("1250", 75, H - 14, 34 * 0.6, 0xfff27a, 0xf39a12);
+  m.label("1250", 75, H - 14, 30 * 0.6, 0xfff27a, 0xf39a12);
   m.sprite("top_cat_pad.png", 190, cy, 0.8 * 0.75, 0.8);
   m.sprite("icon_cat.png", 140, cy - 2, 0.9);
   m.sprite("slash.png", 200, cy, 0.8);
-  m.label("1", 180, H - 14, 34 * 0.6, 0xffffff, 0xe2e8ff);
-  m.label("3", 220, H - 14, 34 * 0.6, 0xffffff, 0xe2e8ff);
+  m.label("1", 180, H - 14, 30 * 0.6, 0xffffff, 0xe2e8ff);
+  m.label("3", 220, H - 14, 30 * 0.6, 0xffffff, 0xe2e8ff);
   m.sprite("top_progress_pad.png", 320, cy, 0.9);
   cairo_save(cr);
   cairo_rectangle(cr, 320 - 0.9 * 89, 0, 0.9 * 178 * 0.6, H);
@@ -159,7 +159,7 @@ void writePlayMock(const Rendered& images, const std::filesystem::path& file) {
     if (k >= 3)
       m.sprite("lock.png", x, 34, 1);
     else
-      m.label(k == 1 ? "2" : "0", x, 34 + 31 + 4, 34 * 0.6, 0xffffff, 0xe2e8ff);
+      m.label(k == 1 ? "2" : "0", x, 34 + 31 + 4, 30 * 0.6, 0xffffff, 0xe2e8ff);
   }
   m.sprite("effect_7.png", 36, 34, 1);
   // shooter
@@ -170,8 +170,91 @@ void writePlayMock(const Rendered& images, const std::filesystem::path& file) {
   m.sprite("arrow1.png", 0.2 * W, shootY, 1.4);
   m.sprite("bubble_4.png", 0.2 * W, shootY, 1);
   m.sprite("common/ballcount_pad.png", 0.2 * W, shootY - 40, 1);
-  m.label("25", 0.2 * W, shootY - 34, 34 * 0.65, 0xffffff, 0xb5e3ff);
+  m.label("25", 0.2 * W, shootY - 34, 32 * 0.65, 0xffffff, 0xb5e3ff);
   m.sprite("txt_good_2.png", 300, 430, 0.8);
+  cairo_destroy(cr);
+  writePng(s, file);
+  cairo_surface_destroy(s);
+}
+
+}  // namespace baker
+
+namespace baker {
+
+void writeDialogMock(const Rendered& images, const std::filesystem::path& file) {
+  const double W = 480, H = 800;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2 * 4), int(H * 2));
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, 2, 2);
+  cairo_translate(cr, 0, H);
+  cairo_scale(cr, 1, -1);
+  Mock m{cr, images};
+  auto size = [&](const std::string& n) {
+    cairo_surface_t* img = images.at(n);
+    return std::pair<double, double>{cairo_image_surface_get_width(img) / 2.0, cairo_image_surface_get_height(img) / 2.0};
+  };
+  for (int screen = 0; screen < 4; ++screen) {
+    cairo_save(cr);
+    cairo_translate(cr, screen * W, 0);
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_clip(cr);
+    m.sprite("background/bg_game.png", W / 2, H / 2, 1);
+    if (screen == 0) {  // buy item 2 (the hammer)
+      m.sprite("level_select_top.png", W / 2, 0, 1, 0.8, 0.5, 0, true);
+      auto [pw, ph] = size("background/bg_buyitem.png");
+      double ox = W / 2 - pw / 2, oy = 72;
+      m.sprite("background/bg_buyitem.png", W / 2, oy, 1, -1, 0.5, 0);
+      m.sprite("bubble_32.png", ox + 90, oy + 195, 1.3);
+      m.sprite("item2.png", ox + 270, oy + 200, 1.4);
+      m.sprite("btn_dlg_close.png", ox + 453, oy + 243, 1);
+      const int amount[4] = {3, 10, 25, 50}, price[4] = {239, 539, 1079, 1839};
+      auto [bw, bh] = size("btn_itembuy.png");
+      for (int i = 0; i < 4; ++i) {
+        double bx = ox + 84 + 107 * i, by = oy + 90, k = 1.3;
+        m.sprite("btn_itembuy.png", bx, by, k);
+        double lx = bx - k * bw / 2, ly = by - k * bh / 2;  // the button's own origin
+        m.label("x" + std::to_string(amount[i]), lx + k * 0.5 * bw, ly + k * 0.6 * bh, 32 * 0.7 * k, 0xfff0a0, 0xff6a1f);
+        m.sprite("coin.png", lx + k * 0.2 * bw, ly + k * 0.28 * bh, 0.6 * k);
+        m.label(std::to_string(price[i]), lx + k * 0.58 * bw, ly + k * 0.38 * bh, 30 * 0.65 * k, 0xffff00, 0xffff00);
+      }
+    } else if (screen == 1) {  // save me
+      m.sprite("background/mask.png", W / 2, H / 2, W / 60, H / 100);
+      auto [pw, ph] = size("background/bg_contact.png");
+      double k = 0.8, ox = W / 2 - k * pw / 2, oy = H / 2 - k * ph / 2;
+      m.sprite("background/bg_contact.png", W / 2, H / 2, k);
+      auto [fw, fh] = size("dlg_top_frame.png");
+      m.sprite("dlg_top_frame.png", ox + k * pw / 2, oy + k * ph, k);
+      m.sprite("title_saveme.png", ox + k * pw / 2, oy + k * ph - k * fh / 2 + k * fh * 0.6, k);
+      m.sprite("btn_dlg_close.png", ox + k * 0.95 * pw, oy + k * 0.95 * ph, k);
+      m.sprite("btn_saveme_add.png", ox + k * 0.55 * pw, oy + k * 0.65 * ph, k);
+      m.sprite("btn_saveme_skip.png", ox + k * 0.55 * pw, oy + k * 0.32 * ph, k);
+    } else if (screen == 2) {  // free coins
+      auto [pw, ph] = size("background/dlg_bg.png");
+      double ox = W / 2 - pw / 2, oy = H / 2 - ph / 2;
+      m.sprite("background/dlg_bg.png", W / 2, H / 2, 1);
+      auto deco = [&](const std::string& n, double fx, double fy, bool fromRight, bool fromTop, bool mx, bool my) {
+        auto [w, h] = size(n);
+        double x = fromRight ? pw - fx * w : fx * w, y = fromTop ? ph - fy * h : fy * h;
+        m.sprite(n, ox + x, oy + y, mx ? -1 : 1, my ? -1 : 1);
+      };
+      deco("top_left_bar_bg.png", 0.5, 0.45, false, true, false, false);
+      deco("top_left_bar.png", 0.35, 0.37, false, true, false, false);
+      deco("top_right_bar.png", 0.6, 0.43, true, true, false, false);
+      deco("bottom_left_bar.png", 0.4, 0.7, false, false, false, false);
+      deco("dlg_bottom_frame.png", 0.4, 0.5, false, false, true, false);
+      deco("top_left_bar.png", 0.6, 0.6, true, false, true, true);
+      deco("dlg_bottom_frame.png", 0.45, 0.5, true, false, false, false);
+      m.sprite("btn_dlg_close.png", ox + pw - 14, oy + ph - 10, 1);
+      m.sprite("common/btn_freeCoin.png", W / 2, H / 2, 0.4);
+    } else {  // new cat
+      m.sprite("background/effect_rotate.png", W / 2, 0.6 * H, 1);
+      m.sprite("effect_2.png", W / 2, 0.6 * H, 1);
+      m.sprite("help_character3.png", W / 2, 0.6 * H, 1);
+      m.sprite("txt_help3.png", W / 2, 0.6 * H - 160, 1);
+      m.sprite("ready_go.png", W / 2, 0.22 * H, 1);
+    }
+    cairo_restore(cr);
+  }
   cairo_destroy(cr);
   writePng(s, file);
   cairo_surface_destroy(s);

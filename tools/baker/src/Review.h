@@ -22,5 +22,7 @@ void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double 
 // The level-play screen of level 1 laid out from the frames at 480 x 800 points, the way
 // the game places them, to judge sizes and fit.
 void writePlayMock(const Rendered& images, const std::filesystem::path& file);
+// The dialogs of level play (buy item, save me, free coins, new cat) laid out the same way.
+void writeDialogMock(const Rendered& images, const std::filesystem::path& file);
 
 }  // namespace baker

@@ -74,13 +74,13 @@ const std::vector<Row> kTable = {
 
     // ---- dialogs of level play (atlases "common2", "button") ----
     {"item?.png", 170, 72, "item name and description at 1.4x centred at (270, 200) on the 480-wide buy panel"},
-    {"btn_itembuy.png", 76, 66, "four package buttons 107 points apart at 1.3x"},
+    {"btn_itembuy.png", 78, 80, "four package buttons 107 points apart at 1.3x; amount at 0.6 h over the price at 0.38 h"},
     {"btn_dlg_close.png", 44, 44, "close button in the corner of a panel"},
     {"btn_game_pause.png", 46, 44, "top right corner, anchor (1, 1)"},
     {"btn_saveme_add.png", 300, 96, "save-me continue button at (0.55, 0.65) of the 420 x 440 panel"},
     {"btn_saveme_skip.png", 300, 96, "save-me skip button at (0.55, 0.32)"},
-    {"dlg_top_frame.png", 360, 90, "ribbon centred on a panel's top edge, title at 0.6 of its height"},
-    {"title_saveme.png", 260, 56, "title on the ribbon"},
+    {"dlg_top_frame.png", 320, 90, "ribbon centred on a panel's top edge, title at 0.6 of its height"},
+    {"title_saveme.png", 230, 56, "title on the ribbon"},
     {"dlg_bottom_frame.png", 120, 90, "snowy corner ornaments at the bottom of a panel"},
     {"top_left_bar_bg.png", 150, 70, "holly garland in the top left corner"},
     {"top_left_bar.png", 120, 56, "candy-cane ribbon in the corners"},
@@ -145,8 +145,8 @@ const std::vector<Row> kTable = {
     {"background/dlg_bg.png", 460, 620, "large dialog panel, uniform scale at the screen centre"},
     {"background/effect_rotate.png", 400, 400, "light rays turning behind the new cat"},
     {"common/ballcount_pad.png", 64, 32, "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
-    {"common/btn_freeCoin.png", 460, 180, "video button at 0.4x in the middle of the screen"},
-    {"common/btn_freeCoin_pressed.png", 460, 180, "pressed look of the same"},
+    {"common/btn_freeCoin.png", 760, 300, "video button at 0.4x (304 x 120) in the middle of the screen"},
+    {"common/btn_freeCoin_pressed.png", 760, 300, "pressed look of the same"},
 };
 
 }  // namespace

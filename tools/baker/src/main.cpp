@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
       writeContactSheet(reg, images, fs::path(review) / "contact-sheet.png");
       writeCatSheet(images, fs::path(review) / "cats.png");
       writePlayMock(images, fs::path(review) / "play-screen.png");
+      writeDialogMock(images, fs::path(review) / "dialogs.png");
     }
     for (auto& [name, s] : images) cairo_surface_destroy(s);
   } catch (const std::exception& e) {
