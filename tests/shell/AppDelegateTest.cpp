@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, AppLaunch,
                                            LaunchCase{720, 1280, 1, 1.5f, 1.6f, 1.5f, 1.0f},
                                            // The height's factor is the smaller here.
                                            LaunchCase{1200, 1920, 1, 2.5f, 2.4f, 2.4f, 1.0f},
-                                           LaunchCase{480, 800, 2, 1.0f, 1.0f, 1.0f, 2.0f}));
+                                           LaunchCase{480, 800, 2, 1.0f, 1.0f, 1.0f, 2.0f}),
+                         [](const auto& info) {
+                           const LaunchCase& c = info.param;
+                           return std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)) + "_ratio" +
+                                  std::to_string(int(c.pixelRatio));
+                         });
 
 // The app going away and coming back, with "music" stored as on, off, or never written.
 struct LifecycleCase {
