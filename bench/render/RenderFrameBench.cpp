@@ -1,0 +1,74 @@
+// Building and submitting one frame of 300 sprites (a tenth turned) and 30 labels at
+// 480 × 800, on the software renderer (the headless path) and, where one exists, an
+// accelerated renderer on a hidden window (GL through EGL with no display).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include "BenchScene.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/scene/Director.h"
+#include "platform/sdl/SdlGraphicsDevice.h"
+
+#ifndef FIZZ_BENCH_RESOURCE_DIR
+#define FIZZ_BENCH_RESOURCE_DIR "resources"
+#endif
+
+namespace {
+
+void runFrames(benchmark::State& state, engine::GraphicsDevice& device) {
+  engine::Director director(engine::Size(480, 800), 1.0f);
+  engine::Resources res(FIZZ_BENCH_RESOURCE_DIR, &device);
+  auto built = benchscene::build(res, false);
+  director.runWithScene(built.scene);
+  engine::FrameRenderer renderer(director, &device);
+  int tick = 0;
+  for (auto _ : state) {
+    // Move one ball so every frame differs and is really drawn.
+    built.balls[0]->setPositionX(float(24 + (tick++ % 2)));
+    director.stepFrame();
+  }
+  state.counters["quads"] = double(renderer.lastFrame().quadCount());
+  state.counters["submitted"] = double(renderer.framesSubmitted());
+}
+
+void BM_FrameSoftware(benchmark::State& state) {
+  auto device = platform::createOffscreenGraphicsDevice(480, 800);
+  if (!device) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  runFrames(state, *device);
+}
+BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAccelerated(benchmark::State& state) {
+  auto device = platform::createAcceleratedOffscreenDevice(480, 800);
+  if (!device) {
+    state.SkipWithError("no accelerated renderer");
+    return;
+  }
+  state.SetLabel(device->name());
+  runFrames(state, *device);
+}
+BENCHMARK(BM_FrameAccelerated)->Unit(benchmark::kMillisecond);
+
+// Building the DrawList alone (no device): the engine's share of a frame.
+void BM_BuildDrawListOnly(benchmark::State& state) {
+  engine::Director director(engine::Size(480, 800), 1.0f);
+  engine::Resources res(FIZZ_BENCH_RESOURCE_DIR);
+  auto built = benchscene::build(res, false);
+  director.runWithScene(built.scene);
+  engine::DrawList list;
+  for (auto _ : state) {
+    list.clear();
+    director.drawScene(list);
+    benchmark::DoNotOptimize(list.signature());
+  }
+}
+BENCHMARK(BM_BuildDrawListOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
