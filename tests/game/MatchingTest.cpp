@@ -126,6 +126,29 @@ TEST(Matching, ABallThatMakesNoGroupLeavesARunningBurstAlone)
     EXPECT_EQ(rules.scores().comboCount(), 0);
 }
 
+TEST(Matching, SceneDrivenBurstTimerBurstsOneBallPerTick)
+{
+    PlayFixture f;
+    holdRow(f);
+    f.put(14, 1);
+    f.put(15, 1);
+    PlayConfig config;
+    config.autoBurstTimer = false;
+    PlayRules& rules = f.start(20, config);
+    f.settleAt(25, 1);
+    f.stepFrames(30);
+    EXPECT_EQ(f.count(PlayEventKind::BallBurst), 0) << "step() leaves the burst to the scene's timer";
+    ASSERT_TRUE(rules.burstTimerRunning());
+    for (int tick = 1; tick <= 3; ++tick) {
+        rules.onOneStepEffectTimer();
+        f.collect();
+        EXPECT_EQ(f.count(PlayEventKind::BallBurst), tick);
+    }
+    rules.onOneStepEffectTimer(); // the closing tick: praise, combo, turn finished
+    EXPECT_FALSE(rules.burstTimerRunning());
+    EXPECT_TRUE(rules.turnFinished());
+}
+
 // A chain of n - 1 colour-1 balls from cell 10 on (rows 1 and 2 are connected through
 // cells 10 and 20), completed by a ball settled in the next cell.
 struct PraiseCase {

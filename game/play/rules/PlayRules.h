@@ -17,11 +17,13 @@
 //     rules.step();                          // flight, extensions, collision check, timers
 //     for (const PlayEvent& e : rules.events()) mirror(e);   // sprites, labels, sounds
 //     rules.clearEvents();
-//     draw the flying ball at rules.flyingBallPosition() while rules.flyingNodePresent().
+//     move the flying ball (tag 2000) to rules.flyingBallPosition() while rules.flying();
+//     after BallSnapped it is invisible (opacity 1) until FlyingBallRemoved.
 // Touches (layer coordinates): rules.touchBegan/touchMoved/touchEnded(p); they aim (the
 // dots are rules.hintDots()), swap, and fire. A bot may call fire(p) and swapBalls().
-// Events carry everything the scene shows; the scene never writes the boards for these
-// rules. Its sprites follow the events:
+// Events carry everything the scene shows. Apart from the board top, the scene does not
+// write the boards or the node model (extensions do, through the same accessors). Its
+// sprites follow the events:
 //     BallSnapped  remove any node tagged 1000 + cell, create the new one at `point`,
 //                  then move it to the cell (0.2 s at the ceiling; bump-in 0.3 s on touch)
 //     BallBurst / StaleNodeRemoved / BallDropStarted..BallDropEnded  the board's nodes
@@ -68,7 +70,7 @@ public:
 
     // ---- set-up ------------------------------------------------------------------
     // Creates a node for every cell whose display code is not 0 and adds 10 to the
-    // target score for each; returns their number.
+    // target score for each; returns their number. Once, after the board is loaded.
     int createBoardNodes();
     // The first loaded (and flying) code and the next code, then generateNextBall.
     void chooseFirstBalls();
@@ -110,6 +112,8 @@ public:
     void onHintMoveTimer();
     void onHintMoveTimerByItem();
     const std::vector<HintDot>& hintDots() const { return hintDots_; }
+    // The dots are drawn with "hint%d.png" of this code (item balls use 1).
+    int hintDotCode() const { return loaded_ >= 1 && loaded_ <= 7 ? loaded_ : 1; }
 
     static float getDegreeTwoPoints(engine::Vec2 p, engine::Vec2 q) { return Aiming::getDegreeTwoPoints(p, q); }
     void getBallTypes();
