@@ -1,6 +1,8 @@
 // SettingsStore: the player's persistent key-value settings, kept in one SQLite file.
-// Main thread only. Writes are batched in one open transaction until flush(); a broken
-// file is moved aside and replaced by a fresh store, so opening never fails.
+// Called from the main thread only. Writes are batched in one open transaction until
+// flush(); a broken file is moved aside and replaced by a fresh store, so opening never
+// fails. Internally a helper thread copies the WAL into the file (the only disk syncs),
+// so a flush never waits for the disk.
 #pragma once
 
 #include <filesystem>

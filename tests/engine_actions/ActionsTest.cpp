@@ -248,35 +248,60 @@ struct CallBackChange {
   std::function<void(Node*)> change;
 };
 
-TEST_F(ActionsTest, ACallBackThatRemovesOrStopsItsNodeEndsTheSequenceSafely) {
+// Where the call-back sits: `first` (a 0.05 s move by 10), then `callBack`, then `later`
+// (which must never run once the call-back has stopped or removed the node).
+struct Container {
+  const char* name;
+  std::function<std::shared_ptr<Action>(ActionIntervalPtr first, ActionIntervalPtr callBack, ActionIntervalPtr later)>
+      make;
+};
+
+TEST_F(ActionsTest, ACallBackThatRemovesOrStopsItsNodeEndsEveryEnclosingActionSafely) {
   const CallBackChange changes[] = {
       {"removes its node", [](Node* n) { n->removeFromParent(); }},
       {"stops all actions of its node", [](Node* n) { n->stopAllActions(); }},
-      {"stops the sequence by tag", [](Node* n) { n->stopActionByTag(42); }},
+      {"stops the running action by tag", [](Node* n) { n->stopActionByTag(42); }},
       {"removes every child of the parent", [](Node* n) { n->parent()->removeAllChildren(); }},
   };
-  for (const auto& c : changes) {
-    SCOPED_TRACE(c.name);
-    auto node = Node::create();
-    scene_->addChild(node);
-    bool laterStepRan = false;
-    auto seq = Sequence::create(MoveBy::create(0.05f, {10.0f, 0.0f}), CallFuncN::create(c.change),
-                                CallFunc::create([&] { laterStepRan = true; }), MoveBy::create(0.05f, {10.0f, 0.0f}));
-    seq->setTag(42);
-    node->runAction(seq);
-    std::weak_ptr<Node> weak = node;
-    bool removes = std::string(c.name).find("remove") != std::string::npos;
-    if (removes) node.reset();  // only the scene holds it now
+  const Container containers[] = {
+      {"sequence", [](auto first, auto cb, auto later) { return Sequence::create(first, cb, later); }},
+      {"repeat", [](auto first, auto cb, auto later) { return Repeat::create(Sequence::create(first, cb, later), 3); }},
+      {"repeat forever",
+       [](auto first, auto cb, auto later) { return RepeatForever::create(Sequence::create(first, cb, later)); }},
+      {"spawn",
+       [](auto first, auto cb, auto later) {
+         return Spawn::create(Sequence::create(first, cb), Sequence::create(DelayTime::create(0.05f), later));
+       }},
+      {"ease over a sequence",
+       [](auto first, auto cb, auto later) {
+         return EaseInOut::create(Sequence::create(first, cb, later, MoveBy::create(0.05f, {10.0f, 0.0f})), 2.0f);
+       }},
+  };
+  for (const auto& container : containers) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(container.name) + ": " + c.name);
+      auto node = Node::create();
+      scene_->addChild(node);
+      bool laterStepRan = false;
+      auto action = container.make(MoveBy::create(0.05f, {10.0f, 0.0f}), CallFuncN::create(c.change),
+                                   CallFunc::create([&] { laterStepRan = true; }));
+      action->setTag(42);
+      node->runAction(action);
+      std::weak_ptr<Node> weak = node;
+      bool removes = std::string(c.name).find("remove") != std::string::npos;
+      if (removes) node.reset();  // only the scene holds it now
 
-    h_.runFrames(10);
-    EXPECT_FALSE(laterStepRan);
-    EXPECT_EQ(seq->target(), nullptr) << "the sequence was stopped";
-    if (removes) {
-      EXPECT_TRUE(weak.expired()) << "the removed node was released";
-    } else {
-      ASSERT_FALSE(weak.expired());
-      EXPECT_EQ(weak.lock()->numberOfRunningActions(), 0u);
-      EXPECT_EQ(weak.lock()->position().x, 10.0f);
+      h_.runFrames(10);
+      EXPECT_FALSE(laterStepRan);
+      EXPECT_EQ(action->target(), nullptr) << "the enclosing action was stopped";
+      if (removes) {
+        EXPECT_TRUE(weak.expired()) << "the removed node was released";
+      } else {
+        ASSERT_FALSE(weak.expired());
+        EXPECT_EQ(weak.lock()->numberOfRunningActions(), 0u);
+        EXPECT_EQ(weak.lock()->position().x, 10.0f);
+        weak.lock()->removeFromParent();
+      }
     }
   }
 }
