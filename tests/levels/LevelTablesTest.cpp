@@ -275,17 +275,18 @@ TEST(LevelTables, MapPositionsClimbWithinTheMap)
     EXPECT_LE(stepsBack, 6);
 }
 
-// Footprint of a map button with its arc of stars, in points on a 480 x 800 screen,
-// relative to the button's centre: the small button about 60 points across, the boss
-// button about 84, the stars rising above by up to half a button plus a star.
+// Footprint of a map button with its arc of stars, in points on a 480 x 800 screen: a
+// small button about 60 points across, a boss-style one (every eighth level) about 84;
+// stars are the 100-point star frame at 0.2 (0.4 on boss buttons): the middle star tops
+// the button by 0.8 star, the side stars reach 0.3 button + half a star sideways.
 struct Box { float left, right, bottom, top; };
 Box footprint(int level)
 {
     const float x = g_faLevelPos[level - 1][0] * 480.0f, y = g_faLevelPos[level - 1][1] * 800.0f;
     const bool boss = level % 8 == 0;
-    const float half = boss ? 42.0f : 30.0f;
-    const float starAbove = boss ? 24.0f : 14.0f;
-    return {x - half - 4.0f, x + half + 4.0f, y - half, y + half + starAbove};
+    const float button = boss ? 84.0f : 60.0f, star = boss ? 40.0f : 20.0f;
+    const float half = std::max(button / 2, 0.3f * button + star / 2);
+    return {x - half - 2.0f, x + half + 2.0f, y - button / 2, y + button / 2 + 0.8f * star};
 }
 
 TEST(LevelTables, MapButtonsAndStarsDoNotOverlap)

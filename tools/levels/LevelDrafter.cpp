@@ -557,15 +557,16 @@ Level makeLevel(int n)
     return L;
 }
 
-// Footprint of a map button with its arc of stars on a 480 x 800 screen (points):
-// about 60 points across (84 for the boss-style buttons of every eighth level), the
-// stars rising above it.
+// Footprint of a map button with its arc of stars on a 480 x 800 screen (points): a
+// button about 60 points across (84 for the boss-style buttons of every eighth level);
+// the 100-point star frame shown at 0.2 (0.4 on boss buttons) tops the button by
+// 0.3 star + half a star, and the side stars reach 0.3 button + half a star out.
 bool overlaps(const std::vector<Level>& levels)
 {
     auto box = [&](int i) {
         const double x = levels[i].x * 480.0, y = levels[i].y * 800.0;
         const bool boss = (i + 1) % 8 == 0;
-        const double half = boss ? 42 : 30, above = boss ? 24 : 14, gap = 4;
+        const double half = boss ? 46 : 30, above = boss ? 32 : 16, gap = 4;
         return std::array<double, 4>{x - half - gap - 2, x + half + gap + 2, y - half - 2, y + half + above + 2};
     };
     for (int a = 0; a < kLevels; ++a)
