@@ -20,8 +20,11 @@ namespace engine {
 
 namespace {
 
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+// Progress is exactly 1 on the step that ends an action (and after an ease, which pins
+// its ends); that step sets the end value itself. Values past 1 are an ease's overshoot
+// and extrapolate like any other.
+float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 
 }  // namespace
 
@@ -77,13 +80,13 @@ void MoveBy::update(float t) {
   // Whatever moved the node since our last update shifts our path along with it.
   Vec2 current = target_->position();
   start_ += current - previous_;
-  Vec2 p = t >= 1.0f ? start_ + delta_ : start_ + delta_ * t;
+  Vec2 p = t == 1.0f ? start_ + delta_ : start_ + delta_ * t;
   target_->setPosition(p);
   previous_ = p;
 }
 
 Vec2 JumpBy::offsetAt(float t) const {
-  if (t >= 1.0f) return delta_;
+  if (t == 1.0f) return delta_;
   float hop = std::fmod(t * static_cast<float>(jumps_), 1.0f);
   float y = height_ * 4.0f * hop * (1.0f - hop) + delta_.y * t;
   return {delta_.x * t, y};
@@ -109,11 +112,11 @@ void JumpTo::start(Node& target) {
 }
 
 void JumpTo::update(float t) {
-  if (target_) target_->setPosition(t >= 1.0f ? end_ : start_ + offsetAt(t));
+  if (target_) target_->setPosition(t == 1.0f ? end_ : start_ + offsetAt(t));
 }
 
 Vec2 BezierBy::offsetAt(float t) const {
-  if (t >= 1.0f) return config_.endPosition;
+  if (t == 1.0f) return config_.endPosition;
   float u = 1.0f - t;
   // The start is the origin of the relative curve, so its term vanishes.
   return config_.controlPoint1 * (3.0f * t * u * u) + config_.controlPoint2 * (3.0f * t * t * u) +
@@ -140,7 +143,7 @@ void BezierTo::start(Node& target) {
 }
 
 void BezierTo::update(float t) {
-  if (target_) target_->setPosition(t >= 1.0f ? absolute_.endPosition : start_ + offsetAt(t));
+  if (target_) target_->setPosition(t == 1.0f ? absolute_.endPosition : start_ + offsetAt(t));
 }
 
 // --- scale, rotation, opacity -------------------------------------------------------
@@ -182,7 +185,7 @@ void RotateBy::start(Node& target) {
 }
 
 void RotateBy::update(float t) {
-  if (target_) target_->setRotation(t >= 1.0f ? start_ + delta_ : start_ + delta_ * t);
+  if (target_) target_->setRotation(t == 1.0f ? start_ + delta_ : start_ + delta_ * t);
 }
 
 void FadeTo::start(Node& target) {
@@ -192,7 +195,7 @@ void FadeTo::start(Node& target) {
 
 void FadeTo::update(float t) {
   if (!target_) return;
-  if (t >= 1.0f) {
+  if (t == 1.0f) {
     target_->setOpacity(end_);
     return;
   }

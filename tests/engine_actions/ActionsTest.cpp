@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -184,6 +185,32 @@ TEST_F(ActionsTest, FiniteActionsEndExactlyAtTheirEndValueOnTheRightFrame) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u) << "still running after frame " << tc.frames;
     expectExactly(*node, tc.end);
     node->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, BackEasesOvershootOnTheWayAndStillEndExactly) {
+  const struct {
+    const char* name;
+    ActionIntervalPtr (*make)(ActionIntervalPtr);
+    bool undershootsFirst;
+  } eases[] = {
+      {"back out", [](ActionIntervalPtr a) -> ActionIntervalPtr { return EaseBackOut::create(a); }, false},
+      {"back in-out", [](ActionIntervalPtr a) -> ActionIntervalPtr { return EaseBackInOut::create(a); }, true},
+  };
+  for (const auto& e : eases) {
+    SCOPED_TRACE(e.name);
+    node_->setPosition({0.0f, 0.0f});
+    node_->runAction(e.make(MoveTo::create(0.5f, {100.0f, 0.0f})));
+    float lowest = 0.0f, highest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+      h_.runFrames(1);
+      lowest = std::min(lowest, node_->position().x);
+      highest = std::max(highest, node_->position().x);
+    }
+    EXPECT_GT(highest, 105.0f) << "it goes past the end";
+    EXPECT_EQ(lowest < -5.0f, e.undershootsFirst);
+    EXPECT_EQ(node_->position().x, 100.0f);
+    EXPECT_EQ(node_->numberOfRunningActions(), 0u);
   }
 }
 
