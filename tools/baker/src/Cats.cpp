@@ -547,6 +547,7 @@ struct Node {
   Pt anchor;   // fraction of the frame
   int z = 0;
   double sx = 1, sy = 1;
+  double rotation = 0;  // degrees, clockwise like the engine's
   bool visible = true;
   std::vector<Node> children;
 };
@@ -603,6 +604,7 @@ void drawNode(cairo_t* cr, const Painter& painter, const Node& n) {
   if (!n.visible || !painter.size(n.frame, w, h)) return;
   cairo_save(cr);
   cairo_translate(cr, n.pos.x, n.pos.y);
+  cairo_rotate(cr, -n.rotation * M_PI / 180);  // y is up here: turning clockwise is a negative angle
   cairo_scale(cr, n.sx, n.sy);
   cairo_translate(cr, -n.anchor.x * w, -n.anchor.y * h);
   std::vector<const Node*> sorted;
@@ -616,7 +618,8 @@ void drawNode(cairo_t* cr, const Painter& painter, const Node& n) {
   cairo_restore(cr);
 }
 
-// Builds cat n the way the puppet does (mode: 0 coloured, 1 silhouette, 2 crying).
+// Builds cat n the way the puppet does (mode: 0 coloured, 1 silhouette, 2 crying,
+// 3 aiming: head tilted, arms frozen; 4 mid-throw), to see that parts turn at their joints.
 Node buildCat(int n, int mode, Pt at) {
   const CatSpec& k = kCats[n - 1];
   auto name = [&](const std::string& p) { return mode == 1 ? maskPart(n, p) : part(n, p); };
@@ -644,6 +647,16 @@ Node buildCat(int n, int mode, Pt at) {
   Pt aa = k.armAnchorL;
   root.children.push_back({name("armL"), k.armL, aa, 2});
   root.children.push_back({name("armR"), k.armR, {1 - aa.x, aa.y}, 2});
+  if (mode == 3) {
+    root.children[0].rotation = 15;
+    root.children[1].rotation = -40;
+    root.children[2].rotation = 40;
+    for (Node& c : root.children[0].children)
+      if (c.frame == name("earL")) c.rotation = -15;  // an ear twitch
+  } else if (mode == 4) {
+    root.children[1].rotation = -40 - 200;
+    root.children[2].rotation = 40 + 200;
+  }
   root.children.push_back({name("tail"), {k.tailAt.x * body.w, k.tailAt.y * body.h}, k.tailAnchor, -1});
   return root;
 }
@@ -683,12 +696,12 @@ void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double 
 
 void writeCatSheet(const Rendered& images, const std::filesystem::path& file) {
   const double cellW = 240, cellH = 300;
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(cellW * 5 * 2), int(cellH * 3 * 2));
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(cellW * 5 * 2), int(cellH * 5 * 2));
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.55, 0.6, 0.78);
   cairo_paint(cr);
   cairo_scale(cr, 2, 2);
-  for (int mode = 0; mode < 3; ++mode)
+  for (int mode = 0; mode < 5; ++mode)
     for (int n = 1; n <= 5; ++n) {
       cairo_save(cr);
       // y-up cell coordinates
