@@ -67,6 +67,12 @@ void FrameRenderer::addStatsOverlay(DrawList& list, float fps, float ms) {
   addText(list, line2, 4, 4);
 }
 
+void FrameRenderer::invalidate() {
+  lastSignature_ = 0;
+  haveLast_ = false;
+  if (device_) device_->invalidate();
+}
+
 void FrameRenderer::drawFrame() {
   const auto t0 = std::chrono::steady_clock::now();
   list_.clear();

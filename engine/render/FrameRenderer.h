@@ -26,7 +26,7 @@ class FrameRenderer {
   // Builds the frame; submits and presents it unless nothing changed.
   void drawFrame();
   // The next frame is submitted even if it equals the last one (e.g. after an expose).
-  void invalidate() { lastSignature_ = 0; haveLast_ = false; }
+  void invalidate();
 
   const DrawList& lastFrame() const { return list_; }
   bool lastFrameSubmitted() const { return lastSubmitted_; }

@@ -55,6 +55,8 @@ class GraphicsDevice {
   // starts each submission cleared to black.
   virtual void submit(const DrawList& list) = 0;
   virtual void present() = 0;
+  // The next submission redraws everything (e.g. the window was exposed).
+  virtual void invalidate() {}
   // Pixels of the screen (target 0) or of a render target, top row first, straight alpha.
   virtual bool readPixels(TextureId target, Image& out) = 0;
 

@@ -238,6 +238,16 @@ void SdlGraphicsDevice::setTarget(TextureId id) {
   SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
 }
 
+namespace {
+
+bool sameLook(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind && a.texture == b.texture && a.solid == b.solid && a.color == b.color &&
+         a.blend == b.blend && a.alphaOnly == b.alphaOnly && a.axisAligned == b.axisAligned && a.v[0] == b.v[0] &&
+         a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
+}
+
+}  // namespace
+
 void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   std::vector<Frame> stack;
   Frame screen;
@@ -245,33 +255,51 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   screen.scaleY = screenPointsH_ > 0 ? float(screenH_) / screenPointsH_ : 1.0f;
   screen.heightPoints = screenPointsH_;
   stack.push_back(screen);
-  setTarget(0);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+
+  // Pass 1: render-target blocks go to their targets now; the screen's quads are kept
+  // for pass 2 (targets only ever feed the screen, so this order draws the same).
+  std::vector<DrawCommand> screenQuads;
+  std::vector<TextureId> rendered;
+  bool screenCleared = false;
   for (const DrawCommand& c : list.commands()) {
+    const bool onScreen = stack.size() == 1;
     switch (c.kind) {
       case DrawCommand::Kind::Quad:
-        drawQuad(c, stack.back());
+        if (onScreen)
+          screenQuads.push_back(c);
+        else
+          drawQuad(c, stack.back());
         break;
-      case DrawCommand::Kind::Clear: {
+      case DrawCommand::Kind::Clear:
+        if (onScreen) {
+          screenCleared = true;
+          screenQuads.clear();
+          DrawCommand fill;
+          fill.solid = true;
+          fill.color = c.color;
+          fill.blend = BlendFunc::opaque();
+          fill.v[0] = {0, 0, 0, 0};
+          fill.v[1] = {screenPointWidth_, 0, 0, 0};
+          fill.v[2] = {screenPointWidth_, screenPointsH_, 0, 0};
+          fill.v[3] = {0, screenPointsH_, 0, 0};
+          screenQuads.push_back(fill);
+          break;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderClear(renderer_);
         if (Tex* t = find(stack.back().target)) t->displayDirty = true;
         break;
-      }
       case DrawCommand::Kind::BeginTarget: {
         Tex* t = find(c.texture);
-        Frame f;
-        f.target = t ? c.texture : 0;
+        Frame f = stack.back();
         if (t) {
+          f.target = c.texture;
           f.scaleX = c.targetWidth > 0 ? float(t->w) / c.targetWidth : 1.0f;
           f.scaleY = c.targetHeight > 0 ? float(t->h) / c.targetHeight : 1.0f;
           f.heightPoints = c.targetHeight;
           t->displayDirty = true;
-        } else {
-          f = stack.back();  // an unknown target draws nowhere sensible; keep the frame
+          rendered.push_back(c.texture);
         }
         stack.push_back(f);
         setTarget(f.target);
@@ -285,6 +313,60 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   }
   while (stack.size() > 1) stack.pop_back();
   setTarget(0);
+  (void)screenCleared;
+
+  // Pass 2: the screen, whole or only where something changed.
+  std::vector<SDL_Rect> dirty;
+  bool full = !(software_ && partialRedraw_ && havePrev_ && prevScreen_.size() == screenQuads.size());
+  if (!full) {
+    auto addRect = [&](const DrawCommand& q) {
+      const engine::DrawBounds b = q.bounds();
+      // One pixel more on each side: linear filtering reaches past the edge.
+      const int x0 = int(std::floor(b.minX * screen.scaleX)) - 1, x1 = int(std::ceil(b.maxX * screen.scaleX)) + 1;
+      const int y0 = int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1,
+                y1 = int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1;
+      SDL_Rect r{std::max(0, x0), std::max(0, y0), 0, 0};
+      r.w = std::min(screenW_, x1) - r.x;
+      r.h = std::min(screenH_, y1) - r.y;
+      if (r.w > 0 && r.h > 0) dirty.push_back(r);
+    };
+    for (std::size_t i = 0; i < screenQuads.size() && !full; ++i) {
+      const DrawCommand& q = screenQuads[i];
+      const bool targetChanged = q.texture && std::find(rendered.begin(), rendered.end(), q.texture) != rendered.end();
+      if (targetChanged || !sameLook(q, prevScreen_[i])) {
+        addRect(prevScreen_[i]);
+        addRect(q);
+        if (dirty.size() > 64) full = true;
+      }
+    }
+    long area = 0;
+    for (const SDL_Rect& r : dirty) area += long(r.w) * r.h;
+    if (area > long(screenW_) * screenH_ / 2) full = true;
+  }
+  if (full) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& q : screenQuads) drawQuad(q, screen);
+    lastRedrawn_ = long(screenW_) * screenH_;
+  } else {
+    lastRedrawn_ = 0;
+    for (const SDL_Rect& r : dirty) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &r);
+      const engine::DrawBounds rb{r.x / screen.scaleX, screen.heightPoints - (r.y + r.h) / screen.scaleY,
+                                  (r.x + r.w) / screen.scaleX, screen.heightPoints - r.y / screen.scaleY};
+      for (const DrawCommand& q : screenQuads)
+        if (q.bounds().intersects(rb)) drawQuad(q, screen);
+      lastRedrawn_ += long(r.w) * r.h;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  prevScreen_ = std::move(screenQuads);
+  havePrev_ = true;
 }
 
 SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource) {

@@ -41,6 +41,14 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   bool supportsCustomBlend() const override { return customBlend_; }
   std::string name() const override { return rendererName_; }
 
+  // The software renderer's screen keeps its pixels between frames, so a frame whose
+  // quads mostly equal the last one's redraws only the rectangles around the quads that
+  // changed. On by default there; off forces full redraws (and on GL it is never used).
+  void setPartialRedraw(bool on) { partialRedraw_ = on; prevScreen_.clear(); }
+  // Pixels redrawn by the last submit (the whole screen for a full redraw).
+  long lastRedrawnPixels() const { return lastRedrawn_; }
+  void invalidate() override { prevScreen_.clear(); havePrev_ = false; }
+
   // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
   void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
   SDL_Renderer* renderer() { return renderer_; }
@@ -88,6 +96,10 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   std::unordered_map<engine::TextureId, Tex> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::vector<SDL_Vertex> verts_;
+  bool partialRedraw_ = true;
+  bool havePrev_ = false;
+  std::vector<engine::DrawCommand> prevScreen_;
+  long lastRedrawn_ = 0;
 };
 
 // The offscreen device that --headless and the scenario tests draw with: a software
