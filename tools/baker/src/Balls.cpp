@@ -326,12 +326,13 @@ void hammerItem(cairo_t* cr) {
 void bombItem(cairo_t* cr) { bomb(cr, Rgb::hex(0xd9413a), Rgb::hex(0xffd23a)); }
 
 void brushItem(cairo_t* cr) {
-  // bristles at the lower left (the cursor's anchor is (0.7, 0.3)), handle to the upper right
+  // bristles point up-left at the finger (the cursor sits below and right of the touch,
+  // anchor (0.7, 0.3)), the handle runs down to the lower right
   cairo_save(cr);
-  cairo_translate(cr, 17, 29);
-  cairo_rotate(cr, M_PI / 4);
-  roundedRect(cr, -3.5, -26, 7, 20, 3.5);
-  fillVertical(cr, -26, -6, Rgb::hex(0x6ec1ff), Rgb::hex(0x2a62c9));
+  cairo_translate(cr, 22, 22);
+  cairo_rotate(cr, 3 * M_PI / 4);
+  roundedRect(cr, -3.5, -27, 7, 21, 3.5);
+  fillVertical(cr, -27, -6, Rgb::hex(0x2a62c9), Rgb::hex(0x6ec1ff));
   strokeKeep(cr, ink::outline, 1.8);
   cairo_new_path(cr);
   cairo_rectangle(cr, -5.5, -8, 11, 6);
@@ -344,9 +345,9 @@ void brushItem(cairo_t* cr) {
   strokeKeep(cr, ink::outline, 1.8);
   cairo_new_path(cr);
   cairo_restore(cr);
-  // paint blobs in three colours
+  // paint drops in three colours
   for (int i = 0; i < 3; ++i) {
-    cairo_arc(cr, 6 + i * 4.5, 40 - (i == 1 ? 2 : 0), 2.2, 0, 2 * M_PI);
+    cairo_arc(cr, 30 + i * 5, 9 + (i == 1 ? 3 : 0), 2.4, 0, 2 * M_PI);
     fillStroke(cr, ballColor(i * 2 + 1), ink::outline, 0.8);
   }
 }
