@@ -297,6 +297,19 @@ TEST(LevelTables, MapButtonsAndStarsDoNotOverlap)
             const bool overlap = p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top;
             EXPECT_FALSE(overlap) << "levels " << a << " and " << b;
         }
+    // The map marks the levels that bring a new item with a 45-point ball to the right of
+    // their button; it must not cover another button nor leave the screen.
+    for (int level : {1, 3, 6, 10, 15, 21, 28}) {
+        const float x = g_faLevelPos[level - 1][0] * 480.0f + 30.0f, y = g_faLevelPos[level - 1][1] * 800.0f;
+        const Box m{x, x + 45.0f, y - 22.5f, y + 22.5f};
+        EXPECT_LE(m.right, 480.0f) << "marker of level " << level;
+        for (int b = 1; b <= kLevelCount; ++b) {
+            if (b == level) continue;
+            const Box q = footprint(b);
+            const bool overlap = m.left < q.right && q.left < m.right && m.bottom < q.top && q.bottom < m.top;
+            EXPECT_FALSE(overlap) << "marker of level " << level << " and level " << b;
+        }
+    }
 }
 
 TEST(LevelRules, BossLevelsAndTheirStrength)

@@ -561,6 +561,8 @@ Level makeLevel(int n)
 // button about 60 points across (84 for the boss-style buttons of every eighth level);
 // the 100-point star frame shown at 0.2 (0.4 on boss buttons) tops the button by
 // 0.3 star + half a star, and the side stars reach 0.3 button + half a star out.
+bool gVerbose = false;
+
 bool overlaps(const std::vector<Level>& levels)
 {
     auto box = [&](int i) {
@@ -572,22 +574,50 @@ bool overlaps(const std::vector<Level>& levels)
     for (int a = 0; a < kLevels; ++a)
         for (int b = a + 1; b < kLevels; ++b) {
             auto p = box(a), q = box(b);
-            if (p[0] < q[1] && q[0] < p[1] && p[2] < q[3] && q[2] < p[3]) return true;
+            if (p[0] < q[1] && q[0] < p[1] && p[2] < q[3] && q[2] < p[3]) {
+                if (gVerbose) std::cerr << "level " << a + 1 << " hits " << b + 1 << '\n';
+                return true;
+            }
         }
+    // The new-ball markers (a 45-point ball right of the levels that bring a new item)
+    // must stay clear of the other buttons and on the screen.
+    for (int level : {1, 3, 6, 10, 15, 21, 28}) {
+        const double x = levels[level - 1].x * 480.0 + 30, y = levels[level - 1].y * 800.0;
+        const std::array<double, 4> m{x - 2, x + 47, y - 24, y + 24};
+        if (m[1] > 480) {
+            if (gVerbose) std::cerr << "marker " << level << " off screen\n";
+            return true;
+        }
+        for (int b = 0; b < kLevels; ++b) {
+            if (b == level - 1) continue;
+            auto q = box(b);
+            if (m[0] < q[1] && q[0] < m[1] && m[2] < q[3] && q[2] < m[3]) {
+                if (gVerbose) std::cerr << "marker " << level << " hits " << b + 1 << '\n';
+                return true;
+            }
+        }
+    }
     return false;
 }
 
 // Map path: buttons along a serpentine that climbs nine screens, spaced by arc length
-// between the fixed anchors (levels 1, 2, 8 and 130); the first spacing that keeps
-// every button clear of the others wins.
-bool placeOnMap(std::vector<Level>& levels, double rise, double climb, double firstTurn)
+// from level 8 to level 130; the first spacing that keeps every button clear wins.
+bool placeOnMap(std::vector<Level>& levels, double rise, double climb)
 {
+    // Levels 1-8 are placed by hand: 1, 2 and 8 are fixed, 3-7 climb to the right and
+    // come back so that the item markers of levels 3 and 6 have room on their right.
+    const double early[8][2] = {{0.30417, 0.11375}, {0.46667, 0.215}, {325, 205}, {410, 270},
+                                {345, 360},         {230, 380},       {155, 388}, {0.1375, 0.495}};
+    for (int n = 1; n <= 8; ++n) {
+        const bool points = early[n - 1][0] > 1.0;
+        levels[n - 1].x = static_cast<float>(points ? std::round(early[n - 1][0] / 480 * 1e5) / 1e5 : early[n - 1][0]);
+        levels[n - 1].y = static_cast<float>(points ? std::round(early[n - 1][1] / 800 * 1e5) / 1e5 : early[n - 1][1]);
+    }
+    // From level 8: up the left side, across, up the right side, back, ...
     std::vector<std::pair<double, double>> way;
-    way.push_back({0.46667 * 480, 0.215 * 800}); // level 2
-    way.push_back({0.86 * 480, firstTurn * 800});
-    way.push_back({0.86 * 480, firstTurn * 800 + climb});
-    way.push_back({0.1375 * 480, 0.495 * 800}); // level 8
-    double y = 0.495 * 800 + climb;
+    double y = 0.495 * 800;
+    way.push_back({0.1375 * 480, y});
+    y += climb;
     way.push_back({0.1375 * 480, y});
     bool left = true;
     const double top = 8.54625 * 800;
@@ -609,18 +639,14 @@ bool placeOnMap(std::vector<Level>& levels, double rise, double climb, double fi
                               way[i - 1].second + f * (way[i].second - way[i - 1].second));
     };
     double sEnd = -1;
-    for (double t = s[3]; t < s.back(); t += 0.25)
+    for (double t = 0; t < s.back(); t += 0.25)
         if (pointAt(t).second >= top) { sEnd = t; break; }
     if (sEnd < 0) return false;
-    auto set = [&](int n, std::pair<double, double> p) {
+    for (int n = 9; n <= 129; ++n) {
+        auto p = pointAt(sEnd * (n - 8) / 122.0);
         levels[n - 1].x = static_cast<float>(std::round(p.first / 480 * 1e5) / 1e5);
         levels[n - 1].y = static_cast<float>(std::round(p.second / 800 * 1e5) / 1e5);
-    };
-    for (int n = 3; n <= 7; ++n) set(n, pointAt(s[3] * (n - 2) / 6.0));
-    for (int n = 9; n <= 129; ++n) set(n, pointAt(s[3] + (sEnd - s[3]) * (n - 8) / 122.0));
-    levels[0].x = 0.30417f; levels[0].y = 0.11375f;
-    levels[1].x = 0.46667f; levels[1].y = 0.215f;
-    levels[7].x = 0.1375f; levels[7].y = 0.495f;
+    }
     levels[129].x = 0.63125f; levels[129].y = 8.54625f;
     for (int n = 1; n <= kLevels; ++n)
         if (levels[n - 1].x < 0.09f || levels[n - 1].x > 0.90f) return false;
@@ -631,11 +657,12 @@ void placeOnMap(std::vector<Level>& levels)
 {
     for (double climb = 60; climb <= 200; climb += 5)
         for (double rise = 40; rise <= 200; rise += 5)
-            for (double firstTurn = 0.24; firstTurn <= 0.34; firstTurn += 0.01)
-                if (placeOnMap(levels, rise, climb, firstTurn)) {
-                    std::cerr << "map path: rise " << rise << ", climb " << climb << ", first turn " << firstTurn << '\n';
-                    return;
-                }
+            if (placeOnMap(levels, rise, climb)) {
+                std::cerr << "map path: rise " << rise << ", climb " << climb << '\n';
+                return;
+            }
+    gVerbose = true;
+    placeOnMap(levels, 70, 110);
     std::cerr << "no map path keeps the buttons apart\n";
     std::exit(1);
 }
