@@ -11,6 +11,7 @@ class ActionEase : public ActionInterval {
  public:
   void start(Node& target) override;
   void stop() override;
+  void detachTarget() override;
   void update(float t) override;
   virtual float ease(float t) const = 0;
 

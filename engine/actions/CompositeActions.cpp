@@ -86,6 +86,11 @@ void Sequence::stop() {
   ActionInterval::stop();
 }
 
+void Sequence::detachTarget() {
+  for (auto& a : actions_) a->detachTarget();
+  ActionInterval::detachTarget();
+}
+
 std::shared_ptr<Action> Sequence::clone() const { return create(cloneAll(actions_)); }
 
 // --- Spawn ------------------------------------------------------------------------
@@ -126,6 +131,11 @@ void Spawn::stop() {
     finished_[i] = 1;
   }
   ActionInterval::stop();
+}
+
+void Spawn::detachTarget() {
+  for (auto& a : actions_) a->detachTarget();
+  ActionInterval::detachTarget();
 }
 
 std::shared_ptr<Action> Spawn::clone() const { return create(cloneAll(actions_)); }
@@ -170,6 +180,11 @@ void Repeat::stop() {
   ActionInterval::stop();
 }
 
+void Repeat::detachTarget() {
+  inner_->detachTarget();
+  ActionInterval::detachTarget();
+}
+
 std::shared_ptr<Action> Repeat::clone() const { return create(inner_->cloneInterval(), times_); }
 
 // --- RepeatForever ----------------------------------------------------------------
@@ -195,6 +210,11 @@ float RepeatForever::step(float dt) {
 void RepeatForever::stop() {
   if (inner_ && inner_->target() != nullptr) inner_->stop();
   Action::stop();
+}
+
+void RepeatForever::detachTarget() {
+  if (inner_) inner_->detachTarget();
+  Action::detachTarget();
 }
 
 std::shared_ptr<Action> RepeatForever::clone() const {

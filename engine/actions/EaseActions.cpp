@@ -30,6 +30,11 @@ void ActionEase::stop() {
   ActionInterval::stop();
 }
 
+void ActionEase::detachTarget() {
+  inner_->detachTarget();
+  ActionInterval::detachTarget();
+}
+
 void ActionEase::update(float t) {
   if (t >= 1.0f) {
     inner_->update(1.0f);

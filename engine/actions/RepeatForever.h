@@ -17,6 +17,7 @@ class RepeatForever : public Action {
   float step(float dt) override;
   bool isDone() const override { return false; }
   void stop() override;
+  void detachTarget() override;
   std::shared_ptr<Action> clone() const override;
 
   const ActionIntervalPtr& inner() const { return inner_; }

@@ -23,6 +23,7 @@ class Spawn : public ActionInterval {
 
   void start(Node& target) override;
   void stop() override;
+  void detachTarget() override;
   void update(float t) override { advanceTo(t * static_cast<double>(duration())); }
   void advanceTo(double time) override;
   std::shared_ptr<Action> clone() const override;

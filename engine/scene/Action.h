@@ -21,6 +21,10 @@ class Action : public std::enable_shared_from_this<Action> {
   // Called once when the action leaves its node (finished or stopped). The base clears target_.
   virtual void stop() { target_ = nullptr; }
   virtual std::shared_ptr<Action> clone() const = 0;
+  // The node is being destroyed: forget it without touching it (stop() may touch the
+  // node, and by now it is half gone). Composites forward it to their parts, so an action
+  // the game still holds never points at a dead node.
+  virtual void detachTarget() { target_ = nullptr; }
 
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }

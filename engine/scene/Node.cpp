@@ -25,6 +25,9 @@ constexpr double kTimeEpsilon = 1e-6;
 Node::Node() = default;
 
 Node::~Node() {
+  for (auto& entry : actions_) {
+    if (entry->action) entry->action->detachTarget();
+  }
   for (auto& c : children_) c->parent_ = nullptr;
   if (inScheduler_ && director_) director_->scheduler().unregisterNode(*this);
 }

@@ -448,3 +448,30 @@ TEST_F(ActionsTest, TheSameActionTwiceInASequenceRunsTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game code may keep an action (to stop it later); once its node is destroyed the
+// action and all its parts must no longer point at the node.
+TEST(ActionLifetime, AHeldActionForgetsItsDestroyedNode) {
+  using namespace engine;
+  auto move = MoveBy::create(1.0f, {10, 0});
+  auto composite = Sequence::create(EaseIn::create(move, 2.0f), DelayTime::create(1.0f));
+  auto forever = RepeatForever::create(Repeat::create(Spawn::create(MoveBy::create(0.5f, {1, 1})), 3));
+  fizztest::Harness h;
+  auto scene = h.run(Scene::create<Scene>());
+  {
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(composite);
+    node->runAction(forever);
+    h.runFrames(1);
+    ASSERT_EQ(move->target(), node.get());
+    node->removeFromParent(false);  // no clean-up: the actions stay with the node
+  }
+  EXPECT_EQ(composite->target(), nullptr);
+  EXPECT_EQ(move->target(), nullptr);
+  EXPECT_EQ(forever->target(), nullptr);
+}
+
+}  // namespace
