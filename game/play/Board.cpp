@@ -100,6 +100,11 @@ int Board::getAllBallHeight() const
     return 0;
 }
 
+float Board::lowestRowY() const
+{
+    return geometry_.boardTop - static_cast<float>(getAllBallHeight() - 1) * geometry_.rowHeight;
+}
+
 int Board::getAllTopBallCount()
 {
     int count = 0;

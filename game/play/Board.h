@@ -101,6 +101,9 @@ public:
 
     // Rows from row 0 down to the lowest ball of the logical board; 0 when empty.
     int getAllBallHeight() const;
+    // y of the lowest row's centres: board top - (height - 1) * row height; for an empty
+    // board this is one row above row 0 (the descent and dead-line tests use it).
+    float lowestRowY() const;
     // Fills the top row list from row 0 of the logical board; returns its ball count.
     int getAllTopBallCount();
     const std::array<int, kColumns>& topRowList() const { return topRow_; }

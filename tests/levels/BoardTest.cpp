@@ -124,6 +124,11 @@ TEST(BoardScans, HeightAndTopRow)
     EXPECT_EQ(board.getAllBallHeight(), 0);
     EXPECT_EQ(board.getAllTopBallCount(), 0);
 
+    Board placed(BoardGeometry::forLevelPlay(480, 800, 1, 1));
+    EXPECT_FLOAT_EQ(placed.lowestRowY(), 800.0f + placed.geometry().rowHeight);
+    placed.setLogical(25, 1); // row 2
+    EXPECT_FLOAT_EQ(placed.lowestRowY(), 800.0f - 2 * placed.geometry().rowHeight);
+
     board.setLogical(1499, 3);
     EXPECT_EQ(board.getAllBallHeight(), 150);
     board.setLogical(1499, 0);
