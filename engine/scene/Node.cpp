@@ -212,6 +212,9 @@ void Node::unregisterFromScheduler() {
 
 std::shared_ptr<Action> Node::runAction(std::shared_ptr<Action> action) {
   if (!action) return action;
+  // One action object keeps one target's progress: one that already runs (here or on
+  // another node) would be corrupted by a second start, so a copy runs instead.
+  if (action->target() != nullptr) action = action->clone();
   action->start(*this);
   auto entry = std::make_shared<ActionEntry>();
   entry->action = action;

@@ -162,7 +162,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // --- actions --------------------------------------------------------------------
   // Starts the action on this node (start() is called now); it steps once the node is
-  // on stage and not paused. Returns the action.
+  // on stage and not paused. Returns the action that runs: a copy when the one given is
+  // already running somewhere.
   std::shared_ptr<Action> runAction(std::shared_ptr<Action> action);
   void stopAllActions();
   void stopAction(const std::shared_ptr<Action>& action);

@@ -475,3 +475,24 @@ TEST(ActionLifetime, AHeldActionForgetsItsDestroyedNode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActionLifetime, AnActionAlreadyRunningIsCopiedForASecondNode) {
+  using namespace engine;
+  fizztest::Harness h;
+  auto scene = h.run(Scene::create<Scene>());
+  auto a = Node::create();
+  auto b = Node::create();
+  scene->addChild(a);
+  scene->addChild(b);
+  auto move = MoveBy::create(0.5f, {30, 0});
+  EXPECT_EQ(a->runAction(move), move);
+  auto second = b->runAction(move);
+  EXPECT_NE(second, move);
+  h.runSeconds(1.0);
+  EXPECT_FLOAT_EQ(a->positionX(), 30);
+  EXPECT_FLOAT_EQ(b->positionX(), 30);
+}
+
+}  // namespace
