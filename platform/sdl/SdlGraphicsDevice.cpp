@@ -334,14 +334,24 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
       const DrawCommand& q = screenQuads[i];
       const bool targetChanged = q.texture && std::find(rendered.begin(), rendered.end(), q.texture) != rendered.end();
       if (targetChanged || !sameLook(q, prevScreen_[i])) {
-        addRect(prevScreen_[i]);
-        addRect(q);
+        const engine::DrawBounds a = prevScreen_[i].bounds(), b = q.bounds();
+        if (a.intersects(b)) {
+          // Moved a little or turned in place: one rectangle around both.
+          DrawCommand both;
+          both.v[0] = {std::min(a.minX, b.minX), std::min(a.minY, b.minY), 0, 0};
+          both.v[1] = both.v[3] = both.v[0];
+          both.v[2] = {std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY), 0, 0};
+          addRect(both);
+        } else {
+          addRect(prevScreen_[i]);
+          addRect(q);
+        }
         if (dirty.size() > 64) full = true;
       }
     }
     long area = 0;
     for (const SDL_Rect& r : dirty) area += long(r.w) * r.h;
-    if (area > long(screenW_) * screenH_ / 2) full = true;
+    if (area > long(screenW_) * screenH_ * 3 / 4) full = true;
   }
   if (full) {
     SDL_RenderSetClipRect(renderer_, nullptr);
