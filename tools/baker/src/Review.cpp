@@ -183,7 +183,7 @@ namespace baker {
 
 void writeDialogMock(const Rendered& images, const std::filesystem::path& file) {
   const double W = 480, H = 800;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2 * 4), int(H * 2));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2 * 5), int(H * 2));
   cairo_t* cr = cairo_create(s);
   cairo_scale(cr, 2, 2);
   cairo_translate(cr, 0, H);
@@ -193,7 +193,7 @@ void writeDialogMock(const Rendered& images, const std::filesystem::path& file) 
     cairo_surface_t* img = images.at(n);
     return std::pair<double, double>{cairo_image_surface_get_width(img) / 2.0, cairo_image_surface_get_height(img) / 2.0};
   };
-  for (int screen = 0; screen < 4; ++screen) {
+  for (int screen = 0; screen < 5; ++screen) {
     cairo_save(cr);
     cairo_translate(cr, screen * W, 0);
     cairo_rectangle(cr, 0, 0, W, H);
@@ -246,6 +246,31 @@ void writeDialogMock(const Rendered& images, const std::filesystem::path& file) 
       deco("dlg_bottom_frame.png", 0.45, 0.5, true, false, false, false);
       m.sprite("btn_dlg_close.png", ox + pw - 14, oy + ph - 10, 1);
       m.sprite("common/btn_freeCoin.png", W / 2, H / 2, 0.4);
+    } else if (screen == 4) {  // a boss level after its descent: boss, shield, hearts, alarm
+      const double d = 45, rowH = d * std::sqrt(3.0) / 2, left = d / 2 + (W - 10.5 * d) / 2, top = H - 150;
+      m.sprite("top_ball_pad1.png", W / 2, top + d / 2, 1, -1, 0.5, 0);
+      for (int i = 0; i < 3; ++i) {
+        m.sprite(i == 2 ? "hart2.png" : "hart1.png", 225 + 40 * i, top + d / 2 + 49, 1);
+      }
+      for (int r = 1; r < 6; ++r)
+        for (int c = 0; c < 10; ++c)
+          m.sprite("bubble_" + std::to_string(1 + (r * 3 + c * 7) % 7) + ".png", left + c * d + (r % 2 ? d / 2 : 0),
+                   top - r * rowH, 1);
+      m.sprite("boss.png", left + 5 * d, top, 1);
+      m.sprite("boss_cover.png", left + 5 * d, top, 1.2);
+      m.sprite("top_info_pad.png", W / 2, H + 3, 1.02, 0.85, 0.5, 1);
+      auto [pw, ph] = size("boss_alarm_pad.png");
+      double px = W - pw, py = 0.7 * H - ph / 2;  // slid in: right edge on the screen's
+      m.sprite("boss_alarm_pad.png", W, 0.7 * H, 1, -1, 1, 0.5);
+      m.sprite("txt_boss_alarm.png", px + 100, py + ph / 2, 1.2);
+      m.sprite("effect_2.png", px + 270, py + ph / 2, 1);
+      m.sprite("ball_boss.png", px + 270, py + ph / 2, 1.5);
+      m.sprite("dead_line.png", W / 2, 0.14 * H + 130, 1);
+      m.sprite("cat_falldown.png", 150, 300, 1, -1, 0.5, 0.5, false, -10);
+      m.sprite("bubble_8.png", 300, 330, 1);
+      m.sprite("water_ball_effect5.png", 300, 330, 0.9);
+      m.sprite("bomb_effect6.png", 360, 250, 2.5);
+      m.sprite("lightning_effect3.png", W / 2, top - 6 * rowH, 1, 0.6);
     } else {  // new cat
       m.sprite("background/effect_rotate.png", W / 2, 0.6 * H, 1);
       m.sprite("effect_2.png", W / 2, 0.6 * H, 1);
