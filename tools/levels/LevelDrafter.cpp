@@ -99,13 +99,13 @@ const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
 // Hand-picked part lists for the showpieces and the first levels. A part is a motif
 // name (suffix '~' mirrors it) or "band:height".
 const std::map<int, std::pair<std::string, std::string>> kPlans = {
-    {2, {"Paw print", "paw"}},
-    {3, {"Heart", "heart"}},
+    {2, {"Paw print", "paw palette:11153"}},
+    {3, {"Heart", "heart palette:5134"}},
     {4, {"Water drops", "fish"}},
     {5, {"Tree", "tree"}},
     {6, {"Cat face", "catface"}},
     {7, {"Coin mushroom", "mushroom"}},
-    {10, {"Cat and fish", "catface fish~"}},
+    {10, {"Cat and fish", "catface fish~ palette:5413"}},
     {11, {"Hex diamond", "diamond stripes:4"}},
     {14, {"Lightning bands", "stripes:4 bone stripes:4"}},
     {18, {"Bomb yarn", "yarn checkers:6"}},
@@ -116,18 +116,19 @@ const std::map<int, std::pair<std::string, std::string>> kPlans = {
     {31, {"Walls", "columns:6 diamond ladder:6 pyramid"}},
     {40, {"The big keep", "keep lattice:6 catface checkers:6 paw waves:6"}},
     {50, {"Letters OK", "letterOK waves:4 heart chevron:6 fish bricks:6"}},
-    {60, {"Whale song", "whale waves:6 fish~ waves:6 fish lattice:6"}},
+    {60, {"Whale song", "whale waves:6 fish~ waves:6 fish lattice:6 palette:645321"}},
     {70, {"Go!", "letterGO checkers:6 star triangles:6 rainbow ladder:6"}},
     {80, {"Fish fortress", "fortress waves:6 fish heart~ lattice:6 paw"}},
-    {90, {"Cat parade", "catface stripes:4 catface~ lattice:4 catface bricks:6"}},
-    {100, {"Hundred hearts", "heart stripes:2 heart~ waves:4 heart chevron:4 heart"}},
-    {110, {"Paw prints", "paw lattice:4 paw~ lattice:4 paw checkers:6"}},
+    {90, {"Cat parade", "catface stripes:4 catface~ lattice:4 catface bricks:6 palette:6215347"}},
+    {100, {"Hundred hearts", "heart stripes:2 heart~ waves:4 heart chevron:4 heart palette:5124367"}},
+    {110, {"Paw prints", "paw lattice:4 paw~ lattice:4 paw checkers:6 palette:5551643"}},
     {120, {"Royal keep", "keep crown stripes:4 catface lattice:4 bow"}},
-    {130, {"Fizzpaw Land", "letterFP crown catface lattice:4 heart paw"}},
+    {130, {"Fizzpaw Land", "letterFP crown catface lattice:4 heart paw palette:6241357"}},
 };
 
 struct Draft {
     std::string name;
+    std::vector<int> palette;     // slot colours a, b, c, ... when the plan fixes them
     std::vector<std::string> art; // rows of slot characters
     std::vector<char> keep;       // rows whose colours stay as drawn (letters)
 };
@@ -156,7 +157,14 @@ Draft planLevel(int n, int depth, Rng& rng)
     if (auto it = kPlans.find(n); it != kPlans.end()) {
         title = it->second.first;
         std::istringstream is(it->second.second);
-        for (std::string p; is >> p;) parts.push_back(p);
+        for (std::string p; is >> p;) {
+            if (p.rfind("palette:", 0) == 0) {
+                for (size_t i = 8; i < p.size(); ++i)
+                    if (p[i] >= '1' && p[i] <= '7') d.palette.push_back(p[i] - '0');
+            } else {
+                parts.push_back(p);
+            }
+        }
     } else {
         // Default plan: a picture on top (a fortress on boss levels), then bands and
         // pictures alternating down to the required depth.
@@ -309,7 +317,6 @@ Level makeLevel(int n)
     const int rot = n % k;
     std::rotate(palette.begin(), palette.begin() + rot, palette.end());
     if (n % 2) std::swap(palette[0], palette[k - 1]);
-    auto slotColour = [&](char s) { return palette[(s - 'a') % k]; };
 
     // Which special kinds this level uses.
     int latest = -1;
@@ -342,6 +349,11 @@ Level makeLevel(int n)
 
     Draft draft = planLevel(n, depth, rng);
     L.name = draft.name;
+    // A showpiece may fix its colours (the ball colours: 1 red, 2 yellow, 3 green,
+    // 4 blue, 5 purple, 6 orange, 7 cyan) so its picture reads as meant.
+    if (!draft.palette.empty()) palette = draft.palette;
+    const int slots = static_cast<int>(palette.size());
+    auto slotColour = [&](char s) { return palette[(s - 'a') % slots]; };
     if (n == 1) {
         L.name = "First paws";
         for (int r = 0; r < 9; ++r) for (int c = 0; c < kCols; ++c) L.g[r][c] = kLevel1[r][c];
@@ -419,7 +431,7 @@ Level makeLevel(int n)
                 if (below < 0 || at(L, below) != colour) below = neighbour(r, c, 1);
                 if (right < 0 || below < 0 || at(L, right) != colour || at(L, below) != colour) continue;
                 if (occupiedNeighbours(L, cell) < 6 || occupiedNeighbours(L, right) < 6) continue;
-                int accent = palette[(std::find(palette.begin(), palette.end(), colour) - palette.begin() + 1 + (r / 4) % (k - 1)) % k];
+                int accent = palette[(std::find(palette.begin(), palette.end(), colour) - palette.begin() + 1 + (r / 4) % (slots - 1)) % slots];
                 if (accent == colour) accent = palette[0] == colour ? palette[1] : palette[0];
                 for (int t : {cell, right, below}) at(L, t) = accent;
             }

@@ -21,10 +21,10 @@ namespace {
 
 struct Rgb { double r, g, b; };
 
-// Stand-in colours for the seven ball colours (the real art decides on screen).
-const Rgb kColours[8] = {{0, 0, 0}, {0.90, 0.20, 0.20}, {0.95, 0.55, 0.10}, {0.95, 0.85, 0.15},
-                         {0.25, 0.75, 0.25}, {0.20, 0.45, 0.90}, {0.65, 0.30, 0.85}, {0.95, 0.95, 0.95}};
-const int kAnsi[8] = {0, 41, 43, 103, 42, 44, 45, 47};
+// The ball colours of the baked art: red, yellow, green, blue, purple, orange, cyan.
+const Rgb kColours[8] = {{0, 0, 0},          {0.92, 0.23, 0.23}, {1.0, 0.79, 0.16}, {0.27, 0.75, 0.26},
+                         {0.21, 0.51, 0.93}, {0.64, 0.34, 0.88}, {1.0, 0.54, 0.12}, {0.15, 0.78, 0.84}};
+const int kAnsi[8] = {0, 41, 43, 42, 44, 45, 101, 46};
 
 char symbol(int code)
 {
