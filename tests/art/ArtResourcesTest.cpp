@@ -3,9 +3,12 @@
 // scope are those used by a part whose art is baked (kBakedParts), plus every font, sound,
 // atlas and cached-animation frame. Baking more of the game widens kBakedParts.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +225,39 @@ TEST(BakedResources, SoundsAreOggAndTrueTypeFontsAreTrueType) {
       std::string head = slurp(p).substr(0, 4);
       EXPECT_EQ(head, std::string("\0\1\0\0", 4)) << a.name;
     }
+  }
+}
+
+// Effects are short and start at once; the music is a loop of about half a minute.
+TEST(BakedResources, SoundsDecodeAtCdRateWithLengthsThatFitTheirUse) {
+  for (const Asset& a : assetsInScope()) {
+    if (fs::path(a.name).extension() != ".mp3") continue;
+    fs::path ogg = fs::path(kRoot / a.name).replace_extension(".ogg");
+    SF_INFO info{};
+    SNDFILE* f = sf_open(ogg.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << a.name;
+    std::vector<float> pcm(size_t(info.frames) * info.channels);
+    sf_readf_float(f, pcm.data(), info.frames);
+    sf_close(f);
+    EXPECT_EQ(info.samplerate, 44100) << a.name;
+    double seconds = double(info.frames) / info.samplerate;
+    bool music = a.name.find("music") != std::string::npos;
+    if (music) {
+      EXPECT_GT(seconds, 25.0) << a.name;
+      EXPECT_LT(seconds, 45.0) << a.name;
+    } else {
+      EXPECT_GT(seconds, 0.04) << a.name;
+      EXPECT_LT(seconds, 3.0) << a.name;
+    }
+    float peak = 0;
+    size_t firstSound = pcm.size();
+    for (size_t i = 0; i < pcm.size(); ++i) {
+      peak = std::max(peak, std::abs(pcm[i]));
+      if (firstSound == pcm.size() && std::abs(pcm[i]) > 0.02f) firstSound = i;
+    }
+    EXPECT_GT(peak, 0.3f) << a.name << " is nearly silent";
+    EXPECT_LE(peak, 1.0f) << a.name << " clips";
+    if (!music) EXPECT_LT(double(firstSound) / info.samplerate, 0.03) << a.name << " starts late";
   }
 }
 

@@ -173,7 +173,8 @@ Sound whoosh(double len, double lp0, double lp1, double amp = 0.8) {
     double t = double(i) / n;
     double lp = lp0 + (lp1 - lp0) * t;
     y += lp * (r.next() - y);
-    double env = std::sin(M_PI * t) * std::sin(M_PI * t);
+    // quick rise (effects must start at once), long soft tail
+    double env = t < 0.12 ? t / 0.12 : std::pow((1 - t) / 0.88, 1.5);
     s.data[i] = float(amp * env * y);
   }
   finish(s, 0.7);
@@ -266,6 +267,7 @@ Sound bossSpread() {
   Sound s(0.7);
   Sound w = whoosh(0.5, 0.05, 0.4, 0.6);
   for (size_t i = 0; i < w.data.size(); ++i) s.data[i] += w.data[i] * 0.6f;
+  tone(s, 0, 0.15, 180, 420, 0.6, Wave::Sine, 0.002, 14);  // the throw itself
   for (int i = 0; i < 5; ++i) tone(s, 0.15 + i * 0.07, 0.12, 300 + i * 90, 800 + i * 120, 0.35, Wave::Sine, 0.002, 16);
   finish(s);
   return s;
