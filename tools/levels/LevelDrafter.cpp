@@ -96,6 +96,17 @@ const std::vector<std::string> kBands = {"stripes", "checkers", "diagonal", "che
     "columns", "bricks", "lattice", "triangles", "ladder"};
 const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
 
+// Natural colours of the pictures, slot a first (1 red, 2 yellow, 3 green, 4 blue,
+// 5 purple, 6 orange, 7 cyan), used when a picture opens a level.
+const std::map<std::string, std::string> kTopColours = {
+    {"heart", "5162"},   {"fish", "6427"},    {"catface", "62153"}, {"diamond", "4751"},
+    {"tree", "326"},     {"mushroom", "1726"}, {"flower", "5123"},  {"star", "26"},
+    {"smiley", "241"},   {"moon", "267"},     {"house", "12476"},   {"bone", "72"},
+    {"mouse", "5416"},   {"yarn", "5163"},    {"umbrella", "4576"}, {"bow", "152"},
+    {"whale", "7453"},   {"pyramid", "2615"}, {"spiral", "162345"}, {"rainbow", "162345"},
+    {"bowl", "763"},     {"crown", "26152"},
+};
+
 // Hand-picked part lists for the showpieces and the first levels. A part is a motif
 // name (suffix '~' mirrors it) or "band:height".
 const std::map<int, std::pair<std::string, std::string>> kPlans = {
@@ -129,6 +140,7 @@ const std::map<int, std::pair<std::string, std::string>> kPlans = {
 struct Draft {
     std::string name;
     std::vector<int> palette;     // slot colours a, b, c, ... when the plan fixes them
+    std::string top;              // the first part's motif (without a mirror mark)
     std::vector<std::string> art; // rows of slot characters
     std::vector<char> keep;       // rows whose colours stay as drawn (letters)
 };
@@ -197,6 +209,8 @@ Draft planLevel(int n, int depth, Rng& rng)
         }
         parts = linked;
     }
+    d.top = parts.empty() ? "" : parts[0];
+    if (!d.top.empty() && d.top.back() == '~') d.top.pop_back();
     std::vector<std::string> names;
     for (const auto& p : parts) {
         if (auto colon = p.find(':'); colon != std::string::npos) {
@@ -351,7 +365,25 @@ Level makeLevel(int n)
     L.name = draft.name;
     // A showpiece may fix its colours (the ball colours: 1 red, 2 yellow, 3 green,
     // 4 blue, 5 purple, 6 orange, 7 cyan) so its picture reads as meant.
-    if (!draft.palette.empty()) palette = draft.palette;
+    if (!draft.palette.empty()) {
+        palette = draft.palette;
+    } else if (auto pref = kTopColours.find(draft.top); pref != kTopColours.end()) {
+        // The top picture gets its natural colours where the level has them.
+        std::vector<int> chosen(palette.size(), 0);
+        for (size_t i = 0; i < chosen.size() && i < pref->second.size(); ++i) {
+            const int want = pref->second[i] - '0';
+            if (std::find(palette.begin(), palette.end(), want) != palette.end() &&
+                std::find(chosen.begin(), chosen.end(), want) == chosen.end())
+                chosen[i] = want;
+        }
+        size_t next = 0;
+        for (auto& c : chosen) {
+            if (c) continue;
+            while (std::find(chosen.begin(), chosen.end(), palette[next]) != chosen.end()) ++next;
+            c = palette[next];
+        }
+        palette = chosen;
+    }
     const int slots = static_cast<int>(palette.size());
     auto slotColour = [&](char s) { return palette[(s - 'a') % slots]; };
     if (n == 1) {
