@@ -5,26 +5,54 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Services.h"
 #include "game/app/AdsManager.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/AtlasLoader.h"
 #include "game/app/DesktopHost.h"
+#include "game/app/GameContext.h"
+#include "game/app/GameSettings.h"
 #include "game/app/SceneSeed.h"
 #include "game/data/LevelDump.h"
 #include "game/menus/PlaceholderScene.h"
+#include "game/play/GameScene.h"
+#include "game/play/PlayStateDump.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
 
+namespace {
+
+// The application, plus the --dump-state file written as it goes: the runner destroys
+// the application before the director, so the running scene is still there.
+class DumpingAppDelegate : public game::AppDelegate {
+ public:
+  DumpingAppDelegate(SceneMaker first, std::string dumpPath)
+      : game::AppDelegate(std::move(first)), dumpPath_(std::move(dumpPath)) {}
+  ~DumpingAppDelegate() override {
+    if (!dumpPath_.empty() && services().director) game::writePlayStateDump(*services().director, dumpPath_);
+  }
+
+ private:
+  std::string dumpPath_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::optional<int> dumpLevel;
+  std::optional<int> playLevel;
+  std::string dumpState;
   // The desktop stands in for the phone's host app; it lives as long as the run.
   std::unique_ptr<game::DesktopHost> host;
 
   platform::GameOptionsHook hook;
   hook.addOptions = [&](CLI::App& cli) {
     cli.add_option("--dump-level", dumpLevel, "Print level N (1-130) as the level tables hold it, and exit");
+    cli.add_option("--level", playLevel, "Open level play of level N (1-130) directly, with the cat in character_id");
+    cli.add_option("--dump-state", dumpState, "At the end, write the running play scene's state to FILE as JSON");
   };
   hook.beforeLaunch = [&](const platform::DesktopOptions& options, engine::Services& services) -> std::optional<int> {
     if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
@@ -35,10 +63,24 @@ int main(int argc, char** argv) {
       game::DesktopHost* h = host.get();
       services.director->setStepObserver([h](double dt) { h->tick(dt); });
     }
+    if (playLevel && services.settings) game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
     return std::nullopt;
   };
 
-  auto makeApp = [] { return std::make_unique<game::AppDelegate>([] { return fizz::PlaceholderScene::scene(); }); };
+  auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
+    game::AppDelegate::SceneMaker first = [] { return fizz::PlaceholderScene::scene(); };
+    if (playLevel) {
+      // --level skips the menus, so the atlases the start menu would load are loaded here.
+      first = [] {
+        if (engine::Resources* resources = game::gameContext().resources) {
+          game::loadGameAtlases(*resources);
+          game::buildSharedAnimations(*resources);
+        }
+        return game::GameScene::scene();
+      };
+    }
+    return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
+  };
   const int status = platform::runDesktop(argc, argv, makeApp, hook);
   game::AdsManager::uninstall();
   return status;
