@@ -83,12 +83,14 @@ int Board::getCellAtPoint(BoardPoint p) const
     const float d = geometry_.ballDiameter;
     const float h = geometry_.rowHeight;
     if (d <= 0.0f || h <= 0.0f) return kNoCell;
-    // Range-check in floating point first: a far-off (or NaN) touch must not overflow.
-    const float rowF = std::floor((geometry_.boardTop - p.y + d / 2.0f) / h);
+    // The integer part (towards zero), as the touch rule has it: a touch up to a row
+    // height above row 0 still names row 0. Range-checked in floating point first, so a
+    // far-off (or NaN) touch cannot overflow the conversion.
+    const float rowF = std::trunc((geometry_.boardTop - p.y + d / 2.0f) / h);
     if (!(rowF >= 0.0f && rowF < static_cast<float>(kRows))) return kNoCell;
     const int row = static_cast<int>(rowF);
     const float fromLeft = (row % 2 != 0) ? p.x - geometry_.leftLimit : p.x - geometry_.leftLimit + d / 2.0f;
-    const float columnF = std::floor(fromLeft / d);
+    const float columnF = std::trunc(fromLeft / d);
     if (!(columnF >= 0.0f && columnF < static_cast<float>(kColumns))) return kNoCell;
     return cellAt(row, static_cast<int>(columnF));
 }

@@ -106,9 +106,9 @@ TEST(BoardGeometryTest, PointsOffTheBoardNameNoCell)
     const float d = 45;
     struct Case { float x, y; };
     const Case cases[] = {
-        {240, 800 + d / 2 + 1},   // above row 0
+        {240, 800 + d / 2 + 39},  // more than a row above row 0
         {240, 801 + 45 * 2},      // well above
-        {26.25f - d / 2 - 1, 800}, // left of column 0 in an even row
+        {26.25f - d / 2 - 46, 800}, // more than a ball left of column 0 in an even row
         {453.75f + d / 2 + 1, 761}, // right of column 9 in an odd row
         {26.25f + 9.5f * d + 1, 800}, // right of column 9 in an even row
         {240, 800 - 150 * 38.97f},  // below row 149
@@ -116,6 +116,10 @@ TEST(BoardGeometryTest, PointsOffTheBoardNameNoCell)
         {std::nanf(""), 700},
     };
     for (const auto& tc : cases) EXPECT_EQ(board.getCellAtPoint({tc.x, tc.y}), Board::kNoCell) << tc.x << "," << tc.y;
+    // The rule takes the integer part: just above row 0 or just left of column 0 still
+    // names the edge cell (a booster aimed at the top row's edge hits it).
+    EXPECT_EQ(board.getCellAtPoint({240, 800 + d / 2 + 1}), 5);
+    EXPECT_EQ(board.getCellAtPoint({26.25f - d / 2 - 1, 800}), 0);
 }
 
 TEST(BoardScans, HeightAndTopRow)
