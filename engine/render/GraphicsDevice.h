@@ -35,6 +35,11 @@ class GraphicsDevice {
   // Decodes an encoded image (PNG, ...). Returns 0 with `error` set on failure.
   virtual TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
                                           std::string& error) = 0;
+  // Decodes an encoded image into pixels without uploading it.
+  virtual bool decodeImage(std::span<const std::uint8_t> bytes, Image& out, std::string& error) = 0;
+  // True when drawing a texture scaled down costs much more than drawing it 1:1 (the
+  // software renderer): the cache then stores double-density art at the screen's density.
+  virtual bool prefersPrescaledTextures() const { return false; }
   // Uploads RGBA pixels (straight or premultiplied, as the image says).
   virtual TextureId createTexture(const Image& image) = 0;
   virtual void updateTexture(TextureId texture, const Image& image) = 0;

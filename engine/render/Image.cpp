@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -153,6 +154,31 @@ bool probePngSize(std::span<const std::uint8_t> bytes, int& width, int& height, 
   width = int(w);
   height = int(h);
   return true;
+}
+
+Image downsample2x(const Image& src) {
+  Image in = src;
+  premultiply(in);
+  Image out;
+  out.width = (in.width + 1) / 2;
+  out.height = (in.height + 1) / 2;
+  out.premultiplied = true;
+  out.pixels.assign(std::size_t(out.width) * out.height * 4, 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(2 * x + dx, in.width - 1), sy = std::min(2 * y + dy, in.height - 1);
+            // Past an odd edge the block counts as transparent, not as a repeated pixel.
+            if (2 * x + dx < in.width && 2 * y + dy < in.height)
+              sum += in.pixels[(std::size_t(sy) * in.width + sx) * 4 + c];
+          }
+        out.pixels[(std::size_t(y) * out.width + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+      }
+  unpremultiply(out);
+  return out;
 }
 
 void premultiply(Image& image) {

@@ -27,6 +27,8 @@ bool decodePvr(std::span<const std::uint8_t> bytes, Image& out, std::string& err
 bool probePngSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error);
 
 void premultiply(Image& image);
+// Half the size (rounded up), each pixel the mean of a 2 × 2 block, weighted by alpha.
+Image downsample2x(const Image& image);
 void unpremultiply(Image& image);
 
 // Names ending in ".pvr.ccz" (or ".ccz") / ".pvr".

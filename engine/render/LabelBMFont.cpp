@@ -126,11 +126,13 @@ void LabelBMFont::draw(const VisitContext& ctx) {
   for (const Glyph& g : glyphs_) {
     if (std::size_t(g.page) >= font_->pages.size() || !font_->pages[std::size_t(g.page)]->valid()) continue;
     DrawCommand q;
-    q.texture = font_->pages[std::size_t(g.page)]->id();
-    q.v[0].u = g.u0; q.v[0].v = g.v1;
-    q.v[1].u = g.u1; q.v[1].v = g.v1;
-    q.v[2].u = g.u1; q.v[2].v = g.v0;
-    q.v[3].u = g.u0; q.v[3].v = g.v0;
+    const Texture& page = *font_->pages[std::size_t(g.page)];
+    const float k = page.uvScale();
+    q.texture = page.id();
+    q.v[0].u = g.u0 * k; q.v[0].v = g.v1 * k;
+    q.v[1].u = g.u1 * k; q.v[1].v = g.v1 * k;
+    q.v[2].u = g.u1 * k; q.v[2].v = g.v0 * k;
+    q.v[3].u = g.u0 * k; q.v[3].v = g.v0 * k;
     quads::place(q, ctx.world, g.x0, g.y0, g.x1, g.y1);
     q.color = c;
     q.blend = blend_;

@@ -11,7 +11,8 @@ namespace engine::quads {
 
 // Texture corners (pixels) of a frame, in the order bl, br, tr, tl of the upright image.
 inline void frameUVs(const SpriteFrame& f, DrawVertex (&v)[4]) {
-  const Rect r = f.rectInPixels();
+  const float k = f.texture() ? f.texture()->uvScale() : 1.0f;
+  const Rect r(f.rectInPixels().origin * k, f.rectInPixels().size * k);
   const float l = r.origin.x, t = r.origin.y;
   if (!f.isRotated()) {
     const float rt = l + r.size.width, b = t + r.size.height;

@@ -38,7 +38,7 @@ BMFontPtr Resources::bitmapFont(const std::string& fntFile) {
     } else {
       const auto dir = std::filesystem::path(fntFile).parent_path();
       for (const auto& page : font->data.pages) font->pages.push_back(textures_.addImage((dir / page).string()));
-      font->scale = font->pages.empty() ? 1.0f : font->pages[0]->contentScale();
+      font->scale = font->pages.empty() ? 1.0f : font->pages[0]->fileScale();
     }
   }
   fonts_[fntFile] = font;

@@ -8,8 +8,9 @@ SpriteFrame::SpriteFrame(TexturePtr texture, Rect rect, bool rotated, Vec2 offse
 
 std::shared_ptr<SpriteFrame> SpriteFrame::fromTexture(TexturePtr texture) {
   if (!texture) return std::make_shared<SpriteFrame>();
-  Size px = texture->contentSizeInPixels();
-  const float scale = texture->contentScale();
+  // In the file's pixels, like atlas rects.
+  const Size px = texture->contentSizeInPixels() / texture->uvScale();
+  const float scale = texture->fileScale();
   return std::make_shared<SpriteFrame>(std::move(texture), Rect(0, 0, px.width, px.height), false, Vec2(), px, scale);
 }
 

@@ -42,11 +42,11 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     texName = std::filesystem::path(plist).replace_extension(".png").string();
   }
   TexturePtr texture = textures_.addImage(texName);
-  float scale = texture->contentScale();
+  float scale = texture->fileScale();
   if (atlas.scale) {
     // The atlas says how dense its art is; its texture follows.
     scale = *atlas.scale;
-    texture->setContentScale(scale);
+    texture->setContentScale(scale * texture->uvScale());
   }
   auto& names = byFile_[plist];
   for (const auto& f : atlas.frames) {

@@ -43,25 +43,36 @@ TexturePtr TextureCache::load(const std::string& name) {
   std::vector<std::uint8_t> bytes;
   if (!readFile(fullPath(name), bytes)) return empty("no such file");
   std::string error;
-  if (isPvrCczName(name) || isPvrName(name)) {
-    Image img;
-    const bool ok = isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error);
-    if (!ok) return empty(error);
-    TextureId id = 0;
-    if (device_) {
-      id = device_->createTexture(img);
-      if (!id) return empty("the device refused the texture");
+  const bool pvr = isPvrCczName(name) || isPvrName(name);
+  if (!device_) {
+    // No drawing: only the size matters, and PNG headers carry it.
+    if (pvr) {
+      Image img;
+      if (!(isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))) return empty(error);
+      return std::make_shared<Texture>(name, nullptr, 0, img.width, img.height, contentScale_);
     }
-    return std::make_shared<Texture>(name, device_, id, img.width, img.height, contentScale_);
+    int w = 0, h = 0;
+    if (!probePngSize(bytes, w, h, error)) return empty(error);
+    return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_);
   }
-  int w = 0, h = 0;
-  if (device_) {
-    const TextureId id = device_->createTextureFromFile(bytes, w, h, error);
-    if (!id) return empty(error);
-    return std::make_shared<Texture>(name, device_, id, w, h, contentScale_);
+  Image img;
+  const bool ok = pvr ? (isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))
+                      : device_->decodeImage(bytes, img, error);
+  if (!ok) return empty(error);
+  float scale = contentScale_, uv = 1.0f;
+  if (device_->prefersPrescaledTextures()) {
+    // Art drawn at 2x shown on a 1x screen: halve it once here instead of every frame.
+    while (scale / device_->pixelRatio() >= 2.0f - 1e-3f && img.width > 1 && img.height > 1) {
+      img = downsample2x(img);
+      scale *= 0.5f;
+      uv *= 0.5f;
+    }
   }
-  if (!probePngSize(bytes, w, h, error)) return empty(error);
-  return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_);
+  const TextureId id = device_->createTexture(img);
+  if (!id) return empty("the device refused the texture");
+  auto t = std::make_shared<Texture>(name, device_, id, img.width, img.height, scale);
+  t->setUvScale(uv);
+  return t;
 }
 
 TexturePtr TextureCache::addImage(const std::string& key, const Image& image, float scale) {

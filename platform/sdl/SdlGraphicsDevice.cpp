@@ -91,23 +91,22 @@ SdlGraphicsDevice::Tex* SdlGraphicsDevice::find(TextureId id) {
   return it == textures_.end() ? nullptr : &it->second;
 }
 
-TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
-                                                   std::string& error) {
+bool SdlGraphicsDevice::decodeImage(std::span<const std::uint8_t> bytes, Image& img, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!loaded) {
     error = IMG_GetError();
-    return 0;
+    return false;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
     error = SDL_GetError();
-    return 0;
+    return false;
   }
-  Image img;
   img.width = rgba->w;
   img.height = rgba->h;
+  img.premultiplied = false;
   img.pixels.resize(std::size_t(img.width) * img.height * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < img.height; ++y)
@@ -115,6 +114,13 @@ TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t>
                 std::size_t(img.width) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return true;
+}
+
+TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
+                                                   std::string& error) {
+  Image img;
+  if (!decodeImage(bytes, img, error)) return 0;
   const TextureId id = createTexture(img);
   if (!id) {
     error = SDL_GetError();

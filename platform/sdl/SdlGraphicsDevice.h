@@ -25,6 +25,9 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
 
   engine::TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
                                           std::string& error) override;
+  bool decodeImage(std::span<const std::uint8_t> bytes, engine::Image& out, std::string& error) override;
+  bool prefersPrescaledTextures() const override { return software_ && prescale_; }
+  void setPrescaleTextures(bool on) { prescale_ = on; }
   engine::TextureId createTexture(const engine::Image& image) override;
   void updateTexture(engine::TextureId texture, const engine::Image& image) override;
   engine::TextureId createRenderTarget(int widthPixels, int heightPixels) override;
@@ -97,6 +100,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::vector<SDL_Vertex> verts_;
   bool partialRedraw_ = true;
+  bool prescale_ = true;
   bool havePrev_ = false;
   std::vector<engine::DrawCommand> prevScreen_;
   long lastRedrawn_ = 0;

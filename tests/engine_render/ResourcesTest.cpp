@@ -116,3 +116,37 @@ TEST(Resources, BitmapFontsShareTheirPagesAndScale) {
   EXPECT_EQ(res.bitmapFont("fonts/white.fnt"), f);
   EXPECT_FALSE(res.bitmapFont("fonts/none.fnt")->valid());
 }
+
+TEST(TextureCache, SoftwareDeviceStoresDoubleDensityArtAtScreenDensity) {
+  Art art;
+  auto device = platform::createOffscreenGraphicsDevice(64, 64);
+  Resources res(art.str(), device.get());
+  TexturePtr bg = res.textures().addImage("bg.png");
+  EXPECT_EQ(bg->pixelsWide(), 20);            // 40 file pixels halved
+  EXPECT_FLOAT_EQ(bg->uvScale(), 0.5f);
+  EXPECT_EQ(bg->contentSize(), Size(20, 10));  // points unchanged
+  ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+  SpriteFramePtr a = res.spriteFrames().spriteFrameByName("a.png");
+  EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6));      // frames keep their point geometry
+  ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
+  EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(3, 3));
+  EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 2.0f);
+}
+
+TEST(Image, DownsampleAveragesByAlpha) {
+  Image img = Image::filled(3, 2, 0, 0, 0, 0);
+  auto set = [&](int x, int y, std::uint8_t r, std::uint8_t a) {
+    img.pixels[std::size_t(y * 3 + x) * 4] = r;
+    img.pixels[std::size_t(y * 3 + x) * 4 + 3] = a;
+  };
+  set(0, 0, 200, 255);   // one opaque red pixel among three transparent ones
+  set(2, 0, 100, 255);
+  set(2, 1, 100, 255);
+  Image half = downsample2x(img);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_NEAR(half.pixels[0], 200, 2);   // colour of the only visible pixel, not darkened
+  EXPECT_NEAR(half.pixels[3], 64, 1);
+  EXPECT_NEAR(half.pixels[4], 100, 2);
+  EXPECT_NEAR(half.pixels[7], 128, 1);
+}
