@@ -406,6 +406,27 @@ void GameScene::mirror(const PlayEvent& e) {
   }
 }
 
+// ---- tools ------------------------------------------------------------------------
+
+void GameScene::rebuildBoard(const std::function<void(Board&)>& edit) {
+  for (int cell = 0; cell < Board::kCells; ++cell)
+    if (engine::Node* node = boardView_.ball(cell)) boardView_.batch()->removeChild(node);
+  rules_->nodes().clear();
+  edit(board_);
+  for (int cell = 0; cell < Board::kCells; ++cell)
+    if (board_.display(cell) != 0) rules_->nodes().create(cell);
+  boardView_.createBallSprites(*rules_);
+  catTotal_ = board_.catTotal();
+  hud_->setCatTotal(catTotal_);
+  rules_->getBallTypes();
+}
+
+void GameScene::setLoadedBall(int code) {
+  rules_->setLoadedCode(code);
+  rules_->emit({PlayEventKind::LoadedBall, -1, code, static_cast<int>(BallShowKind::Replaced), {}, {}});
+  mirrorEvents();
+}
+
 // ---- state dump -------------------------------------------------------------------
 
 void GameScene::writeState(nlohmann::json& out) const {

@@ -105,6 +105,11 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   long seed() const { return seed_; }
   engine::Sprite* ceilingPanel() const { return panel_.get(); }
   engine::Node* pauseDialog() const { return pauseDialog_.get(); }
+  // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
+  // and sprites from the display board; the target score is left as built.
+  void rebuildBoard(const std::function<void(Board&)>& edit);
+  // Tools and tests: the loaded ball becomes `code`, sprite included.
+  void setLoadedBall(int code);
   // Everything a script needs to check a game: see writeState.
   void writeState(nlohmann::json& out) const;
 
