@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/LabelTTF.h"
@@ -23,7 +25,9 @@ struct Built {
   std::vector<std::shared_ptr<engine::Node>> labels;
 };
 
-inline Built build(engine::Resources& res, bool animated) {
+// motion: 0 nothing moves, 1 thirty balls turn, 2 one ball flies up and down (play).
+inline Built build(engine::Resources& res, int motion) {
+  const bool animated = motion == 1;
   Built b;
   b.scene = engine::Node::create<engine::Scene>();
   res.spriteFrames().addSpriteFramesWithFile("common/bubble.plist", "common/bubble.png");
@@ -44,6 +48,13 @@ inline Built build(engine::Resources& res, bool animated) {
     }
     batch->addChild(s);
     b.balls.push_back(s);
+  }
+  if (motion == 2) {
+    auto ball = engine::Sprite::createWithSpriteFrameName(res, "bubble_3.png");
+    ball->setPosition(240, 120);
+    ball->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(1.0f, engine::Vec2(120, 500)), engine::MoveBy::create(1.0f, engine::Vec2(-120, -500)))));
+    b.scene->addChild(ball, 3);
   }
   for (int i = 0; i < 30; ++i) {
     std::shared_ptr<engine::Node> l;

@@ -17,10 +17,12 @@
 
 namespace {
 
-void runFrames(benchmark::State& state, engine::GraphicsDevice& device) {
+// What changes between frames: 0 one ball moves, 1 thirty balls turn (the animated
+// scene). On the software device the second argument 0 forces full redraws.
+void runFrames(benchmark::State& state, engine::GraphicsDevice& device, bool animated) {
   engine::Director director(engine::Size(480, 800), 1.0f);
   engine::Resources res(FIZZ_BENCH_RESOURCE_DIR, &device);
-  auto built = benchscene::build(res, false);
+  auto built = benchscene::build(res, animated ? 1 : 0);
   director.runWithScene(built.scene);
   engine::FrameRenderer renderer(director, &device);
   int tick = 0;
@@ -39,9 +41,11 @@ void BM_FrameSoftware(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  runFrames(state, *device);
+  static_cast<platform::SdlGraphicsDevice*>(device.get())->setPartialRedraw(state.range(1) != 0);
+  state.SetLabel(std::string(state.range(0) ? "30 turning" : "1 moving") + (state.range(1) ? ", partial" : ", full"));
+  runFrames(state, *device, state.range(0) != 0);
 }
-BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftware)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 void BM_FrameAccelerated(benchmark::State& state) {
   auto device = platform::createAcceleratedOffscreenDevice(480, 800);
@@ -49,16 +53,16 @@ void BM_FrameAccelerated(benchmark::State& state) {
     state.SkipWithError("no accelerated renderer");
     return;
   }
-  state.SetLabel(device->name());
-  runFrames(state, *device);
+  state.SetLabel(device->name() + (state.range(0) ? ", 30 turning" : ", 1 moving"));
+  runFrames(state, *device, state.range(0) != 0);
 }
-BENCHMARK(BM_FrameAccelerated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAccelerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Building the DrawList alone (no device): the engine's share of a frame.
 void BM_BuildDrawListOnly(benchmark::State& state) {
   engine::Director director(engine::Size(480, 800), 1.0f);
   engine::Resources res(FIZZ_BENCH_RESOURCE_DIR);
-  auto built = benchscene::build(res, false);
+  auto built = benchscene::build(res, 0);
   director.runWithScene(built.scene);
   engine::DrawList list;
   for (auto _ : state) {

@@ -1,6 +1,6 @@
 // render-demo: the benchmark scene in the real desktop runner (window, loop, sleep),
 // so the CPU it costs per wall second can be measured (see cpu_per_wall.sh).
-//   render-demo --scene static|animated [runner options]
+//   render-demo --scene static|animated|flight [runner options]
 #include <CLI/CLI.hpp>
 
 #include "BenchScene.h"
@@ -13,16 +13,16 @@ namespace {
 
 class DemoApp : public engine::Application {
  public:
-  explicit DemoApp(bool animated) : animated_(animated) {}
+  explicit DemoApp(int motion) : motion_(motion) {}
   bool applicationDidFinishLaunching(engine::Services& s) override {
     if (!s.resources || !s.director) return false;
-    built_ = benchscene::build(*s.resources, animated_);
+    built_ = benchscene::build(*s.resources, motion_);
     s.director->runWithScene(built_.scene);
     return true;
   }
 
  private:
-  bool animated_;
+  int motion_;
   benchscene::Built built_;
 };
 
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   std::string scene = "static";
   platform::GameOptionsHook hook;
   hook.addOptions = [&](CLI::App& cli) {
-    cli.add_option("--scene", scene, "static or animated")->check(CLI::IsMember({"static", "animated"}));
+    cli.add_option("--scene", scene, "static, animated (30 balls turning) or flight (one ball moving)")
+        ->check(CLI::IsMember({"static", "animated", "flight"}));
   };
-  return platform::runDesktop(argc, argv, [&] { return std::make_unique<DemoApp>(scene == "animated"); }, hook);
+  return platform::runDesktop(argc, argv, [&] { return std::make_unique<DemoApp>(scene == "animated" ? 1 : scene == "flight" ? 2 : 0); }, hook);
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # CPU seconds per wall second of the running render demo (or any program given after
-# --), on a static and an animated scene, under Xvfb with SDL's software renderer
+# --), on a static scene, one ball in flight and thirty balls turning, under Xvfb with SDL's software renderer
 # presenting without GL. Usage:
 #   bench/render/cpu_per_wall.sh <build-dir> [seconds]
 #   bench/render/cpu_per_wall.sh <build-dir> [seconds] -- <program> [args]
 set -euo pipefail
+# Run the whole script inside one Xvfb so the measured pid is the program itself.
+if [ -z "${FIZZ_IN_XVFB:-}" ]; then
+  FIZZ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24" "$0" "$@"
+fi
 build=${1:?build directory}
 secs=${2:-10}
 shift $(( $# >= 2 ? 2 : 1 ))
@@ -30,15 +34,14 @@ measure() {
 }
 
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-run() { xvfb-run -a -s "-screen 0 1024x1024x24" "$@"; }
 if [ ${#custom[@]} -gt 0 ]; then
-  echo -n "custom: "; measure run "${custom[@]}"
+  echo -n "custom: "; measure "${custom[@]}"
 else
   demo="$build/bench/render/render-demo"
   data=$(mktemp -d)
-  for scene in static animated; do
+  for scene in static flight animated; do
     echo -n "$scene: "
-    measure run "$demo" --scene "$scene" --data-dir "$data" --resources "$build/resources"
+    measure "$demo" --scene "$scene" --data-dir "$data" --resources "$build/resources"
   done
   rm -rf "$data"
 fi

@@ -352,12 +352,34 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
           addRect(prevScreen_[i]);
           addRect(q);
         }
-        if (dirty.size() > 64) full = true;
+        // Measured: past a dozen changed quads the per-rectangle overhead of the software
+        // renderer makes partial frames slower than whole ones (bench_render).
+        if (dirty.size() > 24) full = true;
       }
     }
-    long area = 0;
-    for (const SDL_Rect& r : dirty) area += long(r.w) * r.h;
-    if (area > long(screenW_) * screenH_ * 3 / 4) full = true;
+    // Each rectangle redraws every quad under it: when that overdraw costs more than
+    // drawing the frame once, draw it once.
+    if (!full) {
+      auto px = [&](const engine::DrawBounds& b) {
+        return engine::DrawBounds{b.minX * screen.scaleX, (screen.heightPoints - b.maxY) * screen.scaleY,
+                                  b.maxX * screen.scaleX, (screen.heightPoints - b.minY) * screen.scaleY};
+      };
+      double partialCost = 0, fullCost = double(screenW_) * screenH_;
+      for (const DrawCommand& q : screenQuads) {
+        const engine::DrawBounds b = px(q.bounds());
+        const double w = std::min<double>(b.maxX, screenW_) - std::max<double>(b.minX, 0);
+        const double h = std::min<double>(b.maxY, screenH_) - std::max<double>(b.minY, 0);
+        if (w > 0 && h > 0) fullCost += w * h;
+        for (const SDL_Rect& r : dirty) {
+          const double iw = std::min<double>(b.maxX, r.x + r.w) - std::max<double>(b.minX, r.x);
+          const double ih = std::min<double>(b.maxY, r.y + r.h) - std::max<double>(b.minY, r.y);
+          // The software triangle filler walks the whole triangle whatever the clip.
+          if (iw > 0 && ih > 0) partialCost += q.axisAligned ? iw * ih : std::max(0.0, w * h);
+        }
+      }
+      for (const SDL_Rect& r : dirty) partialCost += double(r.w) * r.h;
+      if (partialCost > 0.7 * fullCost) full = true;
+    }
   }
   if (full) {
     SDL_RenderSetClipRect(renderer_, nullptr);
