@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
 #include "engine/render/Animate.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
@@ -164,6 +166,18 @@ TEST_F(DrawFixture, AnimateShowsEachFrameForItsDelayAndMayRestore) {
       EXPECT_EQ(s->displayFrame(), original);
     }
   }
+}
+
+TEST_F(DrawFixture, AnimateRunsInsideASequence) {
+  auto& frames = res->spriteFrames();
+  auto anim = Animation::create({frames.spriteFrameByName("a.png"), frames.spriteFrameByName("b.png")}, 0.05f);
+  auto s = Sprite::createWithSpriteFrameName(*res, "r.png");
+  scene->addChild(s);
+  int doneAt = -1, step = 0;
+  s->runAction(Sequence::create(Animate::create(anim), CallFunc::create([&] { doneAt = step; })));
+  for (step = 1; step <= 10; ++step) director.stepWithoutDrawing();
+  EXPECT_EQ(doneAt, 6);   // 2 × 0.05 s = 6 steps, then the call-back in the same step
+  EXPECT_EQ(s->displayFrame(), frames.spriteFrameByName("b.png"));
 }
 
 TEST_F(DrawFixture, BitmapLabelSkipsMissingCharactersAndScalesByThePage) {
