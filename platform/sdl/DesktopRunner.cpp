@@ -163,7 +163,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 
   {
     // Everything that holds textures lives in this block, so it ends before the device.
-    engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
+    // The services are made before the director: its scenes leave the stage when it is
+    // destroyed, and their clean-up may still use the store, the notifications or sound.
     engine::Resources resources(opt.resources, device.get());
     resources.setPixelRatio(ratio);
 
@@ -190,6 +191,7 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
       recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << systemClock.localDayOfMonth() << '\n';
     }
 
+    engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
     engine::Services services;
     services.director = &director;
     services.clock = clock;
