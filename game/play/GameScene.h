@@ -104,6 +104,7 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   int catTotal() const { return catTotal_; }
   long seed() const { return seed_; }
   engine::Sprite* ceilingPanel() const { return panel_.get(); }
+  engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
   engine::Node* pauseDialog() const { return pauseDialog_.get(); }
   // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
   // and sprites from the display board; the target score is left as built.

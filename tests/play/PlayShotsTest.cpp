@@ -153,6 +153,65 @@ TEST(PlayBurst, SixteenBallsEarnTheTopPraiseAndFiveHundred) {
   }
   EXPECT_TRUE(praised);
   EXPECT_EQ(s.rules().scores().score(), 16 * 10 + 500);
+  EXPECT_EQ(s.soundCount(1), 0);  // not the third tier's sound as well
+}
+
+TEST(PlayShot, TouchingTwoBallsInOneFrameSettlesOnceAndBumpsBoth) {
+  PlayScreen s(1);
+  ASSERT_TRUE(s.startPlay());
+  auto cells = fullRow(0, 2);
+  cells.push_back({14, 1});
+  cells.push_back({15, 1});
+  s.layout(cells);
+  s.scene->setLoadedBall(4);
+  const Vec2 up{240.0f, 600.0f};
+  const int expected = s.predictCell(4, up);
+  ASSERT_GE(expected, 20);
+  s.fireAt(up);
+  for (int i = 0; i < 60 && !s.ball(expected); ++i) s.h.runFrames(1);
+  ASSERT_NE(s.ball(expected), nullptr);
+  // Both touched balls were pushed in the frame of the snap.
+  EXPECT_GT(s.ball(14)->numberOfRunningActions(), 0u);
+  EXPECT_GT(s.ball(15)->numberOfRunningActions(), 0u);
+  ASSERT_GE(s.settle(), 0);
+  EXPECT_EQ(s.ball(14)->position(), s.board().getBallPosition(14));
+  EXPECT_EQ(s.ball(15)->position(), s.board().getBallPosition(15));
+  EXPECT_EQ(s.board().logical(expected), 4);
+}
+
+TEST(PlayBurst, TheThirdBurstingShotInARowShowsTimesTwo) {
+  PlayScreen s(1);
+  ASSERT_TRUE(s.startPlay());
+  auto cells = fullRow(0, 7);
+  for (auto [cell, code] : std::vector<std::pair<int, int>>{{10, 1}, {11, 1}, {13, 3}, {14, 3}, {16, 5}, {17, 5}})
+    cells.push_back({cell, code});
+  s.layout(cells);
+  auto comboLabel = [&s]() -> engine::LabelBMFont* {
+    for (const auto& child : s.scene->children())
+      if (auto* l = dynamic_cast<engine::LabelBMFont*>(child.get()); l && l->zOrder() == 5) return l;
+    return nullptr;
+  };
+  // Each shot lands under its pair (cells 20, 23, 26 of row 2 touch both balls above).
+  const std::pair<int, int> shots[] = {{20, 1}, {23, 3}, {26, 5}};
+  std::vector<std::string> shown;  // the combo text each shot brought, "" for none
+  for (auto [cell, code] : shots) {
+    s.scene->setLoadedBall(code);
+    const Vec2 target = s.board().getBallPosition(cell);
+    ASSERT_GE(s.predictCell(code, target), 0);
+    s.fireAt(target);
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+      s.h.runFrames(1);
+      if (engine::LabelBMFont* l = comboLabel()) text = l->getString();
+      if (!s.rules().flyingNodePresent() && !s.rules().burstTimerRunning()) break;
+    }
+    shown.push_back(text);
+    ASSERT_GE(s.settle(), 0);
+    s.h.runSeconds(1.2);  // the message fades out before the next shot
+  }
+  EXPECT_EQ(s.rules().scores().comboCount(), 3);
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "x 1", "x 2"}));
+  EXPECT_EQ(s.rules().scores().score(), 9 * 10);  // the combo adds nothing
 }
 
 TEST(PlayShooter, TappingTheNextBallSwapsAndADragAwayDoesNothing) {
