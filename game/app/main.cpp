@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
     game::AppDelegate::SceneMaker first = [] { return fizz::PlaceholderScene::scene(); };
     if (playLevel) {
+      game::GameScene::setLevelMapMaker([] { return fizz::PlaceholderScene::scene(); });
       // --level skips the menus, so the atlases the start menu would load are loaded here.
       first = [] {
         if (engine::Resources* resources = game::gameContext().resources) {

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
@@ -44,6 +45,28 @@ GameScene::DialogMaker& pauseDialogMaker() {
 }
 
 engine::Resources& resources() { return *gameContext().resources; }
+
+// Until the pause dialog exists: a see-through cover that takes every touch and gives
+// play back on the first tap, as the dialog's resume button will.
+class PauseStandIn : public engine::Layer {
+ public:
+  explicit PauseStandIn(GameScene& scene) : scene_(&scene) {}
+  bool init() override {
+    setTouchPriority(engine::Menu::kHandlerPriority - 1);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+  }
+  bool touchBegan(engine::Touch&) override { return true; }
+  void touchEnded(engine::Touch&) override {
+    GameScene* scene = scene_;
+    scene->setMenuEnabled(true);
+    removeFromParent();
+  }
+
+ private:
+  GameScene* scene_;
+};
 
 }  // namespace
 
@@ -259,8 +282,9 @@ void GameScene::addCoinsToLabel() {
 void GameScene::openPauseDialog() {
   AdsManager::showAddMob();
   setMenuEnabled(false);
-  std::shared_ptr<engine::Node> dialog =
-      pauseDialogMaker() ? pauseDialogMaker()(*this) : std::shared_ptr<engine::Node>(engine::Layer::create<engine::Layer>());
+  std::shared_ptr<engine::Node> dialog = pauseDialogMaker() ? pauseDialogMaker()(*this)
+                                                           : std::shared_ptr<engine::Node>(
+                                                                 engine::Node::create<PauseStandIn>(*this));
   if (!dialog) return;
   pauseDialog_ = dialog;
   dialog->setPosition(0.0f, winSize.height);

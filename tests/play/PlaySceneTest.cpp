@@ -212,6 +212,20 @@ TEST(PlayScreenBackKey, DuringPlayItOpensOnePauseDialog) {
   GameScene::setPauseDialogMaker({});
 }
 
+TEST(PlayScreenBackKey, UntilTheDialogExistsATapOnTheCoverResumes) {
+  PlayScreen s(1);
+  ASSERT_TRUE(s.startPlay());
+  s.h.back();
+  ASSERT_NE(s.scene->pauseDialog(), nullptr);
+  s.h.runSeconds(0.6);
+  const int shots = s.rules().shotsLeft();
+  s.h.tap(240.0f, 500.0f);  // taken by the cover: no shot
+  EXPECT_EQ(s.rules().shotsLeft(), shots);
+  EXPECT_EQ(s.scene->pauseDialog(), nullptr);
+  EXPECT_TRUE(s.scene->isTouchEnabled());
+  EXPECT_TRUE(s.scene->isUpdateScheduled());
+}
+
 TEST(PlayScreenDump, StateJsonCarriesBothBoards) {
   PlayScreen s(2);
   ASSERT_TRUE(s.startPlay());
