@@ -31,7 +31,14 @@ class Resources {
 
   // Pixels per point of the window; TrueType labels render at size × this.
   float pixelRatio() const { return pixelRatio_; }
-  void setPixelRatio(float r) { pixelRatio_ = r > 0 ? r : 1.0f; }
+  // Also sets how textures measure in points: pixels / (content scale x pixel ratio),
+  // as on the phone, where the game scales its sprites back up by the window's pixels
+  // per point. So a high-density window shows the same layout, with sharper art.
+  // Set it before loading anything.
+  void setPixelRatio(float r) {
+    pixelRatio_ = r > 0 ? r : 1.0f;
+    textures_.setWindowPixelRatio(pixelRatio_);
+  }
 
   TextureCache& textures() { return textures_; }
   SpriteFrameCache& spriteFrames() { return frames_; }

@@ -45,7 +45,7 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
   float scale = texture->fileScale();
   if (atlas.scale) {
     // The atlas says how dense its art is; its texture follows.
-    scale = *atlas.scale;
+    scale = *atlas.scale * textures_.windowPixelRatio();
     texture->setContentScale(scale * texture->uvScale());
   }
   auto& names = byFile_[plist];

@@ -37,7 +37,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 TexturePtr TextureCache::load(const std::string& name) {
   auto empty = [&](const std::string& why) {
     log("TextureCache: cannot load %s: %s", name.c_str(), why.c_str());
-    return std::make_shared<Texture>(name, nullptr, 0, 0, 0, contentScale_);
+    return std::make_shared<Texture>(name, nullptr, 0, 0, 0, contentScale_ * windowRatio_);
   };
   if (name.empty()) return empty("empty name");
   std::vector<std::uint8_t> bytes;
@@ -49,11 +49,11 @@ TexturePtr TextureCache::load(const std::string& name) {
     if (pvr) {
       Image img;
       if (!(isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))) return empty(error);
-      return std::make_shared<Texture>(name, nullptr, 0, img.width, img.height, contentScale_);
+      return std::make_shared<Texture>(name, nullptr, 0, img.width, img.height, contentScale_ * windowRatio_);
     }
     int w = 0, h = 0;
     if (!probePngSize(bytes, w, h, error)) return empty(error);
-    return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_);
+    return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_ * windowRatio_);
   }
   Image img;
   const bool ok = pvr ? (isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))
@@ -70,7 +70,7 @@ TexturePtr TextureCache::load(const std::string& name) {
   }
   const TextureId id = device_->createTexture(img);
   if (!id) return empty("the device refused the texture");
-  auto t = std::make_shared<Texture>(name, device_, id, img.width, img.height, scale);
+  auto t = std::make_shared<Texture>(name, device_, id, img.width, img.height, scale * windowRatio_);
   t->setUvScale(uv);
   return t;
 }

@@ -29,7 +29,11 @@ class TextureCache {
   void removeAll();
   std::size_t size() const { return textures_.size(); }
 
+  // Pixels per point of the art (the resource root's "content-scale").
   float contentScale() const { return contentScale_; }
+  // Textures loaded from files measure pixels / (contentScale x this) points.
+  void setWindowPixelRatio(float r) { windowRatio_ = r > 0 ? r : 1.0f; }
+  float windowPixelRatio() const { return windowRatio_; }
   GraphicsDevice* device() const { return device_; }
   std::string fullPath(const std::string& name) const;
 
@@ -39,6 +43,7 @@ class TextureCache {
   std::string root_;
   GraphicsDevice* device_;
   float contentScale_;
+  float windowRatio_ = 1.0f;
   std::map<std::string, TexturePtr> textures_;
 };
 

@@ -150,3 +150,23 @@ TEST(Image, DownsampleAveragesByAlpha) {
   EXPECT_NEAR(half.pixels[4], 100, 2);
   EXPECT_NEAR(half.pixels[7], 128, 1);
 }
+
+// On a high-density window (two pixels per point) art measures half as many points, and
+// the game's sprite scales (which include the window's pixels per point) bring it back:
+// the layout stays the same and each file pixel lands on one screen pixel.
+TEST(TextureCache, HighDensityWindowsMeasureArtInTheirPoints) {
+  Art art;
+  auto device = platform::createOffscreenGraphicsDevice(64, 64, 2.0f);
+  for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
+    Resources res(art.str(), dev);
+    res.setPixelRatio(2.0f);
+    TexturePtr bg = res.textures().addImage("bg.png");
+    EXPECT_EQ(bg->contentSize(), Size(10, 5)) << (dev ? "device" : "no device");
+    EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->contentSize(), Size(16, 8));
+    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+    EXPECT_EQ(res.spriteFrames().spriteFrameByName("a.png")->originalSize(), Size(3.5f, 4.5f));
+    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
+    EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(1.5f, 1.5f));
+    EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 4.0f);
+  }
+}
