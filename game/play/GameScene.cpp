@@ -211,6 +211,7 @@ void GameScene::buildScreen() {
   hud_ = std::make_unique<PlayHud>(*this, *topBatch_, res);
   hud_->buildTop(coins_, rules_->shotsLeft(), g.nextBallPoint, makeButton);
 
+  ballEffects_ = std::make_unique<BallEffects>(*this, *effectsBatch_, res);
   effects_ = std::make_unique<ScoreEffects>(*this, *topBatch_);
   effects_->createLabelPool(res);
 
@@ -264,7 +265,10 @@ void GameScene::setBallCountValue(int n) {
 }
 
 void GameScene::setStarValue(int target, int score) {
-  hud_->setStarValue(target, score);
+  if (const int star = hud_->setStarValue(target, score)) {
+    engine::Node* shown = hud_->star(star);
+    ballEffects_->showSpreadEffect2(shown->position(), 0.5f, 0.6f);
+  }
   if (engine::SettingsStore* store = gameContext().settings)
     saveKeyValue(*store, "int", keys::levelScore.name, score, false, 0.0);
 }
@@ -389,6 +393,7 @@ void GameScene::mirrorEvents() {
 
 void GameScene::mirror(const PlayEvent& e) {
   using K = PlayEventKind;
+  if (e.kind == K::BallBurst) ballEffects_->showBallEffect2(e.point);
   if (shooter_->mirror(e, *rules_)) return;
   if (boardView_.mirror(e, *rules_)) return;
   if (effects_->mirror(e, resources())) return;
@@ -417,6 +422,7 @@ void GameScene::mirror(const PlayEvent& e) {
       hud_->showPowerGlow(true);
       const int item = catItemOf(catNumber_);
       itemCounts_[item - 1] += 1;  // the label and the store follow at the item's next change
+      if (engine::Node* button = hud_->itemButton(item)) ballEffects_->showBallAnimationEffect(button->position());
       break;
     }
     case K::OutOfShots:

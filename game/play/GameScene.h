@@ -15,6 +15,7 @@
 #include "engine/scene/Layer.h"
 #include "game/app/MenuButtons.h"
 #include "game/app/SceneFactory.h"
+#include "game/play/BallEffects.h"
 #include "game/play/Board.h"
 #include "game/play/BoardView.h"
 #include "game/play/LauncherCat.h"
@@ -90,6 +91,7 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   BoardView& boardView() { return boardView_; }
   ShooterView& shooterView() { return *shooter_; }
   ScoreEffects& effects() { return *effects_; }
+  BallEffects& ballEffects() { return *ballEffects_; }
   int level() const { return level_; }
   int completedLevels() const { return completedLevels_; }
   int highScore() const { return highScore_; }
@@ -105,6 +107,7 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   long seed() const { return seed_; }
   engine::Sprite* ceilingPanel() const { return panel_.get(); }
   engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
+  engine::SpriteBatchNode* effectsBatch() const { return effectsBatch_.get(); }
   engine::Node* pauseDialog() const { return pauseDialog_.get(); }
   // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
   // and sprites from the display board; the target score is left as built.
@@ -155,6 +158,7 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   BoardView boardView_;
   std::unique_ptr<ShooterView> shooter_;
   std::unique_ptr<ScoreEffects> effects_;
+  std::unique_ptr<BallEffects> ballEffects_;
   std::unique_ptr<PlayHud> hud_;
   std::unique_ptr<LauncherCat> cat_;
   std::shared_ptr<engine::Node> pauseDialog_;

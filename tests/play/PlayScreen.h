@@ -44,6 +44,7 @@ class PlayScreen {
     if (prepare) prepare(settings);
     app = std::make_unique<game::AppDelegate>([] {
       game::loadGameAtlases(*game::gameContext().resources);
+      game::buildSharedAnimations(*game::gameContext().resources);
       return GameScene::scene();
     });
     h.launch(*app);

@@ -103,8 +103,12 @@ TEST(PlayBurst, AGroupOfThreeBurstsBallByBallWithTensAndItsLooseBallDropsWithThi
   bool tensChecked = false;
   for (int frame = 1; frame <= 40; ++frame) {
     s.h.runFrames(1);
-    for (int c : {10, 11, 12})
-      if (!goneAt.count(c) && !s.ball(c)) goneAt[c] = frame;
+    for (int c : {10, 11, 12}) {
+      if (goneAt.count(c) || s.ball(c)) continue;
+      goneAt[c] = frame;
+      // Each burst flashes where its ball was.
+      EXPECT_GT(s.scene->effectsBatch()->childrenCount(), 0u);
+    }
     if (!thirty && !s.labelsShowing("30").empty()) {
       thirty = true;
       dropLabel = s.labelsShowing("30").front();
