@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
   };
 
   auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
-    game::AppDelegate::SceneMaker first = [] { return fizz::PlaceholderScene::scene(); };
+    game::AppDelegate::SceneMaker first = [] { return game::PlaceholderScene::scene(game::gameContext().resources); };
     if (playLevel) {
-      game::GameScene::setLevelMapMaker([] { return fizz::PlaceholderScene::scene(); });
+      game::GameScene::setLevelMapMaker([] { return game::PlaceholderScene::scene(game::gameContext().resources); });
       // --level skips the menus, so the atlases the start menu would load are loaded here.
       first = [] {
         if (engine::Resources* resources = game::gameContext().resources) {

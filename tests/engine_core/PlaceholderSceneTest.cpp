@@ -6,7 +6,7 @@
 #include "game/menus/PlaceholderScene.h"
 #include "tests/support/Harness.h"
 
-using fizz::PlaceholderScene;
+using game::PlaceholderScene;
 
 TEST(PlaceholderScene, TheMarkerMovesAndTheButtonLogsWhenPressed) {
   fizztest::Harness h;
