@@ -324,6 +324,47 @@ TEST_P(PlayLevels, ScriptedShotsResolveWithOneBallPerCell) {
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, PlayLevels, testing::Range(1, 11));
 
+// The scene adds nothing of its own to a game: the same touches given to a bare copy of
+// the rules, on the same frames and with the same seed, end in the same state.
+class PlayAgreement : public testing::TestWithParam<int> {};
+
+TEST_P(PlayAgreement, SceneAndBareRulesEndInTheSameState) {
+  const int level = GetParam();
+  PlayScreen s(level);
+  ASSERT_TRUE(s.startPlay());
+
+  Board board(s.board().geometry());
+  board.setBoardTop(800.0f);
+  board.loadLevel(level);
+  board.setBoardTop(s.board().boardTop());  // where the start slide left it
+  engine::Random48 rng(s.scene->seed());
+  game::PlayRules twin(board, rng, s.rules().config());
+  twin.createBoardNodes();
+  twin.setShotsLeft(gLevelMaxBallCount[level - 1]);
+  twin.chooseFirstBalls();
+  twin.setPlaying(true);
+  ASSERT_EQ(twin.stateHash(), s.rules().stateHash());
+
+  for (float a : {70.0f, 115.0f, 90.0f, 35.0f, 145.0f, 60.0f}) {
+    const Vec2 p = aim(s, a);
+    s.fireAt(p);
+    twin.touchBegan(p);
+    twin.step();
+    twin.touchMoved(p);
+    twin.touchEnded(p);
+    for (int i = 0; i < 150; ++i) {
+      s.h.runFrames(1);
+      twin.step();
+    }
+    twin.clearEvents();
+    ASSERT_EQ(s.rules().stateHash(), twin.stateHash()) << "after the shot at " << a;
+  }
+  EXPECT_EQ(s.rules().scores().score(), twin.scores().score());
+  for (int cell = 0; cell < Board::kCells; ++cell) EXPECT_EQ(s.board().logical(cell), board.logical(cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatAndSliding, PlayAgreement, testing::Values(1, 8));
+
 TEST(PlayReplay, SameSeedAndTouchesGiveTheSameGame) {
   auto play = [] {
     PlayScreen s(4);
