@@ -225,6 +225,9 @@ void GameScene::buildScreen() {
   panel_->setAnchorPoint({0.5f, 0.0f});
 
   deadLine_ = CommonUtiles::newSpriteFrame("dead_line.png", 0.5f * W, g.deadLineY, this, 0, true, 1.0f);
+  deadLine_->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::FadeOut::create(0.2f), engine::DelayTime::create(0.3f),
+                               engine::FadeIn::create(0.2f), engine::DelayTime::create(0.3f))));
   deadLine_->setVisible(false);
 
   shooter_ = std::make_unique<ShooterView>(*this, *boardView_.batch());
@@ -382,6 +385,13 @@ void GameScene::update(float) {
   rules_->step();
   mirrorEvents();
   shooter_->followFlight(*rules_);
+  refreshDeadLine();
+}
+
+void GameScene::refreshDeadLine() {
+  const int height = board_.getAllBallHeight();
+  const bool near = height > 0 && board_.getBallPosition(height - 1, 0).y < board_.geometry().warningY;
+  deadLine_->setVisible(near);
 }
 
 void GameScene::mirrorEvents() {
@@ -425,6 +435,9 @@ void GameScene::mirror(const PlayEvent& e) {
       if (engine::Node* button = hud_->itemButton(item)) ballEffects_->showBallAnimationEffect(button->position());
       break;
     }
+    case K::BallSettledStep:
+      refreshDeadLine();
+      break;
     case K::OutOfShots:
       onGameOverEnd();
       break;

@@ -82,6 +82,8 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   void touchEnded(engine::Touch& touch) override;
   // The per-frame step, then the collision check, of the same frame.
   void update(float dt) override;
+  // The dead line shows while the lowest row hangs below the warning line.
+  void refreshDeadLine();
 
   // ---- state --------------------------------------------------------------------
   PlayRules& rules() { return *rules_; }
@@ -108,6 +110,7 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   engine::Sprite* ceilingPanel() const { return panel_.get(); }
   engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
   engine::SpriteBatchNode* effectsBatch() const { return effectsBatch_.get(); }
+  engine::Sprite* deadLine() const { return deadLine_.get(); }
   engine::Node* pauseDialog() const { return pauseDialog_.get(); }
   // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
   // and sprites from the display board; the target score is left as built.

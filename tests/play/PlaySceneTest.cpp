@@ -178,6 +178,17 @@ TEST(PlayScreenStart, ShortBoardStartsWithoutSliding) {
   EXPECT_FLOAT_EQ(s.board().boardTop(), 800.0f);
 }
 
+TEST(PlayScreenStart, TheDeadLineShowsOnlyWhileTheBoardHangsLow) {
+  PlayScreen s(1);
+  ASSERT_TRUE(s.startPlay());
+  s.h.runFrames(1);
+  EXPECT_FALSE(s.scene->deadLine()->isVisible());
+  // A ball in row 14 (y about 254) is below the warning line (0.14 H + 130 + 2 d = 332).
+  s.layout({{0, 2}, {140, 2}});
+  s.h.runFrames(1);
+  EXPECT_TRUE(s.scene->deadLine()->isVisible());
+}
+
 TEST(PlayScreenBackKey, BeforePlayItLeavesForTheMap) {
   int built = 0;
   GameScene::setLevelMapMaker([&built] {
