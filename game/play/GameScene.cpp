@@ -156,8 +156,10 @@ bool GameScene::init() {
   if (boss_) {
     // The inert anchor under the boss: raised above the top edge, all but invisible.
     if (engine::Node* anchor = boardView_.ball(Board::kBossAnchorCell)) {
+      const engine::Vec2 centre = rules_->cellCentre(Board::kBossAnchorCell);
       anchor->setPositionY(board_.boardTop() + 50.0f * fScaleX);
       anchor->setOpacity(1);
+      rules_->nodes().setOffset(Board::kBossAnchorCell, anchor->position() - centre);
     }
   }
   catTotal_ = board_.catTotal();

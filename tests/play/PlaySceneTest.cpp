@@ -147,6 +147,12 @@ TEST(PlayScreenBuild, CoinNotificationRefreshesTheCounter) {
 
 TEST(PlayScreenStart, SlideThenReadyGoStartsPlay) {
   PlayScreen s(8);  // a tall layout: the board slides up before play
+  // Boss level: the inert anchor in cell 5, raised 50 points and all but invisible.
+  ASSERT_TRUE(s.scene->bossLevel());
+  EXPECT_EQ(s.board().logical(5), 21);
+  ASSERT_NE(s.ball(5), nullptr);
+  EXPECT_EQ(s.ball(5)->opacity(), 1);
+  EXPECT_FLOAT_EQ(s.ball(5)->positionY(), 850.0f);
   const float rise = s.board().getAllBallHeight() * s.board().geometry().rowHeight - 400.0f;
   ASSERT_GT(rise, 0.0f);
   s.h.runSeconds(0.9);
