@@ -16,6 +16,7 @@
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
 #include "game/app/SceneSeed.h"
+#include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/menus/PlaceholderScene.h"
 #include "game/play/GameScene.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   std::optional<int> dumpLevel;
   std::optional<int> playLevel;
   std::string dumpState;
+  std::string gallery;
   // The desktop stands in for the phone's host app; it lives as long as the run.
   std::unique_ptr<game::DesktopHost> host;
 
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-level", dumpLevel, "Print level N (1-130) as the level tables hold it, and exit");
     cli.add_option("--level", playLevel, "Open level play of level N (1-130) directly, with the cat in character_id");
     cli.add_option("--dump-state", dumpState, "At the end, write the running play scene's state to FILE as JSON");
+    cli.add_option("--gallery", gallery, "Open a review screen first: cats (the five cats, their poses, the carousel)")
+        ->check(CLI::IsMember({"cats"}));
   };
   hook.beforeLaunch = [&](const platform::DesktopOptions& options, engine::Services& services) -> std::optional<int> {
     if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
         return game::GameScene::scene();
       };
     }
+    if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
     return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
   };
   const int status = platform::runDesktop(argc, argv, makeApp, hook);
