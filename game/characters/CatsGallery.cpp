@@ -131,7 +131,7 @@ bool CatsGallery::init() {
     auto cat = Character::createCharacter(resources_, store_.get(), i, false, Character::kModeDisplay);
     if (!cat) continue;
     cat->setScale(kCatScale * fN_ * fR_);
-    cat->setPosition(at(48 + 96 * (i - 1), 566));
+    cat->setPosition(at(56 + 92 * (i - 1), 566));
     addChild(cat, 1);
   }
 
@@ -188,7 +188,7 @@ void CatsGallery::showPose(int pose) {
                                           pose == kLocked ? Character::kModeFollowLock : Character::kModeDisplay);
     if (!cat) continue;
     cat->setScale(kCatScale * fN_ * fR_);
-    cat->setPosition(at(48 + 96 * (i - 1), 330));
+    cat->setPosition(at(56 + 92 * (i - 1), 330));
     addChild(cat, 1);
     posed_.push_back(cat);
     switch (pose) {

@@ -12,6 +12,9 @@
 #include "engine/store/SettingsStore.h"
 #include "game/app/AtlasLoader.h"
 #include "game/app/GameSettings.h"
+#include "game/app/GameContext.h"
+#include "game/characters/AMMaskedSprite.h"
+#include "game/characters/CatsGallery.h"
 #include "game/characters/Character.h"
 #include "tests/support/Harness.h"
 
@@ -257,4 +260,31 @@ TEST(CharacterPoses, QuickThrowsNeitherDriftTheArmsNorLiftTheCat) {
   // Back in the idle swing (-8 .. 7 degrees), not turned round by the throws.
   EXPECT_GE(c->leftArm()->rotation(), -8.01f);
   EXPECT_LE(c->leftArm()->rotation(), 7.01f);
+}
+
+TEST(CatsGallery, CyclesEveryPoseWithFiveFiguresAndNeverTouchesThePlayersStore) {
+  fizztest::Harness h;
+  engine::Resources& res = h.withResources();
+  game::loadGameAtlases(res);
+  game::gameContext().resources = &res;
+  auto gallery = engine::Node::create<game::CatsGallery>(res);
+  ASSERT_NE(gallery, nullptr);
+  h.run(gallery);
+  ASSERT_NE(gallery->carousel(), nullptr);
+  EXPECT_EQ(gallery->carousel()->childrenCount(), 5u);
+  int seen = 0;
+  h.runSeconds(game::CatsGallery::kPoseSeconds / 2);  // sample each pose half-way through
+  for (int pose = 0; pose < game::CatsGallery::kPoseCount; ++pose) {
+    EXPECT_EQ(gallery->pose(), pose);
+    ASSERT_EQ(gallery->posed().size(), 5u);
+    if (pose == game::CatsGallery::kLocked) EXPECT_FALSE(gallery->posed()[3]->isUnlocked());
+    if (pose == game::CatsGallery::kDefeat) EXPECT_NE(gallery->posed()[0]->leftTears(), nullptr);
+    ++seen;
+    h.runSeconds(game::CatsGallery::kPoseSeconds);
+  }
+  EXPECT_EQ(seen, game::CatsGallery::kPoseCount);
+  EXPECT_EQ(gallery->pose(), 0);  // round again
+  game::GameSettings settings(*h.settings());
+  EXPECT_FALSE(settings.characterUnlocked(2));
+  game::gameContext().resources = nullptr;
 }
