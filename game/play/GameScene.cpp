@@ -25,6 +25,7 @@
 #include "game/app/SceneSeed.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/SettingsRules.h"
+#include "game/characters/CharacterProgress.h"
 #include "game/data/LevelRules.h"
 #include "game/data/LevelTables.h"
 
@@ -84,17 +85,9 @@ bool GameScene::itemUnlocked(int item, int completedLevels) {
   return completedLevels >= kItemUnlockLevel[item - 1] - 1;
 }
 
-int GameScene::catItemOf(int catNumber) {
-  return catNumber >= 1 && catNumber <= 5 ? kCatItem[catNumber - 1] : kCatItem[0];
-}
+int GameScene::catItemOf(int catNumber) { return characterItem(catNumber); }
 
-int GameScene::powerNeededFor(int catLevel) {
-  switch (catLevel) {
-    case 2: return 150;
-    case 3: return 100;
-    default: return 180;  // levels 0 and 1
-  }
-}
+int GameScene::powerNeededFor(int catLevel) { return characterPowerNeeded(catLevel); }
 
 // ---- set-up -----------------------------------------------------------------------
 

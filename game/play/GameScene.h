@@ -48,8 +48,6 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   static constexpr int kDialogZ = 15;
   // Item k (1-7) is unlocked once "complete_level" reaches its unlock level - 1.
   static constexpr std::array<int, 7> kItemUnlockLevel = {1, 3, 6, 10, 15, 21, 28};
-  // The item a full power gauge grants, by cat number 1-5.
-  static constexpr std::array<int, 5> kCatItem = {1, 3, 5, 6, 7};
 
   GameScene();
   ~GameScene() override;
@@ -66,6 +64,8 @@ class GameScene : public engine::Layer, public SceneFactory<GameScene>, public M
   void keyBackClicked() override;
   void backCallBack(engine::MenuItem& sender);
   static bool itemUnlocked(int item, int completedLevels);
+  // The item a full power gauge grants, by cat number 1-5, and the balls that fill the
+  // gauge, by the cat's level (the cats' own rules).
   static int catItemOf(int catNumber);
   static int powerNeededFor(int catLevel);
 

@@ -1,44 +1,41 @@
 #include "game/play/LauncherCat.h"
 
-#include <cstdio>
-
-#include "engine/render/Resources.h"
-#include "engine/render/Sprite.h"
-#include "engine/scene/Node.h"
-#include "game/app/GameContext.h"
+#include "game/characters/Character.h"
 
 namespace game {
 
 namespace {
 
-// Stand-in figure: the head and body of the chosen cat, no poses.
-class StandInCat : public LauncherCat {
+// The chosen cat's figure, driven through its poses.
+class FigureCat : public LauncherCat {
  public:
-  explicit StandInCat(int catNumber) {
-    engine::Resources& resources = *gameContext().resources;
-    node_ = engine::Node::create();
-    char name[48];
-    std::snprintf(name, sizeof name, "character%d_body.png", catNumber);
-    auto body = engine::Sprite::createWithSpriteFrameName(resources, name);
-    body->setAnchorPoint({0.5f, 0.0f});
-    node_->addChild(body, 0);
-    std::snprintf(name, sizeof name, "character%d_head.png", catNumber);
-    auto head = engine::Sprite::createWithSpriteFrameName(resources, name);
-    head->setAnchorPoint({0.5f, 0.0f});
-    head->setPosition(0.0f, body->contentSize().height * 0.8f);
-    node_->addChild(head, 1);
-  }
+  explicit FigureCat(std::shared_ptr<Character> figure) : figure_(std::move(figure)) {}
+  std::shared_ptr<engine::Node> node() override { return figure_; }
+  void stopCharacterAction() override { figure_->stopCharacterAction(); }
+  void readyAction(float angle) override { figure_->readyAction(angle); }
+  void shootCharacterAction() override { figure_->shootCharacterAction(); }
+  void resumeCharacterAction() override { figure_->resumeCharacterAction(); }
+
+ private:
+  std::shared_ptr<Character> figure_;
+};
+
+// No figure (no resources): play goes on with an empty node.
+class NoCat : public LauncherCat {
+ public:
   std::shared_ptr<engine::Node> node() override { return node_; }
 
  private:
-  std::shared_ptr<engine::Node> node_;
+  std::shared_ptr<engine::Node> node_ = engine::Node::create();
 };
 
 }  // namespace
 
 std::unique_ptr<LauncherCat> makeLauncherCat(int catNumber) {
   if (catNumber < 1 || catNumber > 5) catNumber = 1;
-  return std::make_unique<StandInCat>(catNumber);
+  if (auto figure = Character::createCharacter(catNumber, false, Character::kModeFollowLock))
+    return std::make_unique<FigureCat>(std::move(figure));
+  return std::make_unique<NoCat>();
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 // The cat on the launcher, as play sees it: a node and four poses (stop, aim at an angle,
 // shoot, back to idle). The cat figures live in game/characters; this seam keeps play
 // independent of how a figure is built, so a test or challenge play can use any node.
-#include <functional>
 #include <memory>
 
 namespace engine {
@@ -21,8 +20,7 @@ class LauncherCat {
   virtual void resumeCharacterAction() {}
 };
 
-// Builds the launcher cat for cat number 1-5. Until the cat figures land, a stand-in
-// that shows the cat's head from the character atlas.
+// Builds the launcher cat: the figure of cat number 1-5 (Character::createCharacter).
 std::unique_ptr<LauncherCat> makeLauncherCat(int catNumber);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/store/NotificationCenter.h"
+#include "game/characters/Character.h"
 #include "game/data/LevelTables.h"
 #include "tests/play/PlayScreen.h"
 
@@ -134,6 +135,15 @@ TEST(PlayScreenBuild, PowerNeededFollowsTheCatsLevel) {
   });
   EXPECT_EQ(s.scene->catNumber(), 3);
   EXPECT_EQ(s.rules().scores().powerNeeded(), 100);
+  // Cat 3 stands on the launcher.
+  game::Character* cat = nullptr;
+  for (const auto& child : s.scene->children())
+    if (auto* c = dynamic_cast<game::Character*>(child.get())) cat = c;
+  ASSERT_NE(cat, nullptr);
+  EXPECT_EQ(cat->number(), 3);
+  EXPECT_EQ(cat->zOrder(), 2);
+  EXPECT_EQ(cat->position(), Vec2(240.0f, 112.0f));
+  EXPECT_FLOAT_EQ(cat->scale(), 0.6f);
   // Cat 3's item is item 5: its pad is the selected one and carries the power ring.
   EXPECT_EQ(s.scene->hud().powerRing()->position(), s.scene->hud().itemButton(5)->position());
 }
