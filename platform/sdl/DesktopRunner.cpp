@@ -48,7 +48,7 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
   auto* seedOpt = cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock");
   cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
   long frames = 0;
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE");
   cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec);
@@ -70,6 +70,10 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
   if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
       w > 16384 || h > 16384) {
     std::fprintf(stderr, "fizzpaw-land: --size wants WxH, e.g. 480x800 (got \"%s\")\n", size.c_str());
+    return 2;
+  }
+  if (*framesOpt && frames < 0) {
+    std::fprintf(stderr, "fizzpaw-land: --frames wants a number of steps, 0 or more (got %ld)\n", frames);
     return 2;
   }
   o.width = w;
@@ -216,8 +220,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
     std::size_t nextEvent = 0;
     std::uint64_t step = 0;
     std::uint64_t stopAt = opt.frames ? std::uint64_t(*opt.frames) : UINT64_MAX;
+    // A recording says how long it ran; a hand-written script ends a step after its last event.
     if (!opt.frames && !opt.replay.empty())
-      stopAt = script.events.empty() ? 1 : script.events.back().frame + 1;
+      stopAt = script.endFrame ? *script.endFrame : script.events.empty() ? 1 : script.events.back().frame + 1;
     auto record = [&](InputEvent e) {
       e.frame = step;
       if (recordOut) writeInputEvent(recordOut, e);
@@ -309,7 +314,11 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
       }
     }
 
-    if (recordOut) recordOut << "# ran " << step << " frames\n";
+    // Events that came with the last poll (e.g. beside the window's close) reached the
+    // game after its last step; a replay delivers them the same way.
+    while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
+      deliver(director, script.events[nextEvent++]);
+    if (recordOut) writeInputEnd(recordOut, step);
     int status = 0;
     if (!opt.screenshot.empty()) {
       // Draw the last frame again (without presenting) and read it back.

@@ -59,10 +59,16 @@ bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::str
       continue;
     }
     InputEvent e;
+    if (script.endFrame) return fail("nothing may follow the \"end\" line");
     if (!toInt(w[0], e.frame)) return fail("expected a frame number, got \"" + w[0] + "\"");
     if (e.frame < lastFrame) return fail("frame numbers must not go backwards");
     if (w.size() < 2) return fail("missing event name");
     const std::string& k = w[1];
+    if (k == "end") {
+      if (w.size() != 2) return fail("unexpected words after \"end\"");
+      script.endFrame = e.frame;
+      continue;
+    }
     const bool point = k == "down" || k == "move" || k == "up";
     if (k == "down") e.kind = InputEvent::Kind::Down;
     else if (k == "move") e.kind = InputEvent::Kind::Move;
@@ -92,5 +98,7 @@ void writeInputEvent(std::ostream& out, const InputEvent& e) {
   }
   out << '\n';
 }
+
+void writeInputEnd(std::ostream& out, std::uint64_t frames) { out << frames << " end\n"; }
 
 }  // namespace platform

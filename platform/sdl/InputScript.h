@@ -5,10 +5,12 @@
 //   <frame> down <x> <y>      <frame> move <x> <y>      <frame> up <x> <y>
 //   <frame> back              <frame> background        <frame> foreground
 //   clock <seconds since the epoch> <day of month>      (optional, first: the calendar)
+//   <frame> end                                         (optional, last: the run's length)
 //
 // <frame> is the number of the fixed step (0 = the first) before which the event is
 // delivered; x and y are window points with the origin at the bottom left; '#' starts
-// a comment; blank lines are ignored. Frames never go backwards.
+// a comment; blank lines are ignored. Frames never go backwards. A recording ends with
+// "<n> end", the number of steps the run took, so a replay stops where it stopped.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -30,11 +32,13 @@ struct InputScript {
   std::vector<InputEvent> events;
   std::optional<std::int64_t> clockSeconds;
   int clockDay = 1;
+  std::optional<std::uint64_t> endFrame;  // run this many steps, from an "<n> end" line
 };
 
 // Stops at the first malformed line: false, with its 1-based number and a reason.
 bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::string& error);
 void writeInputEvent(std::ostream& out, const InputEvent& e);
+void writeInputEnd(std::ostream& out, std::uint64_t frames);
 const char* inputKindName(InputEvent::Kind k);
 
 }  // namespace platform

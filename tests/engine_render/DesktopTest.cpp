@@ -56,6 +56,7 @@ TEST(CommandLine, BadOptionsExitWithStatusTwo) {
     EXPECT_EQ(parse(args, o), 2) << args[0];
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_LT(err.size(), 120u) << err;
   }
   DesktopOptions o;
   testing::internal::CaptureStdout();
@@ -81,7 +82,7 @@ TEST(InputScript, ParsesEventsCommentsAndTheClock) {
       "  3 move 11.5 20.25   # dragging\n"
       "\n"
       "3 up 12 21\n"
-      "9 back\n10 background\n12 foreground\n");
+      "9 back\n10 background\n12 foreground\n14 end\n");
   InputScript s;
   int line = 0;
   std::string err;
@@ -91,12 +92,15 @@ TEST(InputScript, ParsesEventsCommentsAndTheClock) {
   EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Back);
   EXPECT_EQ(s.clockSeconds, 1767268800);
   EXPECT_EQ(s.clockDay, 5);
+  EXPECT_EQ(s.endFrame, 14u);
   std::ostringstream out;
   for (const auto& e : s.events) writeInputEvent(out, e);
+  writeInputEnd(out, *s.endFrame);
   std::istringstream again(out.str());
   InputScript t;
   ASSERT_TRUE(parseInputScript(again, t, line, err));
   EXPECT_EQ(t.events, s.events);
+  EXPECT_EQ(t.endFrame, s.endFrame);
 }
 
 TEST(InputScript, NamesTheFirstMalformedLine) {
@@ -104,6 +108,7 @@ TEST(InputScript, NamesTheFirstMalformedLine) {
       {"0 down 1 2\nx down 1 2\n", 2},    {"0 down 1\n", 1},          {"0 tap 1 2\n", 1},
       {"# ok\n\n0 back now\n", 3},        {"5 up 1 2\n4 up 1 2\n", 2}, {"0 down 1 nan\n", 1},
       {"clock soon 3\n", 1},              {"7\n", 1},
+      {"3 end\n4 back\n", 2},            {"3 end now\n", 1},        {"5 back\n3 end\n", 2},
   };
   for (const auto& [text, expected] : cases) {
     std::istringstream in(text);

@@ -1,8 +1,11 @@
 // The desktop runner end to end in --headless mode: replayed input reaches the game at
 // the recorded steps, the calendar is the recorded one, a screenshot is written, and a
 // malformed replay stops with status 2.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "TestFiles.h"
@@ -24,6 +27,8 @@ namespace {
 struct Log {
   std::vector<std::string> lines;
   std::int64_t clockSeconds = 0;
+  std::uint64_t steps = 0;  // steps run when the game ended
+  bool pushEvents = false;  // feed SDL's queue as a player would (windowed runs)
 };
 
 class RecordingLayer : public Layer {
@@ -32,7 +37,42 @@ class RecordingLayer : public Layer {
   bool init() override {
     setTouchEnabled(true);
     setKeypadEnabled(true);
+    if (log_.pushEvents) scheduleUpdate();
     return true;
+  }
+  // A press, a drag, a release, Escape, then the window's close with one more press
+  // queued behind it: that press reaches the game after its last step.
+  void update(float) override {
+    SDL_Event e{};
+    auto button = [&](Uint32 type, int x, int y) {
+      e = {};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      SDL_PushEvent(&e);
+    };
+    switch (director()->frameCount()) {
+      case 3: button(SDL_MOUSEBUTTONDOWN, 10, 150); break;
+      case 5:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 14;
+        e.motion.y = 140;
+        SDL_PushEvent(&e);
+        break;
+      case 6: button(SDL_MOUSEBUTTONUP, 14, 140); break;
+      case 8:
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+        break;
+      case 12:
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        button(SDL_MOUSEBUTTONDOWN, 30, 30);
+        break;
+      default: break;
+    }
   }
   bool touchBegan(Touch& t) override { return note("down", &t), true; }
   void touchMoved(Touch& t) override { note("move", &t); }
@@ -52,7 +92,11 @@ class RecordingLayer : public Layer {
 class TestApp : public Application {
  public:
   explicit TestApp(Log& log) : log_(log) {}
+  ~TestApp() override {
+    if (director_) log_.steps = director_->frameCount();
+  }
   bool applicationDidFinishLaunching(Services& s) override {
+    director_ = s.director;
     log_.clockSeconds = s.clock->secondsSinceEpoch();
     auto scene = Node::create<Scene>();
     scene->addChild(Node::create<RecordingLayer>(log_));
@@ -64,6 +108,7 @@ class TestApp : public Application {
 
  private:
   Log& log_;
+  Director* director_ = nullptr;
 };
 
 int run(std::vector<std::string> args, Log& log) {
@@ -107,4 +152,35 @@ TEST(DesktopRunner, MalformedReplayStopsWithItsLineNumber) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("bad.txt:3:"), std::string::npos) << err;
   EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(DesktopRunner, ARecordedWindowedRunReplaysToTheSameEnd) {
+  // SDL's offscreen video driver stands in for a display, so this runs on CI too.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir dir;
+  const std::string recording = (dir.path / "run.txt").string();
+  Log played;
+  played.pushEvents = true;
+  const int status = run({"--record", recording, "--data-dir", dir.str(), "--resources", dir.str(), "--size", "120x200"},
+                         played);
+  if (status == 1) GTEST_SKIP() << "no window could be opened here";
+  ASSERT_EQ(status, 0);
+  std::ifstream in(recording);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Window points with the origin at the bottom left; the run's length closes the file.
+  EXPECT_NE(text.find(" down 10 50\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" back\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::to_string(played.steps) + " end\n"), std::string::npos) << text;
+
+  Log replayed;
+  ASSERT_EQ(run({"--headless", "--replay", recording, "--data-dir", dir.str(), "--resources", dir.str(), "--size",
+                 "120x200"},
+                replayed),
+            0);
+  ASSERT_GE(played.lines.size(), 5u);
+  EXPECT_EQ(played.lines.back(), std::to_string(played.steps) + " down 30 170");
+  EXPECT_EQ(replayed.lines, played.lines);
+  EXPECT_EQ(replayed.steps, played.steps);
+  EXPECT_EQ(replayed.clockSeconds, played.clockSeconds);
 }
