@@ -1,6 +1,7 @@
 // The level tables: the values the game fixes, and the design rules every level keeps.
 #include "game/data/LevelRules.h"
 #include "game/data/LevelTables.h"
+#include "tools/levels/FixedLevelValues.h"
 
 #include <gtest/gtest.h>
 
@@ -59,26 +60,14 @@ int looseBalls(int level, int lastRow)
 
 TEST(LevelTables, LevelOneLayoutIsTheFixedOne)
 {
-    const int expected[9][10] = {
-        {5, 5, 5, 3, 3, 3, 3, 1, 1, 1}, {5, 5, 0, 3, 3, 3, 1, 1, 1, 1}, {5, 5, 5, 0, 3, 3, 0, 1, 1, 3},
-        {5, 5, 0, 0, 0, 4, 4, 3, 3, 3}, {5, 0, 5, 0, 0, 4, 4, 4, 3, 3}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 3},
-        {1, 1, 1, 3, 3, 3, 4, 5, 5, 5}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 0}, {0, 1, 0, 0, 3, 0, 0, 0, 5, 0}};
     for (int r = 0; r < kLevelRows; ++r)
         for (int c = 0; c < kLevelColumns; ++c)
-            EXPECT_EQ(code(1, r, c), r < 9 ? expected[r][c] : 0) << "row " << r << " column " << c;
+            EXPECT_EQ(code(1, r, c), r < levels::kLevelOneRows ? levels::kLevelOneLayout[r][c] : 0) << "row " << r << " column " << c;
 }
 
 TEST(LevelTables, ShotAllowancesAreTheFixedOnes)
 {
-    const int shots[kLevelCount] = {
-        25, 30, 30, 30, 40, 40, 40, 50, 40, 40, 40, 40, 35, 30, 40, 38, 34, 28, 40, 35,
-        40, 38, 50, 60, 55, 60, 45, 50, 55, 45, 60, 70, 60, 60, 60, 60, 60, 60, 60, 80,
-        60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60,
-        70, 70, 70, 90, 70, 70, 70, 70, 70, 70, 80, 84, 80, 80, 80, 80, 80, 80, 80, 84,
-        84, 84, 82, 83, 86, 84, 82, 88, 80, 80, 90, 55, 88, 72, 78, 92, 88, 68, 59, 67,
-        96, 93, 93, 98, 92, 92, 90, 90, 92, 92, 94, 95, 96, 60, 85, 92, 92, 92, 92, 96,
-        96, 74, 96, 96, 96, 96, 96, 98, 94, 90};
-    for (int n = 1; n <= kLevelCount; ++n) EXPECT_EQ(gLevelMaxBallCount[n - 1], shots[n - 1]) << "level " << n;
+    for (int n = 1; n <= kLevelCount; ++n) EXPECT_EQ(gLevelMaxBallCount[n - 1], levels::kShotAllowances[n - 1]) << "level " << n;
 }
 
 TEST(LevelTables, ExampleCatsAreTheFixedOnes)

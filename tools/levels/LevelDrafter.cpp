@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/levels/FixedLevelValues.h"
+
 namespace {
 
 constexpr int kRows = 40, kCols = 10, kLevels = 130;
@@ -23,21 +25,6 @@ constexpr int kRows = 40, kCols = 10, kLevels = 130;
 const std::map<std::string, std::vector<std::string>> kMotifs = {
 #include "tools/levels/Motifs.inc"
 };
-
-// Shot allowances, fixed by the game's balance sheet.
-constexpr int kShots[kLevels] = {
-    25, 30, 30, 30, 40, 40, 40, 50, 40, 40, 40, 40, 35, 30, 40, 38, 34, 28, 40, 35,
-    40, 38, 50, 60, 55, 60, 45, 50, 55, 45, 60, 70, 60, 60, 60, 60, 60, 60, 60, 80,
-    60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60, 60, 60, 60, 80, 60, 60, 60, 60,
-    70, 70, 70, 90, 70, 70, 70, 70, 70, 70, 80, 84, 80, 80, 80, 80, 80, 80, 80, 84,
-    84, 84, 82, 83, 86, 84, 82, 88, 80, 80, 90, 55, 88, 72, 78, 92, 88, 68, 59, 67,
-    96, 93, 93, 98, 92, 92, 90, 90, 92, 92, 94, 95, 96, 60, 85, 92, 92, 92, 92, 96,
-    96, 74, 96, 96, 96, 96, 96, 98, 94, 90};
-
-constexpr int kLevel1[9][10] = {
-    {5, 5, 5, 3, 3, 3, 3, 1, 1, 1}, {5, 5, 0, 3, 3, 3, 1, 1, 1, 1}, {5, 5, 5, 0, 3, 3, 0, 1, 1, 3},
-    {5, 5, 0, 0, 0, 4, 4, 3, 3, 3}, {5, 0, 5, 0, 0, 4, 4, 4, 3, 3}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 3},
-    {1, 1, 1, 3, 3, 3, 4, 5, 5, 5}, {1, 1, 0, 3, 3, 4, 4, 5, 5, 0}, {0, 1, 0, 0, 3, 0, 0, 0, 5, 0}};
 
 enum Kind { Water, Coin, Hex, Lightning, Bomb, ClearWater, Broken, Obstacle, KindCount };
 constexpr int kIntro[KindCount] = {4, 7, 11, 14, 18, 22, 26, 30};
@@ -388,7 +375,7 @@ Level makeLevel(int n)
     auto slotColour = [&](char s) { return palette[(s - 'a') % slots]; };
     if (n == 1) {
         L.name = "First paws";
-        for (int r = 0; r < 9; ++r) for (int c = 0; c < kCols; ++c) L.g[r][c] = kLevel1[r][c];
+        for (int r = 0; r < levels::kLevelOneRows; ++r) for (int c = 0; c < kCols; ++c) L.g[r][c] = levels::kLevelOneLayout[r][c];
     } else {
         for (int r = 0; r <= depth; ++r)
             for (int c = 0; c < kCols; ++c) {
@@ -727,7 +714,7 @@ void writeLevel(const Level& L, const std::string& dir)
     }
     out << "level " << L.n << "\n";
     out << "name " << L.name << "\n";
-    out << "shots " << kShots[L.n - 1] << "\n";
+    out << "shots " << levels::kShotAllowances[L.n - 1] << "\n";
     char pos[64];
     std::snprintf(pos, sizeof pos, "position %.5f %.5f", L.x, L.y);
     out << pos << "\n";
