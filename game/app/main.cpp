@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"cats"}));
   };
   hook.beforeLaunch = [&](const platform::DesktopOptions& options, engine::Services& services) -> std::optional<int> {
-    if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
     game::setSeedOverride(options.seed);
     if (services.settings && services.notifications) {
       host = std::make_unique<game::DesktopHost>(*services.settings, *services.notifications, platform::openUrl);
@@ -87,6 +86,13 @@ int main(int argc, char** argv) {
     if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
     return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
   };
+  // --dump-level is answered from the tables alone: no window, audio device or settings
+  // store is opened for it (it runs on machines without a display, and leaves no file).
+  {
+    platform::DesktopOptions parsed;
+    if (auto status = platform::parseDesktopOptions(argc, argv, parsed, hook)) return *status;
+    if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
+  }
   const int status = platform::runDesktop(argc, argv, makeApp, hook);
   game::AdsManager::uninstall();
   return status;

@@ -1,5 +1,6 @@
 // `--dump-level N`: the exact text of a level, and the refusal of levels that do not exist.
 #include "game/data/LevelDump.h"
+#include "game/data/LevelTables.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,52 @@ TEST(LevelDump, LastLevelHasThirteenCats)
     ASSERT_EQ(game::dumpLevel(130, out, err), 0);
     EXPECT_NE(out.str().find("\ncats 0,0 3,8 6,4 9,6 12,6 15,3 19,6 22,8 25,1 28,5 31,4 34,5 37,3\n"), std::string::npos);
     EXPECT_NE(out.str().find("\nposition 0.63125 8.54625\n"), std::string::npos);
+}
+
+TEST(LevelDump, EveryLevelReadsBackAsTheTablesHoldIt)
+{
+    // The dump is a faithful copy: positions read back as the very floats of the table,
+    // cats and codes as their entries, so a review or a diff of dumps sees the real data.
+    for (int n = 1; n <= kLevelCount; ++n) {
+        std::ostringstream out, err;
+        ASSERT_EQ(game::dumpLevel(n, out, err), 0);
+        std::istringstream in(out.str());
+        std::string word, line;
+        int number = 0, shots = 0;
+        float x = 0, y = 0;
+        in >> word >> number;
+        EXPECT_EQ(word + std::to_string(number), "level" + std::to_string(n));
+        in >> word >> shots;
+        EXPECT_EQ(shots, gLevelMaxBallCount[n - 1]) << "level " << n;
+        in >> word >> x >> y;
+        EXPECT_EQ(word, "position");
+        EXPECT_EQ(x, g_faLevelPos[n - 1][0]) << "level " << n;
+        EXPECT_EQ(y, g_faLevelPos[n - 1][1]) << "level " << n;
+        in >> word;
+        std::getline(in, line);
+        std::istringstream cats(line);
+        int k = 0, r = 0, c = 0;
+        char comma = 0;
+        for (; cats >> r >> comma >> c; ++k) {
+            ASSERT_LT(k, kLevelMaxCats);
+            EXPECT_EQ(r, gLevelTargetCatPos[n - 1][k][0]) << "level " << n << " cat " << k;
+            EXPECT_EQ(c, gLevelTargetCatPos[n - 1][k][1]) << "level " << n << " cat " << k;
+        }
+        if (k < kLevelMaxCats) {
+            EXPECT_EQ(gLevelTargetCatPos[n - 1][k][0], -1) << "level " << n;
+        }
+        for (int row = 0; row < kLevelRows; ++row) {
+            int label = -1;
+            in >> word >> label >> comma;
+            ASSERT_EQ(label, row) << "level " << n;
+            for (int col = 0; col < kLevelColumns; ++col) {
+                int v = -1;
+                in >> v;
+                EXPECT_EQ(v, gLevelBallType[n - 1][row][col]) << "level " << n << " row " << row;
+            }
+        }
+        EXPECT_FALSE(in >> word) << "level " << n << ": text after row 39";
+    }
 }
 
 TEST(LevelDump, LevelsOutsideTheCampaignAreRefused)
