@@ -302,7 +302,7 @@ void GameScene::keyBackClicked() {
   if (!gameOver_) {
     AdsManager::showAddMob();
     engine::Director* director = this->director();
-    if (director && levelMapMaker()) switchScene(*director, levelMapMaker()(), kSceneFade);
+    if (director && levelMapMaker()) switchScene(*director, SceneSwitch::PlayBackToMap, levelMapMaker()());
   }
 }
 
