@@ -76,8 +76,6 @@ BoardPoint Board::getBallPosition(int row, int column) const
     return {x, geometry_.boardTop - static_cast<float>(row) * geometry_.rowHeight};
 }
 
-// Rounds down (not towards zero) so that a point just above row 0 or just left of
-// column 0 names no cell instead of the edge cell.
 int Board::getCellAtPoint(BoardPoint p) const
 {
     const float d = geometry_.ballDiameter;

@@ -117,4 +117,21 @@ INSTANTIATE_TEST_SUITE_P(Music, AppLifecycle,
                                            LifecycleCase{"NeverStored", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AppShutdown, DestroyingTheApplicationShutsTheAudioDown) {
+  game::resetGlobals();
+  fizztest::Harness h;
+  auto backend = std::make_unique<engine::NullAudioBackend>();
+  engine::NullAudioBackend* calls = backend.get();
+  engine::AudioEngine audio(std::move(backend), "");
+  h.services().audio = &audio;
+  {
+    game::AppDelegate app([] { return engine::Node::create<engine::Scene>(); });
+    ASSERT_TRUE(h.launch(app));
+    h.runFrames(2);
+    for (const auto& call : calls->calls()) EXPECT_NE(call.op, "shutdown") << "audio shut down while running";
+  }
+  ASSERT_FALSE(calls->calls().empty());
+  EXPECT_EQ(calls->calls().back().op, "shutdown");
+}
+
 }  // namespace

@@ -115,14 +115,24 @@ TEST_F(CommonUtilesTest, SpriteFactoriesScaleByTheirRule) {
     EXPECT_FLOAT_EQ(c.sprite->scaleX(), c.sx) << c.what;
     EXPECT_FLOAT_EQ(c.sprite->scaleY(), c.sy) << c.what;
   }
-  engine::Node n;
-  game::CommonUtiles::setNormalScale(&n);
-  EXPECT_FLOAT_EQ(n.scaleX(), 2.5f);
-  EXPECT_FLOAT_EQ(n.scaleY(), 2.0f);
-  game::CommonUtiles::setAdjustScale(&n);
-  EXPECT_FLOAT_EQ(n.scaleY(), 2.0f);
-  game::CommonUtiles::setHeightScale(&n);
-  EXPECT_FLOAT_EQ(n.scaleX(), 2.0f);
+  struct ScaleCase {
+    const char* what;
+    void (*set)(engine::Node*);
+    float sx, sy;
+  };
+  const ScaleCase scales[] = {
+      {"setNormalScale", game::CommonUtiles::setNormalScale, 2.5f, 2.0f},
+      {"setAdjustScale", game::CommonUtiles::setAdjustScale, 2.0f, 2.0f},
+      {"setWidthScale", game::CommonUtiles::setWidthScale, 2.5f, 2.5f},
+      {"setHeightScale", game::CommonUtiles::setHeightScale, 2.0f, 2.0f},
+  };
+  for (const ScaleCase& c : scales) {
+    engine::Node n;
+    n.setScale(7.0f, 9.0f);  // every helper sets both axes
+    c.set(&n);
+    EXPECT_FLOAT_EQ(n.scaleX(), c.sx) << c.what;
+    EXPECT_FLOAT_EQ(n.scaleY(), c.sy) << c.what;
+  }
 }
 
 TEST_F(CommonUtilesTest, CachedAnimationTakesTheNumberedFramesInOrder) {
