@@ -1,6 +1,7 @@
 // Every concrete action of the engine, for code that uses many of them.
 #pragma once
 
+#include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -23,6 +24,7 @@
 #include "engine/actions/JumpTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RelativeMove.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"

@@ -2,7 +2,7 @@
 // Stacks with other moves like MoveBy; alone it ends exactly at start + endPosition.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/RelativeMove.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -14,23 +14,19 @@ struct BezierConfig {
   Vec2 endPosition;
 };
 
-class BezierBy : public ActionInterval {
+class BezierBy : public RelativeMove {
  public:
-  BezierBy(float duration, const BezierConfig& config) : ActionInterval(duration), config_(config) {}
+  BezierBy(float duration, const BezierConfig& config) : RelativeMove(duration), config_(config) {}
   static std::shared_ptr<BezierBy> create(float duration, const BezierConfig& config) {
     return std::make_shared<BezierBy>(duration, config);
   }
-  void start(Node& target) override;
-  void update(float t) override;
   std::shared_ptr<Action> clone() const override { return create(duration(), config_); }
 
  protected:
-  // Point of the relative curve at progress t (exactly the end at t >= 1).
-  Vec2 offsetAt(float t) const;
+  // Point of the relative curve at progress t (exactly the end at t = 1).
+  Vec2 offsetAt(float t) const override;
 
   BezierConfig config_;  // relative to start_
-  Vec2 start_;
-  Vec2 previous_;
 };
 
 }  // namespace engine

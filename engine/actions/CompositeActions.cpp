@@ -1,12 +1,11 @@
 // Sequence, Spawn, Repeat and RepeatForever: actions made of other actions.
 //
-// After every call into a child, a composite checks that it still has its node: a
-// call-back in the child may have stopped the node's actions or removed the node, and
-// then the composite has already been stopped (stopping its running children) and
-// must not touch anything else.
+// After every call into a child, a composite checks that it still has its node (see
+// ActionComposite.h): a call-back may have stopped the composite already.
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/actions/ActionComposite.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RepeatForever.h"
@@ -17,8 +16,6 @@ namespace engine {
 
 namespace {
 
-// Drops null entries, and clones an action that appears twice (each place in the list
-// needs its own progress).
 std::vector<ActionIntervalPtr> ownedList(std::vector<ActionIntervalPtr> actions) {
   std::vector<ActionIntervalPtr> out;
   std::unordered_set<const ActionInterval*> seen;
@@ -30,21 +27,44 @@ std::vector<ActionIntervalPtr> ownedList(std::vector<ActionIntervalPtr> actions)
   return out;
 }
 
-std::vector<ActionIntervalPtr> cloneAll(const std::vector<ActionIntervalPtr>& actions) {
+}  // namespace
+
+// --- ActionComposite --------------------------------------------------------------
+
+ActionComposite::ActionComposite(std::vector<ActionIntervalPtr> parts)
+    : ActionInterval(0.0f), parts_(ownedList(std::move(parts))) {}
+
+void ActionComposite::detachTarget() {
+  for (auto& a : parts_) a->detachTarget();
+  ActionInterval::detachTarget();
+}
+
+std::vector<ActionIntervalPtr> ActionComposite::clonedParts() const {
   std::vector<ActionIntervalPtr> out;
-  out.reserve(actions.size());
-  for (const auto& a : actions) out.push_back(a->cloneInterval());
+  out.reserve(parts_.size());
+  for (const auto& a : parts_) out.push_back(a->cloneInterval());
   return out;
 }
 
-}  // namespace
+bool ActionComposite::advancePart(ActionInterval& part, double begin, double time) {
+  const double d = part.exactDuration();
+  if (time < begin + d - kActionTimeEpsilon) {
+    part.advanceTo(std::max(0.0, time - begin));
+    return false;
+  }
+  // It ends within the time reached: finish it exactly.
+  part.advanceTo(d);
+  if (target_ == nullptr) return false;
+  part.stop();
+  return true;
+}
 
 // --- Sequence ---------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<ActionIntervalPtr> actions) : ActionInterval(0.0f), actions_(ownedList(std::move(actions))) {
+Sequence::Sequence(std::vector<ActionIntervalPtr> actions) : ActionComposite(std::move(actions)) {
   double t = 0.0;
-  starts_.reserve(actions_.size());
-  for (const auto& a : actions_) {
+  starts_.reserve(parts_.size());
+  for (const auto& a : parts_) {
     starts_.push_back(t);
     t += a->exactDuration();
   }
@@ -59,92 +79,64 @@ void Sequence::start(Node& target) {
 
 void Sequence::advanceTo(double time) {
   const double T = std::clamp(time, 0.0, exactDuration());
-  while (current_ < actions_.size() && target_ != nullptr) {
-    ActionInterval& a = *actions_[current_];
-    const double begin = starts_[current_];
-    const double d = a.exactDuration();
+  while (current_ < parts_.size() && target_ != nullptr) {
+    ActionInterval& a = *parts_[current_];
     if (!currentStarted_) {
       a.start(*target_);
       currentStarted_ = true;
     }
-    if (T < begin + d - kActionTimeEpsilon) {
-      a.advanceTo(std::max(0.0, T - begin));
-      return;
-    }
-    // This one ends within the time reached: finish it exactly and go on with the next.
-    a.advanceTo(d);
-    if (target_ == nullptr) return;
-    a.stop();
+    if (!advancePart(a, starts_[current_], T)) return;
+    // Finished: go on with the next, in this same step.
     currentStarted_ = false;
     ++current_;
   }
 }
 
 void Sequence::stop() {
-  if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+  if (currentStarted_ && current_ < parts_.size()) parts_[current_]->stop();
   currentStarted_ = false;
   ActionInterval::stop();
 }
 
-void Sequence::detachTarget() {
-  for (auto& a : actions_) a->detachTarget();
-  ActionInterval::detachTarget();
-}
-
-std::shared_ptr<Action> Sequence::clone() const { return create(cloneAll(actions_)); }
+std::shared_ptr<Action> Sequence::clone() const { return create(clonedParts()); }
 
 // --- Spawn ------------------------------------------------------------------------
 
-Spawn::Spawn(std::vector<ActionIntervalPtr> actions) : ActionInterval(0.0f), actions_(ownedList(std::move(actions))) {
+Spawn::Spawn(std::vector<ActionIntervalPtr> actions) : ActionComposite(std::move(actions)) {
   double longest = 0.0;
-  for (const auto& a : actions_) longest = std::max(longest, a->exactDuration());
+  for (const auto& a : parts_) longest = std::max(longest, a->exactDuration());
   setDuration(longest);
-  finished_.assign(actions_.size(), 1);
+  finished_.assign(parts_.size(), 1);
 }
 
 void Spawn::start(Node& target) {
   ActionInterval::start(target);
-  finished_.assign(actions_.size(), 0);
-  for (auto& a : actions_) a->start(target);
+  finished_.assign(parts_.size(), 0);
+  for (auto& a : parts_) a->start(target);
 }
 
 void Spawn::advanceTo(double time) {
   const double T = std::clamp(time, 0.0, exactDuration());
-  for (size_t i = 0; i < actions_.size() && target_ != nullptr; ++i) {
-    if (finished_[i]) continue;
-    ActionInterval& a = *actions_[i];
-    const double d = a.exactDuration();
-    if (T < d - kActionTimeEpsilon) {
-      a.advanceTo(T);
-      continue;
-    }
-    a.advanceTo(d);
-    if (target_ == nullptr) return;
-    a.stop();
-    finished_[i] = 1;
+  for (size_t i = 0; i < parts_.size() && target_ != nullptr; ++i) {
+    if (!finished_[i] && advancePart(*parts_[i], 0.0, T)) finished_[i] = 1;
   }
 }
 
 void Spawn::stop() {
-  for (size_t i = 0; i < actions_.size(); ++i) {
-    if (!finished_[i]) actions_[i]->stop();
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (!finished_[i]) parts_[i]->stop();
     finished_[i] = 1;
   }
   ActionInterval::stop();
 }
 
-void Spawn::detachTarget() {
-  for (auto& a : actions_) a->detachTarget();
-  ActionInterval::detachTarget();
-}
-
-std::shared_ptr<Action> Spawn::clone() const { return create(cloneAll(actions_)); }
+std::shared_ptr<Action> Spawn::clone() const { return create(clonedParts()); }
 
 // --- Repeat -----------------------------------------------------------------------
 
 Repeat::Repeat(ActionIntervalPtr action, unsigned times)
-    : ActionInterval(0.0f), inner_(action ? std::move(action) : DelayTime::create(0.0f)), times_(times) {
-  setDuration(inner_->exactDuration() * times_);
+    : ActionComposite({action ? std::move(action) : DelayTime::create(0.0f)}), times_(times) {
+  setDuration(inner().exactDuration() * times_);
 }
 
 void Repeat::start(Node& target) {
@@ -155,37 +147,25 @@ void Repeat::start(Node& target) {
 
 void Repeat::advanceTo(double time) {
   const double T = std::clamp(time, 0.0, exactDuration());
-  const double d = inner_->exactDuration();
+  const double d = inner().exactDuration();
   while (completed_ < times_ && target_ != nullptr) {
     if (!innerStarted_) {
-      inner_->start(*target_);
+      inner().start(*target_);
       innerStarted_ = true;
     }
-    const double begin = d * completed_;
-    if (T < begin + d - kActionTimeEpsilon) {
-      inner_->advanceTo(std::max(0.0, T - begin));
-      return;
-    }
-    inner_->advanceTo(d);
-    if (target_ == nullptr) return;
-    inner_->stop();
+    if (!advancePart(inner(), d * completed_, T)) return;
     innerStarted_ = false;
     ++completed_;
   }
 }
 
 void Repeat::stop() {
-  if (innerStarted_) inner_->stop();
+  if (innerStarted_) inner().stop();
   innerStarted_ = false;
   ActionInterval::stop();
 }
 
-void Repeat::detachTarget() {
-  inner_->detachTarget();
-  ActionInterval::detachTarget();
-}
-
-std::shared_ptr<Action> Repeat::clone() const { return create(inner_->cloneInterval(), times_); }
+std::shared_ptr<Action> Repeat::clone() const { return create(inner().cloneInterval(), times_); }
 
 // --- RepeatForever ----------------------------------------------------------------
 

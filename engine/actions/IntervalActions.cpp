@@ -10,6 +10,7 @@
 #include "engine/actions/JumpTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RelativeMove.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleBy.h"
@@ -70,17 +71,17 @@ void MoveTo::update(float t) {
   if (target_) target_->setPosition(lerp(start_, end_, t));
 }
 
-void MoveBy::start(Node& target) {
+void RelativeMove::start(Node& target) {
   ActionInterval::start(target);
   start_ = previous_ = target.position();
 }
 
-void MoveBy::update(float t) {
+void RelativeMove::update(float t) {
   if (!target_) return;
   // Whatever moved the node since our last update shifts our path along with it.
   Vec2 current = target_->position();
   start_ += current - previous_;
-  Vec2 p = t == 1.0f ? start_ + delta_ : start_ + delta_ * t;
+  Vec2 p = start_ + offsetAt(t);
   target_->setPosition(p);
   previous_ = p;
 }
@@ -90,20 +91,6 @@ Vec2 JumpBy::offsetAt(float t) const {
   float hop = std::fmod(t * static_cast<float>(jumps_), 1.0f);
   float y = height_ * 4.0f * hop * (1.0f - hop) + delta_.y * t;
   return {delta_.x * t, y};
-}
-
-void JumpBy::start(Node& target) {
-  ActionInterval::start(target);
-  start_ = previous_ = target.position();
-}
-
-void JumpBy::update(float t) {
-  if (!target_) return;
-  Vec2 current = target_->position();
-  start_ += current - previous_;
-  Vec2 p = start_ + offsetAt(t);
-  target_->setPosition(p);
-  previous_ = p;
 }
 
 void JumpTo::start(Node& target) {
@@ -121,20 +108,6 @@ Vec2 BezierBy::offsetAt(float t) const {
   // The start is the origin of the relative curve, so its term vanishes.
   return config_.controlPoint1 * (3.0f * t * u * u) + config_.controlPoint2 * (3.0f * t * t * u) +
          config_.endPosition * (t * t * t);
-}
-
-void BezierBy::start(Node& target) {
-  ActionInterval::start(target);
-  start_ = previous_ = target.position();
-}
-
-void BezierBy::update(float t) {
-  if (!target_) return;
-  Vec2 current = target_->position();
-  start_ += current - previous_;
-  Vec2 p = start_ + offsetAt(t);
-  target_->setPosition(p);
-  previous_ = p;
 }
 
 void BezierTo::start(Node& target) {

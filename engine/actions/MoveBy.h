@@ -3,26 +3,24 @@
 // Alone it ends exactly at start + offset.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vec2.h"
+#include "engine/actions/RelativeMove.h"
 
 namespace engine {
 
-class MoveBy : public ActionInterval {
+class MoveBy : public RelativeMove {
  public:
-  MoveBy(float duration, Vec2 offset) : ActionInterval(duration), delta_(offset) {}
+  MoveBy(float duration, Vec2 offset) : RelativeMove(duration), delta_(offset) {}
   static std::shared_ptr<MoveBy> create(float duration, Vec2 offset) {
     return std::make_shared<MoveBy>(duration, offset);
   }
-  void start(Node& target) override;
-  void update(float t) override;
   std::shared_ptr<Action> clone() const override { return create(duration(), delta_); }
   std::shared_ptr<MoveBy> reverse() const { return create(duration(), -delta_); }
 
+ protected:
+  Vec2 offsetAt(float t) const override { return t == 1.0f ? delta_ : delta_ * t; }
+
  private:
   Vec2 delta_;
-  Vec2 start_;
-  Vec2 previous_;
 };
 
 }  // namespace engine

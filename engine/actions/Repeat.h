@@ -3,11 +3,11 @@
 // at the end of one run goes into the next.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionComposite.h"
 
 namespace engine {
 
-class Repeat : public ActionInterval {
+class Repeat : public ActionComposite {
  public:
   Repeat(ActionIntervalPtr action, unsigned times);
   static std::shared_ptr<Repeat> create(ActionIntervalPtr action, unsigned times) {
@@ -16,15 +16,14 @@ class Repeat : public ActionInterval {
 
   void start(Node& target) override;
   void stop() override;
-  void detachTarget() override;
-  void update(float t) override { advanceTo(t * static_cast<double>(duration())); }
   void advanceTo(double time) override;
   std::shared_ptr<Action> clone() const override;
 
   unsigned completed() const { return completed_; }
 
  private:
-  ActionIntervalPtr inner_;
+  ActionInterval& inner() const { return *parts_.front(); }
+
   unsigned times_;
   unsigned completed_ = 0;
   bool innerStarted_ = false;

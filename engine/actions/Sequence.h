@@ -5,14 +5,13 @@
 // sequence then ends at once.
 #pragma once
 
-#include <concepts>
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionComposite.h"
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionComposite {
  public:
   explicit Sequence(std::vector<ActionIntervalPtr> actions);
   static std::shared_ptr<Sequence> create(std::vector<ActionIntervalPtr> actions) {
@@ -20,22 +19,17 @@ class Sequence : public ActionInterval {
   }
   // Sequence::create(a, b, c); null entries are skipped.
   template <class... A>
-    requires(sizeof...(A) > 0 && (std::convertible_to<A, ActionIntervalPtr> && ...))
+    requires IntervalActionList<A...>
   static std::shared_ptr<Sequence> create(A&&... actions) {
-    return create(std::vector<ActionIntervalPtr>{ActionIntervalPtr(std::forward<A>(actions))...});
+    return create(listOf(std::forward<A>(actions)...));
   }
 
   void start(Node& target) override;
   void stop() override;
-  void detachTarget() override;
-  void update(float t) override { advanceTo(t * static_cast<double>(duration())); }
   void advanceTo(double time) override;
   std::shared_ptr<Action> clone() const override;
 
-  const std::vector<ActionIntervalPtr>& actions() const { return actions_; }
-
  private:
-  std::vector<ActionIntervalPtr> actions_;
   std::vector<double> starts_;  // start time of each action within the sequence
   size_t current_ = 0;          // the first action not yet finished
   bool currentStarted_ = false;
