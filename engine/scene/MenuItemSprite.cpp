@@ -61,12 +61,6 @@ void MenuItemSprite::setEnabled(bool enabled) {
   updateImagesVisibility();
 }
 
-void MenuItemSprite::setOpacity(uint8_t o) {
-  Node::setOpacity(o);
-  for (Node* n : {normal_.get(), selected_.get(), disabled_.get()})
-    if (n) n->setOpacity(o);
-}
-
 void MenuItemSprite::setColor(Color3B c) {
   Node::setColor(c);
   for (Node* n : {normal_.get(), selected_.get(), disabled_.get()})

@@ -34,8 +34,9 @@ class MenuItemSprite : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
-  // Opacity and colour pass on to the images.
-  void setOpacity(uint8_t o) override;
+  // The colour passes on to the images. Opacity needs no passing on: the item's own
+  // opacity already cascades to them when they are drawn (passing it on as well would
+  // apply it twice, so an item at 220 would draw at 190).
   void setColor(Color3B c) override;
 
  private:

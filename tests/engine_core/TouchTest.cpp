@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -61,6 +62,13 @@ std::shared_ptr<Node> image(float w, float h) {
   n->setContentSize({w, h});
   return n;
 }
+
+// An image that remembers the opacity it was last drawn with (0..1, cascaded).
+class OpacityProbe : public Node {
+ public:
+  void draw(const engine::VisitContext& ctx) override { drawn = drawOpacity(ctx); }
+  float drawn = -1.0f;
+};
 
 }  // namespace
 
@@ -176,8 +184,10 @@ struct MenuFixture : ::testing::Test {
     item->setTag(7);
     item->setPosition(240, 400);  // covers x 190..290, y 380..420
     menu = Menu::create(item);
-    scene->addChild(probe("layer", &log, 0, true));
+    // The menu registers first, so only its priority (not being the newest) puts it
+    // before the layer.
     scene->addChild(menu);
+    scene->addChild(probe("layer", &log, 0, true));
   }
 };
 
@@ -257,4 +267,17 @@ TEST_F(MenuFixture, ChangingImagesAfterCreationAndHorizontalLayout) {
   // Total 60 + 20 + 40 = 120, centred on the menu's origin.
   EXPECT_FLOAT_EQ(row->children()[0]->positionX(), -30);
   EXPECT_FLOAT_EQ(second->positionX(), 40);
+}
+
+TEST(MenuItemSprite, TheItemsOpacityReachesItsImagesOnce) {
+  auto normal = Node::create<OpacityProbe>();
+  auto selected = Node::create<OpacityProbe>();
+  auto item = MenuItemSprite::create(normal, selected, {});
+  item->setOpacity(220);  // the play screen's item pads
+  engine::DrawList list;
+  item->visit(engine::VisitContext{list, engine::AffineTransform::identity(), 1.0f});
+  EXPECT_FLOAT_EQ(normal->drawn, 220.0f / 255.0f);
+  item->selected();
+  item->visit(engine::VisitContext{list, engine::AffineTransform::identity(), 1.0f});
+  EXPECT_FLOAT_EQ(selected->drawn, 220.0f / 255.0f);
 }
