@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# A run that finds no tests, or a test that hangs, fails CI rather than passing it.
+ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j"$(nproc)"

@@ -6,8 +6,12 @@
 //   1. per-node update(dt): lower priority first, ties by order of scheduleUpdate;
 //   2. timers, node by node in order of registration, each node's in order of scheduling;
 //   3. actions, node by node in order of registration, each node's in order of running.
-// Work added during a tick (a new node, timer or action) starts with the next tick;
-// work removed during a tick does not run again, even later in the same tick.
+// Work added during a tick: a node that joins the scheduler then (its first update,
+// timer or action) starts with the next tick, and so does an action run from another
+// action of the same node. A timer or action added to a node already in the scheduler
+// takes part in the phases of this tick still to come (an action run from update()
+// takes its first step in the same tick). Work removed during a tick does not run
+// again, even later in the same tick.
 //
 // Timers: each timer accumulates the elapsed time. It fires when the accumulator
 // reaches the delay (first fire) or the interval (later fires), and the delay or
