@@ -19,12 +19,17 @@ bool savePng(const engine::Image& image, const std::string& path) {
   return ok;
 }
 
-bool loadPng(const std::string& path, engine::Image& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
+bool takeSurface(SDL_Surface* surface, engine::Image& out, std::string& error) {
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
   out.width = rgba->w;
   out.height = rgba->h;
   out.premultiplied = false;
@@ -36,6 +41,11 @@ bool loadPng(const std::string& path, engine::Image& out) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
+}
+
+bool loadPng(const std::string& path, engine::Image& out) {
+  std::string error;
+  return takeSurface(IMG_Load(path.c_str()), out, error);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "platform/sdl/ImageFile.h"
 
 namespace platform {
 
@@ -98,23 +99,7 @@ bool SdlGraphicsDevice::decodeImage(std::span<const std::uint8_t> bytes, Image& 
     error = IMG_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = SDL_GetError();
-    return false;
-  }
-  img.width = rgba->w;
-  img.height = rgba->h;
-  img.premultiplied = false;
-  img.pixels.resize(std::size_t(img.width) * img.height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < img.height; ++y)
-    std::memcpy(img.pixels.data() + std::size_t(y) * img.width * 4, static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
-                std::size_t(img.width) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  return takeSurface(loaded, img, error);
 }
 
 TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
@@ -217,18 +202,7 @@ Image SdlGraphicsDevice::rasterizeText(const engine::TextRequest& req, std::stri
     error = TTF_GetError();
     return out;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return out;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.pixels.resize(std::size_t(out.width) * out.height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.pixels.data() + std::size_t(y) * out.width * 4, static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
-                std::size_t(out.width) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (!takeSurface(s, out, error)) out = Image{};
   return out;
 }
 

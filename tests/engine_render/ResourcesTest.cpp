@@ -2,6 +2,11 @@
 // without a graphics device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "TestFiles.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Resources.h"
@@ -30,6 +35,13 @@ struct Art : TempDir {
   }
 };
 
+int ourLines(const std::string& log, const std::string& start) {
+  int n = 0;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
+  return n;
+}
+
 }  // namespace
 
 TEST(TextureCache, SizesInPointsFollowTheContentScale) {
@@ -51,14 +63,30 @@ TEST(TextureCache, SizesInPointsFollowTheContentScale) {
 
 TEST(TextureCache, MissingAndBrokenFilesGiveEmptyTextures) {
   Art art;
+  // A PNG cut inside its pixel data (the header and size still read), and bytes that
+  // are no image at all under a .png name.
+  {
+    std::ifstream in(art.path / "bg.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    art.write("halved.png", png.substr(0, png.size() / 2));
+  }
+  art.write("garbage.png", std::string(300, '\x5a'));
   auto device = platform::createOffscreenGraphicsDevice(64, 64);
   for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
     Resources res(art.str(), dev);
-    for (const char* name : {"nope.png", "cut.png", "junk.pvr.ccz", "content-scale", ""}) {
+    for (const std::string name : {"nope.png", "cut.png", "garbage.png", "junk.pvr.ccz", "content-scale"}) {
+      testing::internal::CaptureStderr();
       TexturePtr t = res.textures().addImage(name);
+      res.textures().addImage(name);  // cached: no second line
+      const std::string err = testing::internal::GetCapturedStderr();
       ASSERT_NE(t, nullptr);
       EXPECT_FALSE(t->valid()) << name;
+      // libpng may add a line of its own; ours is the one that names the file.
+      EXPECT_EQ(ourLines(err, "TextureCache: cannot load " + name + ":"), 1) << name << ": " << err;
     }
+    EXPECT_FALSE(res.textures().addImage("")->valid());
+    // Without a device only the header is read, so a cut body still gives the size.
+    if (dev) EXPECT_FALSE(res.textures().addImage("halved.png")->valid());
   }
 }
 
@@ -98,12 +126,21 @@ TEST(SpriteFrameCache, MissingFramesAndBrokenAtlasesAreEmptyNotFatal) {
   art.write("broken.plist", "<plist><dict><key>frames</key><dict><key>x");
   Resources res(art.str());
   auto& frames = res.spriteFrames();
-  EXPECT_FALSE(frames.addSpriteFramesWithFile("broken.plist"));
-  EXPECT_FALSE(frames.addSpriteFramesWithFile("missing.plist"));
+  art.write("garbage.plist", std::string("\x89PNG\0\x01 not a property list", 28));
+  for (const std::string name : {"broken.plist", "missing.plist", "garbage.plist"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(frames.addSpriteFramesWithFile(name));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+  }
+  testing::internal::CaptureStderr();
   SpriteFramePtr f = frames.spriteFrameByName("bubble_1.png");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->empty());
   EXPECT_TRUE(frames.spriteFrameByName("bubble_1.png")->empty());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "a missing frame is logged once: " << err;
 }
 
 TEST(Resources, BitmapFontsShareTheirPagesAndScale) {
@@ -114,7 +151,15 @@ TEST(Resources, BitmapFontsShareTheirPagesAndScale) {
   EXPECT_FLOAT_EQ(f->scale, 2.0f);
   EXPECT_EQ(f->pages[0]->name(), "fonts/white.png");
   EXPECT_EQ(res.bitmapFont("fonts/white.fnt"), f);
-  EXPECT_FALSE(res.bitmapFont("fonts/none.fnt")->valid());
+  art.write("fonts/cut.fnt", "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\nchar id=49 x=0 y=");
+  art.write("fonts/garbage.fnt", std::string("\0\xff\xfe binary", 10));
+  for (const std::string name : {"fonts/none.fnt", "fonts/cut.fnt", "fonts/garbage.fnt"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(res.bitmapFont(name)->valid()) << name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+  }
 }
 
 TEST(TextureCache, SoftwareDeviceStoresDoubleDensityArtAtScreenDensity) {
