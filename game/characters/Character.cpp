@@ -89,6 +89,14 @@ void stop(const engine::SpritePtr& part) {
   if (part) part->stopAllActions();
 }
 
+// Runs a progression step over the store's typed view, or in memory when there is no store.
+template <class Step>
+void withSettings(engine::SettingsStore* store, Step&& step) {
+  if (!store) return step(nullptr);
+  GameSettings settings(*store);
+  step(&settings);
+}
+
 }  // namespace
 
 engine::AnimationPtr createTearAnimation(engine::Resources& resources, const char* prefix) {
@@ -126,12 +134,7 @@ bool Character::init(int number, bool showBall, int mode) {
   number_ = number;
   showBall_ = showBall;
   mode_ = mode;
-  if (settings_) {
-    GameSettings settings(*settings_);
-    progress_ = CharacterProgress::load(&settings, number);
-  } else {
-    progress_ = CharacterProgress::load(nullptr, number);
-  }
+  withSettings(settings_, [&](GameSettings* s) { progress_ = CharacterProgress::load(s, number); });
   buildFigure();
   return true;
 }
@@ -274,33 +277,18 @@ void Character::checkCharacter() {
 }
 
 void Character::unlockCharacter() {
-  if (settings_) {
-    GameSettings settings(*settings_);
-    progress_.unlock(&settings);
-  } else {
-    progress_.unlock(nullptr);
-  }
+  withSettings(settings_, [this](GameSettings* s) { progress_.unlock(s); });
   applyFrames(false);
   if (checkMark_) checkMark_->setVisible(true);
   if (specialBall_) specialBall_->setVisible(true);
 }
 
 void Character::getCharacter() {
-  if (settings_) {
-    GameSettings settings(*settings_);
-    progress_.buy(&settings);
-  } else {
-    progress_.buy(nullptr);
-  }
+  withSettings(settings_, [this](GameSettings* s) { progress_.buy(s); });
 }
 
 void Character::increaseCharacterLevel() {
-  if (settings_) {
-    GameSettings settings(*settings_);
-    progress_.increaseLevel(&settings);
-  } else {
-    progress_.increaseLevel(nullptr);
-  }
+  withSettings(settings_, [this](GameSettings* s) { progress_.increaseLevel(s); });
 }
 
 void Character::setMark(bool shown) {

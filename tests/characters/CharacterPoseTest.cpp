@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -129,6 +130,76 @@ TEST(CharacterFigure, LockedCatIsASilhouetteUntilUnlocked) {
   // A new figure reads the stored state; a display-only one is in colour even when locked.
   EXPECT_EQ(st.cat(4)->level(), 2);
   EXPECT_TRUE(st.shows(st.cat(5, false, Character::kModeDisplay).get(), "character5_body.png"));
+}
+
+// The idle animations as their timelines: each part's steps (an angle or scale to reach,
+// or an amount to turn by, in so many seconds, eased sine in-out or not), repeated. The
+// figure is sampled frame by frame over more than one round of every track and compared
+// with where the timeline says the part is.
+TEST(CharacterFigure, IdleAnimationsFollowTheirTimelines) {
+  struct Step {
+    float value, seconds;
+  };
+  struct Track {
+    const char* what;
+    engine::Sprite* (Character::*part)() const;
+    bool scaleY;    // the blink scales the eye's height; the rest turn
+    bool relative;  // turns by an amount (the tail) rather than to an angle
+    bool eased;     // every step eased sine in-out; the blink eases its first step only
+    std::vector<Step> steps;
+  };
+  const Track tracks[] = {
+      {"head", &Character::head, false, false, false, {{-5, 0.5f}, {5, 1.0f}, {0, 0.5f}}},
+      {"left ear", &Character::leftEar, false, false, false, {{-15, 0.2f}, {7, 0.2f}, {-15, 0.4f}, {0, 0.5f}}},
+      {"right ear", &Character::rightEar, false, false, false, {{15, 0.2f}, {7, 0.2f}, {15, 0.4f}, {0, 0.5f}}},
+      {"left eye", &Character::leftEye, true, false, true, {{0, 0.2f}, {1, 0.01f}, {1, 0.79f}}},
+      {"right eye", &Character::rightEye, true, false, true, {{0, 0.2f}, {1, 0.01f}, {1, 0.79f}}},
+      {"left arm", &Character::leftArm, false, false, true,
+       {{-8, 0.18f}, {7, 0.35f}, {0, 0.17f}, {-5, 0.09f}, {4, 0.17f}, {0, 0.08f}}},
+      {"right arm", &Character::rightArm, false, false, true,
+       {{8, 0.18f}, {-7, 0.35f}, {0, 0.17f}, {5, 0.09f}, {-4, 0.17f}, {0, 0.08f}}},
+      {"tail", &Character::tail, false, true, true,
+       {{8, 0.18f}, {-15, 0.35f}, {7, 0.17f}, {15, 0.18f}, {-30, 0.35f}, {15, 0.17f}}},
+  };
+  const auto sineInOut = [](float t) { return -0.5f * (std::cos(float(M_PI) * t) - 1.0f); };
+  // Where the timeline puts the part at time t, and whether t is clear of a step so
+  // short (the blink's reopening) that one frame straddles it.
+  const auto expected = [&](const Track& k, float t, bool& clear) {
+    float round = 0;
+    for (const Step& s : k.steps) round += s.seconds;
+    t = std::fmod(t, round);
+    float from = k.scaleY ? 1.0f : 0.0f, start = 0;
+    clear = true;
+    for (std::size_t i = 0; i < k.steps.size(); ++i) {
+      const Step& s = k.steps[i];
+      const float to = k.relative ? from + s.value : s.value;
+      if (s.seconds < 1.0f / 60 && std::fabs(t - start) < 1.5f / 60) clear = false;
+      if (t < start + s.seconds || i + 1 == k.steps.size()) {
+        float u = std::min(1.0f, (t - start) / s.seconds);
+        if (k.eased && (!k.scaleY || i == 0)) u = sineInOut(u);
+        return from + (to - from) * u;
+      }
+      from = to;
+      start += s.seconds;
+    }
+    return from;
+  };
+
+  Stage st;
+  auto c = st.cat(1, false, Character::kModeDisplay);
+  for (int frame = 1; frame <= 150; ++frame) {
+    st.h.runFrames(1);
+    const float t = float(frame) / 60;
+    for (const Track& k : tracks) {
+      const engine::Sprite* part = (c.get()->*k.part)();
+      bool clear = true;
+      const float want = expected(k, t, clear);
+      if (!clear) continue;
+      const float got = k.scaleY ? part->scaleY() : part->rotation();
+      // A tenth of a degree (or of the eye's height) absorbs the rounding of the sums.
+      ASSERT_NEAR(got, want, k.scaleY ? 0.01f : 0.1f) << k.what << " at frame " << frame;
+    }
+  }
 }
 
 TEST(CharacterPoses, AimFreezesAndTiltsTheHeadOnlyNearUp) {

@@ -25,7 +25,8 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 
 // A picture drawn on a device: blue backdrop, a 40 x 40 window whose mask is opaque on
-// its left half and transparent on the right, a red square filling it.
+// its left half and transparent on the right (or as translucent as `rightAlpha` says),
+// a red square filling it.
 struct Picture {
   engine::Director director{engine::Size(kW, kH), 1.0f};
   engine::GraphicsDevice& device;
@@ -35,14 +36,14 @@ struct Picture {
   std::shared_ptr<game::AMMaskedSprite> window;
   float ratio;
 
-  Picture(engine::GraphicsDevice& d, float pixelRatio)
+  Picture(engine::GraphicsDevice& d, float pixelRatio, int rightAlpha = 0)
       : director(engine::Size(kW, kH), pixelRatio), device(d), res("", &d), ratio(pixelRatio) {
     res.setPixelRatio(pixelRatio);
     director.runWithScene(scene);
     auto bg = square("blue", kW, kH, 0, 0, 255, 255);
     bg->setAnchorPoint({0, 0});
     scene->addChild(bg);
-    Image mask = Image::filled(px(40), px(40), 255, 255, 255, 0);
+    Image mask = Image::filled(px(40), px(40), 255, 255, 255, std::uint8_t(rightAlpha));
     for (int y = 0; y < mask.height; ++y)
       for (int x = 0; x < mask.width / 2; ++x) mask.pixels[std::size_t(y * mask.width + x) * 4 + 3] = 255;
     window = game::AMMaskedSprite::initWithMaskSpite(
@@ -108,6 +109,19 @@ void checkPicture(engine::GraphicsDevice& device, float ratio) {
   expectNear(p.at(img, 45, 45), kGreen, "the child arrived");
 }
 
+// Where the mask is half transparent the child shows half: blended with what is behind
+// the window, neither brightened nor darkened (the fading ends of a carousel window).
+void checkHalfMask(engine::GraphicsDevice& device, float ratio) {
+  Picture p(device, ratio, 128);
+  p.window->setPosition({40, 30});
+  auto red = p.square("red", 40, 40, 255, 0, 0, 255);
+  red->setPosition(20, 20);
+  p.window->addChild(red);
+  Image img = p.frame();
+  expectNear(p.at(img, 30, 30), kBlue, "under the opaque half of the mask");
+  expectNear(p.at(img, 50, 30), Rgba{127, 0, 128, 255}, "under the half-transparent half");
+}
+
 }  // namespace
 
 TEST(AMMaskedSprite, AddingAChildRedrawsAtOnce) {
@@ -121,6 +135,11 @@ TEST(AMMaskedSprite, AddingAChildRedrawsAtOnce) {
   EXPECT_EQ(p.window->mask()->blendFunc(), engine::BlendFunc::erase());
   EXPECT_EQ(p.window->mask()->position(), (engine::Vec2{20, 20}));
   EXPECT_EQ(p.window->getChildByTag(7)->parent(), p.window.get());
+  // Moving the window redraws it too.
+  const auto drawn = p.window->renderTexture()->version();
+  p.window->setPosition({30, 30});
+  EXPECT_GT(p.window->renderTexture()->version(), drawn);
+  EXPECT_EQ(p.window->renderTexture()->pending().quadCount(), 3u);
 }
 
 TEST(AMMaskedSprite, ChildrenShowOnlyThroughTheMaskOnTheSoftwareRenderer) {
@@ -129,6 +148,7 @@ TEST(AMMaskedSprite, ChildrenShowOnlyThroughTheMaskOnTheSoftwareRenderer) {
     auto device = platform::createOffscreenGraphicsDevice(kW, kH, ratio);
     ASSERT_NE(device, nullptr);
     checkPicture(*device, ratio);
+    checkHalfMask(*device, ratio);
   }
 }
 
@@ -136,4 +156,5 @@ TEST(AMMaskedSprite, ChildrenShowOnlyThroughTheMaskOnAnAcceleratedRenderer) {
   auto device = platform::createAcceleratedOffscreenDevice(kW, kH);
   if (!device || !device->supportsCustomBlend()) GTEST_SKIP() << "no accelerated renderer with custom blend modes here";
   checkPicture(*device, 1.0f);
+  checkHalfMask(*device, 1.0f);
 }
