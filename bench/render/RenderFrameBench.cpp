@@ -45,7 +45,14 @@ void BM_FrameSoftware(benchmark::State& state) {
   state.SetLabel(std::string(state.range(0) ? "30 turning" : "1 moving") + (state.range(1) ? ", partial" : ", full"));
   runFrames(state, *device, state.range(0) != 0);
 }
-BENCHMARK(BM_FrameSoftware)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+// CPU is the whole process's: a GL driver such as llvmpipe rasterises on threads of its own.
+BENCHMARK(BM_FrameSoftware)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameAccelerated(benchmark::State& state) {
   auto device = platform::createAcceleratedOffscreenDevice(480, 800);
@@ -56,7 +63,7 @@ void BM_FrameAccelerated(benchmark::State& state) {
   state.SetLabel(device->name() + (state.range(0) ? ", 30 turning" : ", 1 moving"));
   runFrames(state, *device, state.range(0) != 0);
 }
-BENCHMARK(BM_FrameAccelerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAccelerated)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Building the DrawList alone (no device): the engine's share of a frame.
 void BM_BuildDrawListOnly(benchmark::State& state) {
