@@ -217,6 +217,18 @@ TEST_F(MenuFixture, SelectedImageWhileDownActivationOnlyOnReleaseInside) {
   EXPECT_EQ(log, (std::vector<std::string>{"pressed 7"}));
 }
 
+TEST_F(MenuFixture, ACancelledTouchReachesOnlyItsClaimerAndPressesNothing) {
+  h.touchDown(240, 400);
+  EXPECT_TRUE(item->isSelected());
+  h.touchCancel(240, 400);
+  EXPECT_FALSE(item->isSelected());
+  EXPECT_TRUE(item->normalImage()->isVisible());
+  h.touchDown(50, 50);  // the layer claims this one
+  h.touchCancel(50, 50);
+  h.touchUp(50, 50);    // already over: nobody hears of it
+  EXPECT_EQ(log, (std::vector<std::string>{"layer began", "layer cancelled"}));
+}
+
 TEST_F(MenuFixture, DisabledItemsAndMenusIgnoreTouches) {
   item->setEnabled(false);
   EXPECT_TRUE(item->disabledImage()->isVisible());
