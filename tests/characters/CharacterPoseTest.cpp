@@ -58,9 +58,15 @@ TEST(CharacterFigure, ArtForEveryPartIsBaked) {
     for (const char* p : parts) {
       const std::string name = "character" + std::to_string(n) + "_" + p;
       EXPECT_TRUE(st.res.spriteFrames().has(name + ".png")) << name;
-      if (std::string(p) != "cry") EXPECT_TRUE(st.res.spriteFrames().has(name + "_Mask.png")) << name;
+      if (std::string(p) == "cry") continue;
+      // A silhouette is drawn where its part was and turns about the same anchor: same size.
+      const auto coloured = st.res.spriteFrames().find(name + ".png");
+      const auto silhouette = st.res.spriteFrames().find(name + "_Mask.png");
+      ASSERT_TRUE(coloured && silhouette) << name;
+      EXPECT_EQ(silhouette->originalSize(), coloured->originalSize()) << name;
     }
-  for (const char* extra : {"character4_cap.png", "character5_cap.png", "character5_cap_back.png", "icon_check.png",
+  for (const char* extra : {"character4_cap.png", "character5_cap.png", "character5_cap_back.png", "character4_cap_Mask.png",
+                            "character5_cap_Mask.png", "character5_cap_back_Mask.png", "icon_check.png",
                             "character_cryL0.png", "character_cryR4.png"})
     EXPECT_TRUE(st.res.spriteFrames().has(extra)) << extra;
 }
@@ -235,10 +241,19 @@ TEST(CharacterPoses, ThrowEndsWhereItStartedAndIdleResumes) {
     const float y = c->positionY();
     c->shootCharacterAction();
     EXPECT_FLOAT_EQ(c->head()->rotation(), 0.0f);
-    st.h.runFrames(9);  // 0.15 s: the arms are wound all the way
-    EXPECT_NEAR(c->leftArm()->rotation(), left - (n == 1 ? 230.0f : 200.0f), 1.0f) << n;
-    EXPECT_NEAR(c->rightArm()->rotation(), right + (n == 1 ? 230.0f : 200.0f), 1.0f) << n;
-    EXPECT_GT(c->positionY(), y);  // the hop
+    const float swing = n == 1 ? 230.0f : 200.0f;
+    // 4 of the 9 frames of the wind-up: cat 1 winds evenly, the others eased sine in-out.
+    st.h.runFrames(4);
+    const float u = 4.0f / 9.0f, wound = n == 1 ? u : -0.5f * (std::cos(float(M_PI) * u) - 1.0f);
+    EXPECT_NEAR(c->leftArm()->rotation(), left - swing * wound, 0.5f) << n;
+    EXPECT_NEAR(c->rightArm()->rotation(), right + swing * wound, 0.5f) << n;
+    st.h.runFrames(5);  // 0.15 s: the arms are wound all the way, the hop at its top
+    EXPECT_NEAR(c->leftArm()->rotation(), left - swing, 1.0f) << n;
+    EXPECT_NEAR(c->rightArm()->rotation(), right + swing, 1.0f) << n;
+    EXPECT_NEAR(c->positionY(), y + 10.0f, 0.01f) << n;
+    st.h.runFrames(6);  // half of the 0.2 s swing back by 30
+    EXPECT_NEAR(c->leftArm()->rotation(), left - swing + 15.0f, 0.5f) << n;
+    EXPECT_NEAR(c->rightArm()->rotation(), right + swing - 15.0f, 0.5f) << n;
     bool back = false;
     for (int f = 0; f < 20 && !back; ++f) {
       st.h.runFrames(1);
@@ -303,9 +318,19 @@ TEST(CharacterPoses, WinBouncesForever) {
   auto c = st.cat(2, false, Character::kModeDisplay);
   const float y = c->positionY();
   c->winCharacterAction();
-  st.h.runSeconds(0.3);
+  // Up 15 in 0.3 s eased in-out at rate 1.5, down again at rate 0.6: sampled 5 frames in.
+  const auto easeInOut = [](float t, float rate) {
+    return t < 0.5f ? 0.5f * std::pow(2 * t, rate) : 1.0f - 0.5f * std::pow(2 - 2 * t, rate);
+  };
+  st.h.runFrames(5);
+  EXPECT_NEAR(c->positionY(), y + 15.0f * easeInOut(5.0f / 18, 1.5f), 0.01f);
+  st.h.runFrames(13);
   EXPECT_NEAR(c->positionY(), y + 15.0f, 0.01f);
-  st.h.runSeconds(0.3 + 0.5 + 0.3);  // down, wait, up again
+  st.h.runFrames(5);
+  EXPECT_NEAR(c->positionY(), y + 15.0f - 15.0f * easeInOut(5.0f / 18, 0.6f), 0.01f);
+  st.h.runFrames(13 + 30);  // down, then the 0.5 s wait
+  EXPECT_NEAR(c->positionY(), y, 0.01f);
+  st.h.runSeconds(0.3);  // up again
   EXPECT_NEAR(c->positionY(), y + 15.0f, 0.01f);
   c->winCharacterAction();  // asking again does not bounce twice as high
   float highest = y;
