@@ -215,6 +215,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
       director.setApplication(app.get());
       if (!app->applicationDidFinishLaunching(services)) director.end();
     }
+    // The game switches the overlay off as it starts, as on the phone; --stats wins.
+    if (opt.stats) director.setDisplayStats(true);
 
     const std::int64_t baseMillis = fixedClock.wallMillis();
     std::size_t nextEvent = 0;

@@ -97,6 +97,7 @@ class TestApp : public Application {
   }
   bool applicationDidFinishLaunching(Services& s) override {
     director_ = s.director;
+    s.director->setDisplayStats(false);  // as the game does at launch
     log_.clockSeconds = s.clock->secondsSinceEpoch();
     auto scene = Node::create<Scene>();
     scene->addChild(Node::create<RecordingLayer>(log_));
@@ -183,4 +184,24 @@ TEST(DesktopRunner, ARecordedWindowedRunReplaysToTheSameEnd) {
   EXPECT_EQ(replayed.lines, played.lines);
   EXPECT_EQ(replayed.steps, played.steps);
   EXPECT_EQ(replayed.clockSeconds, played.clockSeconds);
+}
+
+TEST(DesktopRunner, StatsOptionShowsTheOverlayEvenWhenTheGameSwitchesItOff) {
+  TempDir dir;
+  const std::string shot = (dir.path / "stats.png").string();
+  int white = 0;
+  for (bool stats : {false, true}) {
+    Log log;
+    std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", dir.str(), "--resources", dir.str(),
+                                  "--size", "120x200", "--screenshot", shot};
+    if (stats) args.push_back("--stats");
+    ASSERT_EQ(run(args, log), 0);
+    Image img;
+    ASSERT_TRUE(platform::loadPng(shot, img));
+    // The overlay's digits sit in the bottom-left corner, white on a dark box.
+    white = 0;
+    for (int y = img.height - 36; y < img.height; ++y)
+      for (int x = 0; x < 64; ++x) white += img.pixels[std::size_t(y * img.width + x) * 4] > 200;
+    EXPECT_EQ(white > 0, stats) << white;
+  }
 }
