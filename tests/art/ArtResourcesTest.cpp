@@ -1,7 +1,8 @@
 // The baked resource folder holds every asset the game asks for.
 // asset-names.txt lists each name with the parts of the game that use it; the names in
 // scope are those used by a part whose art is baked (kBakedParts), plus every font, sound,
-// atlas and cached-animation frame. Baking more of the game widens kBakedParts.
+// atlas, cached-animation frame and the eight effect sprites. Baking more of the game widens
+// kBakedParts.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <tinyxml2.h>
@@ -38,7 +39,7 @@ bool inScope(const Asset& a) {
     if (kBakedParts.count(p)) return true;
   static const std::regex always(
       R"((fonts|sound)/.*|common/(common1|common2|character|button|animation1|bubble|top)\.(plist|png|pvr\.ccz)|)"
-      R"((bomb_effect|water_ball_effect|lightning_effect|light_removecolor)[0-9]+\.png)");
+      R"((bomb_effect|water_ball_effect|lightning_effect|light_removecolor)[0-9]+\.png|effect_[1-8]\.png)");
   return std::regex_match(a.name, always);
 }
 

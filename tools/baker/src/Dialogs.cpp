@@ -128,7 +128,7 @@ const ItemText kItems[7] = {
     {"Paint Brush", "Tap a ball: its whole row", "takes that ball's colour"},
     {"Rainbow Ball", "Shoot it: it matches", "every colour it touches"},
     {"Colour Wand", "Tap a ball: every ball of", "its colour on screen is gone"},
-    {"Piercing Ball", "Flies straight up through", "every ball in its way"},
+    {"Piercing Ball", "Shoot it: no bounces, it flies", "straight through every ball"},
 };
 
 void itemDescription(cairo_t* cr, double w, double h, int k) {

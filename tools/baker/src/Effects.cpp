@@ -188,6 +188,18 @@ void registerEffects(Registry& reg) {
     cairo_pattern_destroy(p);
     for (int i = 0; i < 3; ++i) sparkle(cr, w * (0.5 + i * 0.17), h * (0.3 + (i % 2) * 0.4), 4, 0.9);
   });
+  // the map's frontier pulse: a warm halo that grows round the next level's button and fades
+  reg.add("effect_5.png", c1, [](cairo_t* cr, double w, double) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, w / 2, w * 0.2, w / 2, w / 2, w / 2);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.45, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.55, 1, 0.88, 0.4, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 0.8, 1, 0.97, 0.75, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.45, 0);
+    cairo_arc(cr, w / 2, w / 2, w / 2, 0, 2 * M_PI);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  });
   reg.add("effect_6.png", c1, [](cairo_t* cr, double w, double) {
     ring(cr, w / 2, w / 2, w * 0.36, 3, 1, 1, 1, 0.9);
     for (int i = 0; i < 8; ++i) {

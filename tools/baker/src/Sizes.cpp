@@ -62,6 +62,7 @@ const std::vector<Row> kTable = {
     {"effect_2.png", 110, 110, "rays turning behind the boss ball (1.5 x 45 = 67) and behind the new cat"},
     {"effect_3.png", 80, 80, "power glow around the 62-point item button; ball burst at 0.7 (56 points)"},
     {"effect_4.png", 60, 40, "brush stroke sweeping along a row, 0.8 then 3x wide"},
+    {"effect_5.png", 64, 64, "frontier pulse round a level button on the map, growing 0.9 -> 2.0 wide while it fades"},
     {"effect_6.png", 60, 60, "burst ring, 0.3 growing to 0.81"},
     {"effect_7.png", 66, 66, "power ring round the 62-point item button (radial progress)"},
     {"effect_8.png", 64, 64, "highlight round a 45-point ball at 0.72; spreading ring"},
