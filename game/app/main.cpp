@@ -16,6 +16,7 @@
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
 #include "game/app/SceneSeed.h"
+#include "game/app/VideoOverlay.h"
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/menus/PlaceholderScene.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
       game::AdsManager::install(*host);
       game::DesktopHost* h = host.get();
       services.director->setStepObserver([h](double dt) { h->tick(dt); });
+      game::VideoOverlay::follow(*host, *services.director, services.resources);
     }
     if (playLevel && services.settings) game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
     return std::nullopt;
