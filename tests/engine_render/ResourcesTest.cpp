@@ -126,7 +126,8 @@ TEST(SpriteFrameCache, MissingFramesAndBrokenAtlasesAreEmptyNotFatal) {
   art.write("broken.plist", "<plist><dict><key>frames</key><dict><key>x");
   Resources res(art.str());
   auto& frames = res.spriteFrames();
-  art.write("garbage.plist", std::string("\x89PNG\0\x01 not a property list", 28));
+  static const char kGarbage[] = "\x89PNG\0\x01 not a property list";
+  art.write("garbage.plist", std::string(kGarbage, sizeof kGarbage - 1));
   for (const std::string name : {"broken.plist", "missing.plist", "garbage.plist"}) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(frames.addSpriteFramesWithFile(name));
