@@ -591,7 +591,11 @@ void registerBalls(Registry& reg) {
 
   for (int c = 1; c <= 7; ++c)
     reg.add("hint" + std::to_string(c) + ".png", atlas, [c](cairo_t* cr, double w, double) {
-      glossyBall(cr, w / 2, w / 2, w / 2 - 1.5, ballColor(c), 1.4);
+      // a white rim keeps the dark colours (blue, purple) visible on the night sky
+      cairo_arc(cr, w / 2, w / 2, w / 2 - 0.6, 0, 2 * M_PI);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+      cairo_fill(cr);
+      glossyBall(cr, w / 2, w / 2, w / 2 - 2.2, ballColor(c), 0.8);
     });
 
   reg.add("boss.png", atlas, [](cairo_t* cr, double w, double) { yetiFace(cr, w / 2, w / 2 + 5, w * 0.42); });
