@@ -184,15 +184,20 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
     std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::open(settingsPath);
     engine::NotificationCenter notifications;
 
-    // A replayed run must see the calendar of its recording; a recorded one notes it.
+    // A replayed run must see the calendar of its recording. A recorded run notes it and
+    // keeps time by its steps from there, as the replay will, so what the game reads from
+    // the clock (a seed, a countdown) is the same in both.
     engine::SystemClock systemClock;
     engine::FixedClock fixedClock;
-    const bool fixedTime = !opt.replay.empty();
-    if (fixedTime && script.clockSeconds) fixedClock.set(*script.clockSeconds, script.clockDay);
+    const bool recording = recordOut.is_open();
+    const bool fixedTime = !opt.replay.empty() || recording;
+    if (!opt.replay.empty() && script.clockSeconds) fixedClock.set(*script.clockSeconds, script.clockDay);
     engine::Clock* clock = fixedTime ? static_cast<engine::Clock*>(&fixedClock) : &systemClock;
-    if (recordOut) {
+    if (recording) {
       const std::int64_t now = systemClock.secondsSinceEpoch();
-      recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << systemClock.localDayOfMonth() << '\n';
+      const int day = systemClock.localDayOfMonth();
+      fixedClock.set(now, day);
+      recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << day << '\n';
     }
 
     engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
@@ -227,7 +232,7 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
       stopAt = script.endFrame ? *script.endFrame : script.events.empty() ? 1 : script.events.back().frame + 1;
     auto record = [&](InputEvent e) {
       e.frame = step;
-      if (recordOut) writeInputEvent(recordOut, e);
+      if (recording) writeInputEvent(recordOut, e);
       deliver(director, e);
     };
     auto runStep = [&](bool draw) {
@@ -320,7 +325,7 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
     // game after its last step; a replay delivers them the same way.
     while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
       deliver(director, script.events[nextEvent++]);
-    if (recordOut) writeInputEnd(recordOut, step);
+    if (recording) writeInputEnd(recordOut, step);
     int status = 0;
     if (!opt.screenshot.empty()) {
       // Draw the last frame again (without presenting) and read it back.

@@ -28,6 +28,7 @@ struct Log {
   std::vector<std::string> lines;
   std::int64_t clockSeconds = 0;
   std::uint64_t steps = 0;  // steps run when the game ended
+  std::int64_t endMillis = 0;  // the clock's wall time then
   bool pushEvents = false;  // feed SDL's queue as a player would (windowed runs)
 };
 
@@ -94,9 +95,11 @@ class TestApp : public Application {
   explicit TestApp(Log& log) : log_(log) {}
   ~TestApp() override {
     if (director_) log_.steps = director_->frameCount();
+    if (clock_) log_.endMillis = clock_->wallMillis();
   }
   bool applicationDidFinishLaunching(Services& s) override {
     director_ = s.director;
+    clock_ = s.clock;
     s.director->setDisplayStats(false);  // as the game does at launch
     log_.clockSeconds = s.clock->secondsSinceEpoch();
     auto scene = Node::create<Scene>();
@@ -110,6 +113,7 @@ class TestApp : public Application {
  private:
   Log& log_;
   Director* director_ = nullptr;
+  Clock* clock_ = nullptr;
 };
 
 int run(std::vector<std::string> args, Log& log) {
@@ -184,6 +188,8 @@ TEST(DesktopRunner, ARecordedWindowedRunReplaysToTheSameEnd) {
   EXPECT_EQ(replayed.lines, played.lines);
   EXPECT_EQ(replayed.steps, played.steps);
   EXPECT_EQ(replayed.clockSeconds, played.clockSeconds);
+  // The recorded run kept time by its steps, so the replay's clock ends where it ended.
+  EXPECT_EQ(replayed.endMillis, played.endMillis);
 }
 
 TEST(DesktopRunner, StatsOptionShowsTheOverlayEvenWhenTheGameSwitchesItOff) {
