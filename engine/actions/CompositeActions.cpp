@@ -16,6 +16,8 @@ namespace engine {
 
 namespace {
 
+// Drops null entries, and clones an action that appears twice (each place in the list
+// needs its own progress).
 std::vector<ActionIntervalPtr> ownedList(std::vector<ActionIntervalPtr> actions) {
   std::vector<ActionIntervalPtr> out;
   std::unordered_set<const ActionInterval*> seen;
