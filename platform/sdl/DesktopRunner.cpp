@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -93,6 +94,23 @@ struct Window {
   }
 };
 
+// The name of the GL implementation behind an SDL GL renderer when it rasterises on the
+// CPU (llvmpipe and kin, on machines without a GPU), else empty. Such a GL costs several
+// times the CPU of SDL's software renderer, whose screen keeps its pixels so that only
+// what changed is redrawn.
+std::string cpuRasterizer(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return {};
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (gl.find(cpu) != std::string::npos) return gl;
+  return {};
+}
+
 void deliver(engine::Director& d, const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down: d.touchDown({e.x, e.y}); break;
@@ -145,6 +163,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
       return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Under X the software renderer would present through GL; blit its pixels instead
+    // (an SDL_FRAMEBUFFER_ACCELERATION in the environment still wins).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win.window = SDL_CreateWindow("Fizzpaw Land", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!win.window) {
@@ -153,6 +174,14 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
     }
     // Index -1 lets SDL pick by the SDL_RENDER_DRIVER hint and keeps batching on.
     SDL_Renderer* r = SDL_CreateRenderer(win.window, -1, 0);
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+      if (const std::string gl = cpuRasterizer(r); !gl.empty()) {
+        engine::log("fizzpaw-land: GL draws on the CPU here (%s); using SDL's software renderer", gl.c_str());
+        SDL_DestroyRenderer(r);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        r = SDL_CreateRenderer(win.window, -1, 0);
+      }
+    }
     if (!r) {
       std::fprintf(stderr, "fizzpaw-land: no renderer: %s\n", SDL_GetError());
       return 1;
