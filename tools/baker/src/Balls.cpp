@@ -6,6 +6,7 @@
 #include "Paint.h"
 #include "Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -526,7 +527,8 @@ void bossCover(cairo_t* cr, double w) {
 }  // namespace
 
 void drawSmallCat(cairo_t* cr, double cx, double cy, double s) {
-  // ginger kitten face with a white outline so it reads on any ball
+  // ginger kitten face with a white outline so it reads on any ball; with that outline it
+  // spans 1.08 s across and 1.04 s from the ear tips (0.58 s above cy) to the chin
   Rgb fur = Rgb::hex(0xffa64d);
   for (int pass = 0; pass < 2; ++pass) {
     cairo_new_path(cr);
@@ -600,7 +602,10 @@ void registerBalls(Registry& reg) {
 
   reg.add("boss.png", atlas, [](cairo_t* cr, double w, double) { yetiFace(cr, w / 2, w / 2 + 5, w * 0.42); });
   reg.add("boss_cover.png", atlas, [](cairo_t* cr, double w, double) { bossCover(cr, w); });
-  reg.add("cat_small.png", atlas, [](cairo_t* cr, double w, double h) { drawSmallCat(cr, w / 2, h / 2 + 3, w); });
+  reg.add("cat_small.png", atlas, [](cairo_t* cr, double w, double h) {
+    double s = std::min(w / 1.12, h / 1.08);  // the whole white rim inside the frame
+    drawSmallCat(cr, w / 2, h / 2 + 0.06 * s, s);
+  });
   // the boss in a ball, for the alarm pad
   reg.add("ball_boss.png", "common1", [](cairo_t* cr, double w, double) {
     glossyBall(cr, w / 2, w / 2, w / 2 - 0.5, Rgb::hex(0xff6b6b));

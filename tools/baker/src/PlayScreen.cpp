@@ -4,6 +4,7 @@
 #include "Paint.h"
 #include "Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -288,7 +289,7 @@ void lockIcon(cairo_t* cr, double w, double h) {
   setColor(cr, Rgb::hex(0xc9ced9));
   cairo_set_line_width(cr, 3.5);
   cairo_stroke(cr);
-  roundedRect(cr, 2, h * 0.42, w - 4, h * 0.56, 5);
+  roundedRect(cr, 2, h * 0.42, w - 4, h * 0.58 - 2, 5);  // its outline inside the frame
   fillVertical(cr, h * 0.42, h, Rgb::hex(0xffd95a), ink::goldDark);
   strokeKeep(cr, ink::outline, 2);
   cairo_new_path(cr);
@@ -421,7 +422,10 @@ void registerPlayScreen(Registry& reg) {
   reg.add("top_cat_pad.png", "top", [](cairo_t* cr, double w, double h) {
     capsule(cr, 1, 2, w - 2, h - 4, Rgb::hex(0x1c1548, 0.85), Rgb::hex(0x2d2470, 0.85), 2);
   });
-  reg.add("icon_cat.png", "top", [](cairo_t* cr, double w, double h) { drawSmallCat(cr, w / 2, h / 2 + 2, w * 0.98); });
+  reg.add("icon_cat.png", "top", [](cairo_t* cr, double w, double h) {
+    double s = std::min(w / 1.12, h / 1.08);  // the whole white rim inside the frame
+    drawSmallCat(cr, w / 2, h / 2 + 0.06 * s, s);
+  });
   reg.add("slash.png", "top", [](cairo_t* cr, double w, double h) {
     cairo_move_to(cr, w - 3, 3);
     cairo_line_to(cr, 3, h - 3);

@@ -47,7 +47,7 @@ const std::vector<Row> kTable = {
     {"item_pad_select.png", 62, 62, "the chosen cat's favourite item button"},
     {"lock.png", 30, 36, "over a locked item's icon"},
     {"icon_check.png", 40, 40, "guide mark at k 0.5 under item 1; check on a cat's body"},
-    {"arrow1.png", 46, 46, "swap arrows turning around the next ball at k 1.4 (radius about 27 points round a 22.5-point ball)"},
+    {"arrow1.png", 54, 54, "swap arrows turning around the next ball at k 1.4 (radius about 27 points round a 22.5-point ball); arrowheads reach 27 points from the centre"},
     {"dead_line.png", 480, 12, "warning line across the screen"},
     {"star.png", 100, 100, "stars on the score bar at k 0.22..0.32 (22-32 points) and big in dialogs"},
     {"star_bg.png", 100, 100, "empty star behind each star"},
