@@ -40,11 +40,9 @@ SdlAudioBackend::~SdlAudioBackend() { shutdown(); }
 Mix_Music* SdlAudioBackend::music(const std::string& path) {
   if (!open_) return nullptr;
   if (auto it = music_.find(path); it != music_.end()) return it->second;
+  // A file that fails is remembered as failed: logged once, not read again at every play.
   Mix_Music* m = Mix_LoadMUS(path.c_str());
-  if (!m) {
-    engine::log("SdlAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
-    return nullptr;
-  }
+  if (!m) engine::log("SdlAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
   music_[path] = m;
   return m;
 }
@@ -53,10 +51,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
   if (!open_) return nullptr;
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-  if (!c) {
-    engine::log("SdlAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
-    return nullptr;
-  }
+  if (!c) engine::log("SdlAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
   chunks_[path] = c;
   return c;
 }
@@ -95,7 +90,7 @@ void SdlAudioBackend::unloadEffect(const std::string& path) {
   auto it = chunks_.find(path);
   if (it == chunks_.end()) return;
   // A chunk still playing must stop before it is freed.
-  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+  for (int ch = 0; it->second && ch < Mix_AllocateChannels(-1); ++ch)
     if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
   Mix_FreeChunk(it->second);
   chunks_.erase(it);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestFiles.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -59,5 +61,17 @@ TEST(SdlAudioBackend, OpensSomeDriverAndPlaysSilenceForMissingFiles) {
   EXPECT_EQ(backend.playEffect("/nonexistent/x.ogg", false), 0u);
   EXPECT_FALSE(backend.playMusic("/nonexistent/m.ogg", true));
   EXPECT_FALSE(backend.isMusicPlaying());
+  // A file that is there but no sound: silent, and one line however often it is played.
+  rendertest::TempDir dir;
+  dir.write("broken.ogg", "OggS but not really a sound file");
+  const std::string broken = (dir.path / "broken.ogg").string();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(backend.playEffect(broken, false), 0u);
+    EXPECT_FALSE(backend.playMusic(broken, false));
+  }
+  backend.unloadEffect(broken);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line for the effect, one for the music: " << err;
   backend.shutdown();
 }
