@@ -3,6 +3,7 @@
 // scope are those used by a part whose art is baked (kBakedParts), plus every font, sound,
 // atlas, cached-animation frame and the eight effect sprites. Baking more of the game widens
 // kBakedParts.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <tinyxml2.h>
@@ -178,6 +179,35 @@ TEST(BakedResources, BatchedFramesShareTheirBatchTexture) {
   }
 }
 
+// Balls, dots, icons and buttons stand free on screen: a drawing that runs past its frame is
+// cut off there (flat ear tips, arrowheads, outlines), so their outermost pixels stay clear.
+// Bars, panels, lines, beams and the cats' parts are meant to reach their edges.
+TEST(BakedResources, FreeStandingSpritesAreNotCutByTheirFrame) {
+  const std::regex freeStanding(
+      R"((bubble_[0-9]+|hint[0-9]|cat_small|cat_falldown|icon_cat|icon_check|coin|slash|lock|arrow1|star|star_bg|)"
+      R"(hart[12]|ball_boss|boss|boss_cover|btn_dlg_close|btn_game_pause|btn_itembuy|item_pad|item_pad_select|)"
+      R"(effect_[1235678])\.png)");
+  std::map<std::string, cairo_surface_t*> textures;
+  int checked = 0;
+  for (const auto& [frame, where] : atlases().frames) {
+    if (!std::regex_match(frame, freeStanding)) continue;
+    const auto& [atlas, r] = where;
+    cairo_surface_t*& tex = textures[atlas];
+    if (!tex) tex = cairo_image_surface_create_from_png((kRoot / "common" / (atlas + ".png")).c_str());
+    ASSERT_EQ(cairo_surface_status(tex), CAIRO_STATUS_SUCCESS) << atlas;
+    const unsigned char* data = cairo_image_surface_get_data(tex);
+    const int stride = cairo_image_surface_get_stride(tex);
+    auto alpha = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) >> 24; };
+    uint32_t edge = 0;  // the most opaque pixel on the frame's border
+    for (int x = r.x; x < r.x + r.w; ++x) edge = std::max({edge, alpha(x, r.y), alpha(x, r.y + r.h - 1)});
+    for (int y = r.y; y < r.y + r.h; ++y) edge = std::max({edge, alpha(r.x, y), alpha(r.x + r.w - 1, y)});
+    EXPECT_LE(edge, 96u) << frame << " is cut by its frame";  // above an antialiased fringe
+    ++checked;
+  }
+  for (auto& [atlas, tex] : textures) cairo_surface_destroy(tex);
+  EXPECT_GT(checked, 40);
+}
+
 TEST(BakedResources, PvrCczHoldsTheSamePixelsSize) {
   for (const char* name : {"common1", "top", "animation1"}) {
     std::string d = slurp(kRoot / "common" / (std::string(name) + ".pvr.ccz"));
@@ -258,7 +288,9 @@ TEST(BakedResources, SoundsDecodeAtCdRateWithLengthsThatFitTheirUse) {
     }
     EXPECT_GT(peak, 0.3f) << a.name << " is nearly silent";
     EXPECT_LE(peak, 1.0f) << a.name << " clips";
-    if (!music) EXPECT_LT(double(firstSound) / info.samplerate, 0.03) << a.name << " starts late";
+    if (!music) {
+      EXPECT_LT(double(firstSound) / info.samplerate, 0.03) << a.name << " starts late";
+    }
   }
 }
 

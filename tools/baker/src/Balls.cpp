@@ -208,7 +208,7 @@ void bomb(cairo_t* cr, const Rgb& body, const Rgb& spark) {
   // fuse
   cairo_new_path(cr);
   cairo_move_to(cr, cx + 9, cy - 13);
-  cairo_curve_to(cr, cx + 13, cy - 20, cx + 17, cy - 18, cx + 18, cy - 22);
+  cairo_curve_to(cr, cx + 12, cy - 19, cx + 16, cy - 17, cx + 17, cy - 20);
   setColor(cr, ink::outline);
   cairo_set_line_width(cr, 3.5);
   cairo_stroke_preserve(cr);
@@ -223,9 +223,9 @@ void bomb(cairo_t* cr, const Rgb& body, const Rgb& spark) {
   roundedRect(cr, -4.5, -3, 9, 6, 1.5);
   cairo_restore(cr);
   fillStroke(cr, Rgb::hex(0x7c8594), ink::outline, 1.4);
-  starPath(cr, cx + 18.5, cy - 22.5, 5.5, 2.2, 6, 0);
+  starPath(cr, cx + 17, cy - 20, 5, 2, 6, 0);  // the spark, inside the frame
   fillStroke(cr, spark, ink::outline.alpha(0.0), 0);
-  starPath(cr, cx + 18.5, cy - 22.5, 2.6, 1.0, 6, 30);
+  starPath(cr, cx + 17, cy - 20, 2.4, 0.9, 6, 30);
   fillStroke(cr, ink::white, ink::white, 0);
 }
 

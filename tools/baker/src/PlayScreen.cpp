@@ -134,7 +134,7 @@ void background(cairo_t* cr, double w, double h) {
 }
 
 void coin(cairo_t* cr, double w) {
-  double c = w / 2, r = w / 2 - 1;
+  double c = w / 2, r = w / 2 - 1.5;  // the outline stays inside the frame
   cairo_arc(cr, c, c, r, 0, 2 * M_PI);
   fillVertical(cr, 0, w, Rgb::hex(0xffe680), ink::goldDark);
   strokeKeep(cr, ink::outline, 1.8);
@@ -427,13 +427,13 @@ void registerPlayScreen(Registry& reg) {
     drawSmallCat(cr, w / 2, h / 2 + 0.06 * s, s);
   });
   reg.add("slash.png", "top", [](cairo_t* cr, double w, double h) {
-    cairo_move_to(cr, w - 3, 3);
-    cairo_line_to(cr, 3, h - 3);
+    cairo_move_to(cr, w - 4, 4);  // the round caps of the outline end inside the frame
+    cairo_line_to(cr, 4, h - 4);
     setColor(cr, ink::outline);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    cairo_move_to(cr, w - 3, 3);
-    cairo_line_to(cr, 3, h - 3);
+    cairo_move_to(cr, w - 4, 4);
+    cairo_line_to(cr, 4, h - 4);
     setColor(cr, ink::white);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
