@@ -426,7 +426,8 @@ void GameScene::mirror(const PlayEvent& e) {
     case K::PowerFull: {
       hud_->showPowerGlow(true);
       const int item = catItemOf(catNumber_);
-      itemCounts_[item - 1] += 1;  // the label and the store follow at the item's next change
+      // The label and the store follow at the item's next change; counts saturate.
+      itemCounts_[item - 1] = std::min(itemCounts_[item - 1] + 1, keys::kMaxItemCount);
       if (engine::Node* button = hud_->itemButton(item)) ballEffects_->showBallAnimationEffect(button->position());
       break;
     }

@@ -144,8 +144,7 @@ void ShooterView::removeDots() {
 
 void ShooterView::rebuildDots(const PlayRules& rules) {
   removeDots();
-  const int code = rules.loadedCode() <= 7 ? rules.loadedCode() : 1;
-  const std::string frame = frameName("hint%d.png", code);
+  const std::string frame = frameName("hint%d.png", rules.hintDotCode());
   for (const HintDot& dot : rules.hintDots()) {
     auto sprite = engine::Sprite::createWithSpriteFrameName(resources(), frame);
     sprite->setScale(fScaleX * fScaleRetina);

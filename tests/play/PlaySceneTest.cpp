@@ -106,7 +106,9 @@ TEST(PlayScreenBuild, ItemButtonsFollowTheUnlockRuleAndTheirCounts) {
     EXPECT_EQ(hud.itemEnabled(c.item), c.enabled);
     EXPECT_EQ(hud.itemLock(c.item)->isVisible(), c.lockShown);
     EXPECT_EQ(hud.itemCountLabel(c.item)->isVisible(), c.count != nullptr);
-    if (c.count) EXPECT_EQ(hud.itemCountLabel(c.item)->getString(), c.count);
+    if (c.count) {
+      EXPECT_EQ(hud.itemCountLabel(c.item)->getString(), c.count);
+    }
     EXPECT_EQ(hud.itemButton(c.item)->tag(), c.item);
   }
   // Item buttons sit in a row, 68 points apart, 34 points up.
