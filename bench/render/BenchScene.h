@@ -1,7 +1,9 @@
 #pragma once
 // The scene the render benchmarks draw: the game background, 300 balls from the ball
 // atlas (a tenth of them turned, a few turning when animated) and 30 labels, at
-// 480 × 800 points. Uses the baked resources; missing art just draws less.
+// 480 × 800 points; in the play case also the level's snow (150 particles, as the play
+// screen sets it up) and one ball in flight. Uses the baked resources; missing art just
+// draws less.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/ParticleRain.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -23,9 +26,11 @@ struct Built {
   std::shared_ptr<engine::Scene> scene;
   std::vector<std::shared_ptr<engine::Sprite>> balls;
   std::vector<std::shared_ptr<engine::Node>> labels;
+  std::shared_ptr<engine::ParticleRain> snow;
 };
 
-// motion: 0 nothing moves, 1 thirty balls turn, 2 one ball flies up and down (play).
+// motion: 0 nothing moves, 1 thirty balls turn, 2 one ball flies up and down, 3 the same
+// with the snow falling (level play).
 inline Built build(engine::Resources& res, int motion) {
   const bool animated = motion == 1;
   Built b;
@@ -49,7 +54,22 @@ inline Built build(engine::Resources& res, int motion) {
     batch->addChild(s);
     b.balls.push_back(s);
   }
-  if (motion == 2) {
+  if (motion == 3) {
+    auto snow = engine::ParticleRain::create();
+    snow->setPosition(240, 800);
+    snow->life = 4.0f;
+    snow->setTexture(res.textures().addImage("background/snow.png"));
+    snow->startSize = 6.0f;
+    snow->startSizeVar = 6.0f;
+    snow->endSize = 15.0f;
+    snow->endSizeVar = 15.0f;
+    const engine::Color4F white{255.0f, 255.0f, 255.0f, 1.0f};
+    snow->startColor = snow->startColorVar = snow->endColor = snow->endColorVar = white;
+    snow->seed(7);
+    b.scene->addChild(snow, 0);
+    b.snow = snow;
+  }
+  if (motion >= 2) {
     auto ball = engine::Sprite::createWithSpriteFrameName(res, "bubble_3.png");
     ball->setPosition(240, 120);
     ball->runAction(engine::RepeatForever::create(engine::Sequence::create(

@@ -18,13 +18,17 @@
 namespace {
 
 // What changes between frames: 0 one ball moves, 1 thirty balls turn (the animated
-// scene). On the software device the second argument 0 forces full redraws.
-void runFrames(benchmark::State& state, engine::GraphicsDevice& device, bool animated) {
+// scene), 3 level play (150 snow particles fall and a ball flies). On the software
+// device the second argument 0 forces full redraws.
+void runFrames(benchmark::State& state, engine::GraphicsDevice& device, int motion) {
   engine::Director director(engine::Size(480, 800), 1.0f);
   engine::Resources res(FIZZ_BENCH_RESOURCE_DIR, &device);
-  auto built = benchscene::build(res, animated ? 1 : 0);
+  auto built = benchscene::build(res, motion);
   director.runWithScene(built.scene);
   engine::FrameRenderer renderer(director, &device);
+  // Let the snow fill the screen first (it starts empty at the top).
+  if (built.snow)
+    for (int i = 0; i < 300; ++i) director.stepFrame();
   int tick = 0;
   for (auto _ : state) {
     // Move one ball so every frame differs and is really drawn.
@@ -41,9 +45,13 @@ void BM_FrameSoftware(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  static_cast<platform::SdlGraphicsDevice*>(device.get())->setPartialRedraw(state.range(1) != 0);
-  state.SetLabel(std::string(state.range(0) ? "30 turning" : "1 moving") + (state.range(1) ? ", partial" : ", full"));
-  runFrames(state, *device, state.range(0) != 0);
+  auto* sdl = static_cast<platform::SdlGraphicsDevice*>(device.get());
+  sdl->setPartialRedraw(state.range(1) != 0);
+  const int motion = int(state.range(0));
+  state.SetLabel(std::string(motion == 3 ? "play: snow + 1 flying" : motion ? "30 turning" : "1 moving") +
+                 (state.range(1) ? ", partial" : ", full"));
+  runFrames(state, *device, motion);
+  state.counters["redrawn_px"] = double(sdl->lastRedrawnPixels());
 }
 // CPU is the whole process's: a GL driver such as llvmpipe rasterises on threads of its own.
 BENCHMARK(BM_FrameSoftware)
@@ -51,6 +59,8 @@ BENCHMARK(BM_FrameSoftware)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({3, 0})
+    ->Args({3, 1})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -61,16 +71,18 @@ void BM_FrameAccelerated(benchmark::State& state) {
     return;
   }
   state.SetLabel(device->name() + (state.range(0) ? ", 30 turning" : ", 1 moving"));
-  runFrames(state, *device, state.range(0) != 0);
+  runFrames(state, *device, int(state.range(0)));
 }
 BENCHMARK(BM_FrameAccelerated)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// Building the DrawList alone (no device): the engine's share of a frame.
+// Building the DrawList alone (no device): the engine's share of a frame; 3 adds the snow.
 void BM_BuildDrawListOnly(benchmark::State& state) {
   engine::Director director(engine::Size(480, 800), 1.0f);
   engine::Resources res(FIZZ_BENCH_RESOURCE_DIR);
-  auto built = benchscene::build(res, 0);
+  auto built = benchscene::build(res, int(state.range(0)));
   director.runWithScene(built.scene);
+  if (built.snow)
+    for (int i = 0; i < 300; ++i) director.stepFrame();
   engine::DrawList list;
   for (auto _ : state) {
     list.clear();
@@ -78,7 +90,7 @@ void BM_BuildDrawListOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(list.signature());
   }
 }
-BENCHMARK(BM_BuildDrawListOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawListOnly)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -144,6 +144,7 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image) {
     SDL_UpdateTexture(t->tex, nullptr, image.pixels.data(), image.width * 4);
   }
   t->displayDirty = true;
+  ++t->version;
 }
 
 TextureId SdlGraphicsDevice::createRenderTarget(int w, int h) {
@@ -218,15 +219,6 @@ void SdlGraphicsDevice::setTarget(TextureId id) {
   SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
 }
 
-namespace {
-
-bool sameLook(const DrawCommand& a, const DrawCommand& b) {
-  return a.kind == b.kind && a.texture == b.texture && a.solid == b.solid && a.color == b.color &&
-         a.blend == b.blend && a.alphaOnly == b.alphaOnly && a.axisAligned == b.axisAligned && a.v[0] == b.v[0] &&
-         a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
-}
-
-}  // namespace
 
 void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   std::vector<Frame> stack;
@@ -239,7 +231,6 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   // Pass 1: render-target blocks go to their targets now; the screen's quads are kept
   // for pass 2 (targets only ever feed the screen, so this order draws the same).
   std::vector<DrawCommand> screenQuads;
-  std::vector<TextureId> rendered;
   bool screenCleared = false;
   for (const DrawCommand& c : list.commands()) {
     const bool onScreen = stack.size() == 1;
@@ -279,7 +270,7 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
           f.scaleY = c.targetHeight > 0 ? float(t->h) / c.targetHeight : 1.0f;
           f.heightPoints = c.targetHeight;
           t->displayDirty = true;
-          rendered.push_back(c.texture);
+          ++t->version;   // its sprites on the screen redraw
         }
         stack.push_back(f);
         setTarget(f.target);
@@ -296,88 +287,171 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list) {
   (void)screenCleared;
 
   // Pass 2: the screen, whole or only where something changed.
-  std::vector<SDL_Rect> dirty;
-  bool full = !(software_ && partialRedraw_ && havePrev_ && prevScreen_.size() == screenQuads.size());
+  drawScreen(std::move(screenQuads), screen);
+}
+
+namespace {
+
+// A quad's pixel rectangle on the screen, one pixel more on each side (linear filtering
+// reaches past the edge), clamped to the screen; empty when off screen.
+struct PixRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool intersects(const PixRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool contains(const PixRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+  void unite(const PixRect& o) {
+    x0 = std::min(x0, o.x0); y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1); y1 = std::max(y1, o.y1);
+  }
+  long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+};
+
+struct Fnv {
+  std::uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void add(const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen) {
+  const int n = int(quads.size());
+  const int tilesX = (screenW_ + kTile - 1) / kTile, tilesY = (screenH_ + kTile - 1) / kTile;
+  std::vector<PixRect> pix(static_cast<std::size_t>(n));
+  std::vector<bool> whole(static_cast<std::size_t>(n), false);
+  bool cpuErase = false;
+  std::vector<std::uint64_t> tiles(std::size_t(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
+  for (int i = 0; i < n; ++i) {
+    const DrawCommand& q = quads[std::size_t(i)];
+    const engine::DrawBounds b = q.bounds();
+    PixRect& r = pix[std::size_t(i)];
+    r.x0 = std::max(0, int(std::floor(b.minX * screen.scaleX)) - 1);
+    r.x1 = std::min(screenW_, int(std::ceil(b.maxX * screen.scaleX)) + 1);
+    r.y0 = std::max(0, int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1);
+    r.y1 = std::min(screenH_, int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1);
+    if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
+    Tex* t = q.texture ? find(q.texture) : nullptr;
+    if (t && q.axisAligned) {
+      // A scaled or flipped copy samples differently when a clip rectangle cuts it, so
+      // a redrawn region must hold it whole.
+      const engine::DrawVertex* v = q.v;
+      const float sw = std::fabs(v[1].u - v[0].u), sh = std::fabs(v[0].v - v[3].v);
+      const float dw = (b.maxX - b.minX) * screen.scaleX, dh = (b.maxY - b.minY) * screen.scaleY;
+      const bool flipped = (v[0].u > v[1].u) != (v[1].x < v[0].x) || (v[3].v > v[0].v) != (v[3].y < v[0].y);
+      // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
+      whole[std::size_t(i)] = flipped || sw != dw || sh != dh;
+    }
+    if (r.empty()) continue;
+    // Everything that decides the quad's pixels, including its texture's content version.
+    Fnv f;
+    f.add(q.texture); f.add(q.solid); f.add(q.color.r); f.add(q.color.g); f.add(q.color.b); f.add(q.color.a);
+    f.add(q.blend.src); f.add(q.blend.dst); f.add(q.alphaOnly); f.add(q.axisAligned);
+    for (const auto& v : q.v) { f.add(v.x); f.add(v.y); f.add(v.u); f.add(v.v); }
+    f.add(t ? t->version : 0u);
+    // Each tile folds in, in drawing order, every quad that reaches it: a tile whose
+    // sequence is the same as last frame's has the same pixels.
+    for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
+      for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) {
+        std::uint64_t& h = tiles[std::size_t(ty) * tilesX + tx];
+        h = (h ^ f.h) * 1099511628211ull + 0x632be59bd9b4e019ull;
+      }
+  }
+
+  std::vector<PixRect> rects;
+  bool full = !(software_ && partialRedraw_ && havePrev_ && prevTiles_.size() == tiles.size() &&
+                prevTilesX_ == tilesX) || cpuErase;
   if (!full) {
-    auto addRect = [&](const DrawCommand& q) {
-      const engine::DrawBounds b = q.bounds();
-      // One pixel more on each side: linear filtering reaches past the edge.
-      const int x0 = int(std::floor(b.minX * screen.scaleX)) - 1, x1 = int(std::ceil(b.maxX * screen.scaleX)) + 1;
-      const int y0 = int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1,
-                y1 = int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1;
-      SDL_Rect r{std::max(0, x0), std::max(0, y0), 0, 0};
-      r.w = std::min(screenW_, x1) - r.x;
-      r.h = std::min(screenH_, y1) - r.y;
-      if (r.w > 0 && r.h > 0) dirty.push_back(r);
-    };
-    for (std::size_t i = 0; i < screenQuads.size() && !full; ++i) {
-      const DrawCommand& q = screenQuads[i];
-      const bool targetChanged = q.texture && std::find(rendered.begin(), rendered.end(), q.texture) != rendered.end();
-      if (targetChanged || !sameLook(q, prevScreen_[i])) {
-        const engine::DrawBounds a = prevScreen_[i].bounds(), b = q.bounds();
-        if (a.intersects(b)) {
-          // Moved a little or turned in place: one rectangle around both.
-          DrawCommand both;
-          both.v[0] = {std::min(a.minX, b.minX), std::min(a.minY, b.minY), 0, 0};
-          both.v[1] = both.v[3] = both.v[0];
-          both.v[2] = {std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY), 0, 0};
-          addRect(both);
+    // Dirty tiles to rectangles: runs along each row, extended down while the run below
+    // is the same.
+    std::vector<int> open;   // indexes into rects of the runs ending on the previous row
+    for (int ty = 0; ty < tilesY; ++ty) {
+      std::vector<int> next;
+      for (int tx = 0; tx < tilesX;) {
+        const std::size_t k = std::size_t(ty) * tilesX + tx;
+        if (tiles[k] == prevTiles_[k]) { ++tx; continue; }
+        int end = tx;
+        while (end < tilesX && tiles[std::size_t(ty) * tilesX + end] != prevTiles_[std::size_t(ty) * tilesX + end]) ++end;
+        const PixRect run{tx * kTile, ty * kTile, std::min(screenW_, end * kTile), std::min(screenH_, (ty + 1) * kTile)};
+        int merged = -1;
+        for (int o : open)
+          if (rects[std::size_t(o)].x0 == run.x0 && rects[std::size_t(o)].x1 == run.x1) merged = o;
+        if (merged >= 0) {
+          rects[std::size_t(merged)].y1 = run.y1;
         } else {
-          addRect(prevScreen_[i]);
-          addRect(q);
+          merged = int(rects.size());
+          rects.push_back(run);
         }
-        // Measured: past a dozen changed quads the per-rectangle overhead of the software
-        // renderer makes partial frames slower than whole ones (bench_render).
-        if (dirty.size() > 24) full = true;
+        next.push_back(merged);
+        tx = end;
+      }
+      open = std::move(next);
+    }
+    // Grow regions over the quads they must hold whole and join regions that overlap,
+    // until nothing moves (regions only grow, so this ends).
+    for (bool changed = !rects.empty(); changed;) {
+      changed = false;
+      for (PixRect& r : rects)
+        for (int i = 0; i < n; ++i)
+          if (whole[std::size_t(i)] && pix[std::size_t(i)].intersects(r) && !r.contains(pix[std::size_t(i)])) {
+            r.unite(pix[std::size_t(i)]);
+            changed = true;
+          }
+      for (std::size_t a = 0; a < rects.size(); ++a)
+        for (std::size_t b = a + 1; b < rects.size();) {
+          if (rects[a].intersects(rects[b])) {
+            rects[a].unite(rects[b]);
+            rects[b] = rects.back();
+            rects.pop_back();
+            changed = true;
+            b = a + 1;
+          } else {
+            ++b;
+          }
+        }
+    }
+    // Each region redraws every quad under it: when that overdraw (and the calls) cost
+    // more than drawing the frame once, draw it once.
+    double partialCost = 0, fullCost = double(screenW_) * screenH_;
+    for (int i = 0; i < n; ++i) fullCost += double(pix[std::size_t(i)].area()) + kCallCost;
+    for (const PixRect& r : rects) {
+      partialCost += double(r.area()) + kCallCost;
+      for (int i = 0; i < n; ++i) {
+        const PixRect& p = pix[std::size_t(i)];
+        if (!p.intersects(r)) continue;
+        const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1), std::min(p.y1, r.y1)};
+        // The software triangle filler walks the whole triangle whatever the clip.
+        partialCost += double(quads[std::size_t(i)].axisAligned ? cut.area() : p.area()) + kCallCost;
       }
     }
-    // Each rectangle redraws every quad under it: when that overdraw costs more than
-    // drawing the frame once, draw it once.
-    if (!full) {
-      auto px = [&](const engine::DrawBounds& b) {
-        return engine::DrawBounds{b.minX * screen.scaleX, (screen.heightPoints - b.maxY) * screen.scaleY,
-                                  b.maxX * screen.scaleX, (screen.heightPoints - b.minY) * screen.scaleY};
-      };
-      double partialCost = 0, fullCost = double(screenW_) * screenH_;
-      for (const DrawCommand& q : screenQuads) {
-        const engine::DrawBounds b = px(q.bounds());
-        const double w = std::min<double>(b.maxX, screenW_) - std::max<double>(b.minX, 0);
-        const double h = std::min<double>(b.maxY, screenH_) - std::max<double>(b.minY, 0);
-        if (w > 0 && h > 0) fullCost += w * h;
-        for (const SDL_Rect& r : dirty) {
-          const double iw = std::min<double>(b.maxX, r.x + r.w) - std::max<double>(b.minX, r.x);
-          const double ih = std::min<double>(b.maxY, r.y + r.h) - std::max<double>(b.minY, r.y);
-          // The software triangle filler walks the whole triangle whatever the clip.
-          if (iw > 0 && ih > 0) partialCost += q.axisAligned ? iw * ih : std::max(0.0, w * h);
-        }
-      }
-      for (const SDL_Rect& r : dirty) partialCost += double(r.w) * r.h;
-      if (partialCost > 0.7 * fullCost) full = true;
-    }
+    if (partialCost > 0.7 * fullCost) full = true;
   }
   if (full) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (const DrawCommand& q : screenQuads) drawQuad(q, screen);
+    for (const DrawCommand& q : quads) drawQuad(q, screen);
     lastRedrawn_ = long(screenW_) * screenH_;
   } else {
     lastRedrawn_ = 0;
-    for (const SDL_Rect& r : dirty) {
+    for (const PixRect& pr : rects) {
+      const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
       SDL_RenderSetClipRect(renderer_, &r);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer_, &r);
-      const engine::DrawBounds rb{r.x / screen.scaleX, screen.heightPoints - (r.y + r.h) / screen.scaleY,
-                                  (r.x + r.w) / screen.scaleX, screen.heightPoints - r.y / screen.scaleY};
-      for (const DrawCommand& q : screenQuads)
-        if (q.bounds().intersects(rb)) drawQuad(q, screen);
-      lastRedrawn_ += long(r.w) * r.h;
+      for (int i = 0; i < n; ++i)
+        if (pix[std::size_t(i)].intersects(pr)) drawQuad(quads[std::size_t(i)], screen);
+      lastRedrawn_ += pr.area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
-  prevScreen_ = std::move(screenQuads);
+  prevTiles_ = std::move(tiles);
+  prevTilesX_ = tilesX;
   havePrev_ = true;
 }
 

@@ -47,10 +47,12 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   // The software renderer's screen keeps its pixels between frames, so a frame whose
   // quads mostly equal the last one's redraws only the rectangles around the quads that
   // changed. On by default there; off forces full redraws (and on GL it is never used).
-  void setPartialRedraw(bool on) { partialRedraw_ = on; prevScreen_.clear(); }
+  // Change is found per 8-pixel tile (the quads reaching a tile, in order, against the
+  // last frame's), and the changed tiles are redrawn as a few clipped rectangles.
+  void setPartialRedraw(bool on) { partialRedraw_ = on; prevTiles_.clear(); }
   // Pixels redrawn by the last submit (the whole screen for a full redraw).
   long lastRedrawnPixels() const { return lastRedrawn_; }
-  void invalidate() override { prevScreen_.clear(); havePrev_ = false; }
+  void invalidate() override { prevTiles_.clear(); havePrev_ = false; }
 
   // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
   void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
@@ -68,6 +70,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
     bool displayDirty = true;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    std::uint32_t version = 0;   // bumped when the pixels change
   };
   struct Frame {
     engine::TextureId target = 0;
@@ -78,6 +81,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   engine::TextureId store(Tex t);
   Tex* find(engine::TextureId id);
   void drawQuad(const engine::DrawCommand& q, const Frame& f);
+  void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
   void eraseCpu(const engine::DrawCommand& q, const Frame& f);
   SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
   void setTarget(engine::TextureId id);
@@ -102,7 +106,11 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   bool partialRedraw_ = true;
   bool prescale_ = true;
   bool havePrev_ = false;
-  std::vector<engine::DrawCommand> prevScreen_;
+  static constexpr int kTile = 8;
+  // What one draw call costs the software renderer beyond its pixels, in pixels.
+  static constexpr double kCallCost = 64;
+  std::vector<std::uint64_t> prevTiles_;   // per tile: a hash of the quads that reached it
+  int prevTilesX_ = 0;
   long lastRedrawn_ = 0;
 };
 

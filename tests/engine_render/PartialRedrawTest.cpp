@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/ParticleRain.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -64,4 +65,96 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
   EXPECT_LE(worst, 1);
   EXPECT_EQ(redrawn.front(), 120 * 200);   // the first frame is whole
   for (std::size_t i = 1; i < redrawn.size(); ++i) EXPECT_LT(redrawn[i], 120 * 200 / 2) << i;
+}
+
+// Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
+// dying, so the quad list changes length and order) over a background, a ball flying
+// across them, one turning and one flipped. Every frame, partial and full redraws must
+// match exactly, and the partial ones must really redraw less.
+TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
+  TempDir art;
+  art.writePng("bg.png", pattern(480, 800));
+  Image flake = Image::filled(16, 16, 255, 255, 255, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int d2 = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+      flake.pixels[std::size_t(y * 16 + x) * 4 + 3] = std::uint8_t(std::max(0, 255 - d2));
+    }
+  art.writePng("flake.png", flake);
+  Image ball = pattern(20, 20);
+  for (int y = 0; y < 20; ++y) ball.pixels[std::size_t(y * 20 + y) * 4 + 3] = 90;
+  art.writePng("ball.png", ball);
+
+  struct Run {
+    std::unique_ptr<GraphicsDevice> dev;
+    std::unique_ptr<Director> director;
+    std::unique_ptr<Resources> res;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::shared_ptr<Sprite> flyer, turner;
+    platform::SdlGraphicsDevice* sdl = nullptr;
+  };
+  auto make = [&](bool partial) {
+    Run r;
+    r.dev = platform::createOffscreenGraphicsDevice(480, 800);
+    r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
+    r.sdl->setPartialRedraw(partial);
+    r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
+    r.res = std::make_unique<Resources>(art.str(), r.dev.get());
+    auto scene = Node::create<Scene>();
+    r.director->runWithScene(scene);
+    r.renderer = std::make_unique<FrameRenderer>(*r.director, r.dev.get());
+    auto bg = Sprite::create(*r.res, "bg.png");
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg, -1);
+    auto snow = ParticleRain::create();
+    snow->setPosition(240, 800);
+    snow->life = 2.5f;
+    snow->speed = 260;
+    snow->startSize = 6;
+    snow->startSizeVar = 6;
+    snow->endSize = 15;
+    snow->endSizeVar = 15;
+    snow->startColor = snow->endColor = Color4F{1, 1, 1, 1};
+    snow->startColorVar = snow->endColorVar = Color4F{0, 0, 0, 0.5f};
+    snow->setTexture(r.res->textures().addImage("flake.png"));
+    snow->seed(99);
+    scene->addChild(snow, 0);
+    r.flyer = Sprite::create(*r.res, "ball.png");
+    r.flyer->setPosition(60, 60);
+    scene->addChild(r.flyer, 1);
+    r.turner = Sprite::create(*r.res, "ball.png");
+    r.turner->setPosition(360, 400);
+    scene->addChild(r.turner, 1);
+    auto flipped = Sprite::create(*r.res, "ball.png");
+    flipped->setPosition(120, 600);
+    flipped->setFlipX(true);
+    scene->addChild(flipped, 1);
+    return r;
+  };
+  Run partial = make(true), full = make(false);
+  int partialFrames = 0, maxParticles = 0;
+  for (int step = 0; step < 150; ++step) {
+    for (Run* r : {&partial, &full}) {
+      r->flyer->setPosition(r->flyer->position() + Vec2(2.5f, 4.5f));
+      r->turner->setRotation(float(step * 3));
+      r->director->stepFrame();
+    }
+    if (step >= 100) maxParticles = std::max(maxParticles, int(partial.renderer->lastFrame().quadCount()));
+    Image a, b;
+    ASSERT_TRUE(partial.dev->readPixels(0, a));
+    ASSERT_TRUE(full.dev->readPixels(0, b));
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    std::size_t diff = 0;
+    int mx0 = 9999, my0 = 9999, mx1 = -1, my1 = -1;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+      if (a.pixels[i] != b.pixels[i]) {
+        ++diff;
+        const int px = int(i / 4) % a.width, py = int(i / 4) / a.width;
+        mx0 = std::min(mx0, px); my0 = std::min(my0, py); mx1 = std::max(mx1, px); my1 = std::max(my1, py);
+      }
+    ASSERT_EQ(diff, 0u) << "frame " << step << ", pixels " << mx0 << "," << my0 << " to " << mx1 << "," << my1;
+    if (step > 0 && partial.sdl->lastRedrawnPixels() < 480 * 800) ++partialFrames;
+  }
+  EXPECT_GT(maxParticles, 100);            // the rain is really falling
+  EXPECT_GT(partialFrames, 100);           // and most frames redraw only part of the screen
 }
