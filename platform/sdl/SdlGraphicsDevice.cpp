@@ -74,6 +74,7 @@ SdlGraphicsDevice::~SdlGraphicsDevice() {
     if (t.tex) SDL_DestroyTexture(t.tex);
     if (t.display) SDL_DestroyTexture(t.display);
   }
+  for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -173,6 +174,10 @@ TextureId SdlGraphicsDevice::createRenderTarget(int w, int h) {
 void SdlGraphicsDevice::destroyTexture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
+  for (auto c = scaled_.lower_bound(ScaledKey{id, 0, 0, 0, 0, 0, 0, 0}); c != scaled_.end() && c->first.texture == id;) {
+    SDL_DestroyTexture(c->second);
+    c = scaled_.erase(c);
+  }
   if (it->second.tex) SDL_DestroyTexture(it->second.tex);
   if (it->second.display) SDL_DestroyTexture(it->second.display);
   textures_.erase(it);
@@ -324,7 +329,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
   std::vector<PixRect> pix(static_cast<std::size_t>(n));
   std::vector<bool> whole(static_cast<std::size_t>(n), false);
   bool cpuErase = false;
-  std::vector<std::uint64_t> tiles(std::size_t(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
+  std::vector<std::uint64_t> tiles(static_cast<std::size_t>(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
   for (int i = 0; i < n; ++i) {
     const DrawCommand& q = quads[std::size_t(i)];
     const engine::DrawBounds b = q.bounds();
@@ -362,72 +367,106 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
   }
 
   std::vector<PixRect> rects;
+  std::vector<std::vector<int>> regionQuads;   // per region, the quads under it in order
   bool full = !(software_ && partialRedraw_ && havePrev_ && prevTiles_.size() == tiles.size() &&
                 prevTilesX_ == tilesX) || cpuErase;
   if (!full) {
-    // Dirty tiles to rectangles: runs along each row, extended down while the run below
-    // is the same.
-    std::vector<int> open;   // indexes into rects of the runs ending on the previous row
-    for (int ty = 0; ty < tilesY; ++ty) {
-      std::vector<int> next;
-      for (int tx = 0; tx < tilesX;) {
-        const std::size_t k = std::size_t(ty) * tilesX + tx;
-        if (tiles[k] == prevTiles_[k]) { ++tx; continue; }
-        int end = tx;
-        while (end < tilesX && tiles[std::size_t(ty) * tilesX + end] != prevTiles_[std::size_t(ty) * tilesX + end]) ++end;
-        const PixRect run{tx * kTile, ty * kTile, std::min(screenW_, end * kTile), std::min(screenH_, (ty + 1) * kTile)};
-        int merged = -1;
-        for (int o : open)
-          if (rects[std::size_t(o)].x0 == run.x0 && rects[std::size_t(o)].x1 == run.x1) merged = o;
-        if (merged >= 0) {
-          rects[std::size_t(merged)].y1 = run.y1;
-        } else {
-          merged = int(rects.size());
-          rects.push_back(run);
-        }
-        next.push_back(merged);
-        tx = end;
+    // Dirty tiles to rectangles: the bounding box of each 4-connected patch (a moving
+    // particle's old and new place make one patch, or two).
+    std::vector<std::uint8_t> dirty(tiles.size());
+    for (std::size_t k = 0; k < tiles.size(); ++k) dirty[k] = tiles[k] != prevTiles_[k];
+    std::vector<int> stack;
+    for (int k0 = 0; k0 < int(tiles.size()); ++k0) {
+      if (!dirty[std::size_t(k0)]) continue;
+      int tx0 = tilesX, ty0 = tilesY, tx1 = -1, ty1 = -1;
+      dirty[std::size_t(k0)] = 0;
+      stack.push_back(k0);
+      while (!stack.empty()) {
+        const int k = stack.back();
+        stack.pop_back();
+        const int tx = k % tilesX, ty = k / tilesX;
+        tx0 = std::min(tx0, tx); tx1 = std::max(tx1, tx);
+        ty0 = std::min(ty0, ty); ty1 = std::max(ty1, ty);
+        auto visit = [&](int nk) {
+          if (dirty[std::size_t(nk)]) { dirty[std::size_t(nk)] = 0; stack.push_back(nk); }
+        };
+        if (tx > 0) visit(k - 1);
+        if (tx + 1 < tilesX) visit(k + 1);
+        if (ty > 0) visit(k - tilesX);
+        if (ty + 1 < tilesY) visit(k + tilesX);
       }
-      open = std::move(next);
+      rects.push_back({tx0 * kTile, ty0 * kTile, std::min(screenW_, (tx1 + 1) * kTile),
+                       std::min(screenH_, (ty1 + 1) * kTile)});
     }
-    // Grow regions over the quads they must hold whole and join regions that overlap,
-    // until nothing moves (regions only grow, so this ends).
-    for (bool changed = !rects.empty(); changed;) {
-      changed = false;
-      for (PixRect& r : rects)
-        for (int i = 0; i < n; ++i)
-          if (whole[std::size_t(i)] && pix[std::size_t(i)].intersects(r) && !r.contains(pix[std::size_t(i)])) {
+    // Quads by horizontal band of the screen, so a region looks only at those near it.
+    constexpr int kBand = 64;
+    const int bands = (screenH_ + kBand - 1) / kBand;
+    std::vector<std::vector<int>> all(std::size_t(std::max(bands, 1))), wholeBand(all.size());
+    for (int i = 0; i < n; ++i) {
+      const PixRect& p = pix[std::size_t(i)];
+      if (p.empty()) continue;
+      for (int band = p.y0 / kBand; band <= (p.y1 - 1) / kBand; ++band) {
+        all[std::size_t(band)].push_back(i);
+        if (whole[std::size_t(i)]) wholeBand[std::size_t(band)].push_back(i);
+      }
+    }
+    auto under = [&](const PixRect& r, const std::vector<std::vector<int>>& index, std::vector<int>& out) {
+      out.clear();
+      if (r.empty()) return;
+      for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band)
+        for (int i : index[std::size_t(band)])
+          if (pix[std::size_t(i)].intersects(r)) out.push_back(i);
+      std::sort(out.begin(), out.end());   // drawing order
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+    };
+    // Grow each region over the quads it must hold whole, until none is cut (regions
+    // only grow, so this ends). Regions may overlap: each one clears and redraws all it
+    // covers, so an overlap is drawn twice the same. Two are joined only when their
+    // bounding rectangle is no bigger than both apart, so joining never spreads.
+    std::vector<int> near;
+    auto grow = [&](PixRect& r) {
+      for (bool grew = true; grew;) {
+        grew = false;
+        under(r, wholeBand, near);
+        for (int i : near)
+          if (!r.contains(pix[std::size_t(i)])) {
             r.unite(pix[std::size_t(i)]);
-            changed = true;
+            grew = true;
           }
-      for (std::size_t a = 0; a < rects.size(); ++a)
-        for (std::size_t b = a + 1; b < rects.size();) {
-          if (rects[a].intersects(rects[b])) {
-            rects[a].unite(rects[b]);
-            rects[b] = rects.back();
-            rects.pop_back();
-            changed = true;
-            b = a + 1;
-          } else {
-            ++b;
-          }
+      }
+    };
+    for (PixRect& r : rects) grow(r);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size();) {
+        PixRect u = rects[i];
+        u.unite(rects[j]);
+        if (rects[i].intersects(rects[j]) && u.area() <= rects[i].area() + rects[j].area()) {
+          grow(u);
+          rects[i] = u;
+          rects[j] = rects.back();
+          rects.pop_back();
+          j = i + 1;
+        } else {
+          ++j;
         }
-    }
+      }
     // Each region redraws every quad under it: when that overdraw (and the calls) cost
     // more than drawing the frame once, draw it once.
     double partialCost = 0, fullCost = double(screenW_) * screenH_;
     for (int i = 0; i < n; ++i) fullCost += double(pix[std::size_t(i)].area()) + kCallCost;
-    for (const PixRect& r : rects) {
+    regionQuads.resize(rects.size());
+    for (std::size_t k = 0; k < rects.size() && !full; ++k) {
+      const PixRect& r = rects[k];
+      under(r, all, regionQuads[k]);
       partialCost += double(r.area()) + kCallCost;
-      for (int i = 0; i < n; ++i) {
+      for (int i : regionQuads[k]) {
         const PixRect& p = pix[std::size_t(i)];
-        if (!p.intersects(r)) continue;
         const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1), std::min(p.y1, r.y1)};
         // The software triangle filler walks the whole triangle whatever the clip.
         partialCost += double(quads[std::size_t(i)].axisAligned ? cut.area() : p.area()) + kCallCost;
       }
+      if (partialCost > 0.7 * fullCost) full = true;
     }
-    if (partialCost > 0.7 * fullCost) full = true;
   }
   if (full) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -438,14 +477,14 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
     lastRedrawn_ = long(screenW_) * screenH_;
   } else {
     lastRedrawn_ = 0;
-    for (const PixRect& pr : rects) {
+    for (std::size_t k = 0; k < rects.size(); ++k) {
+      const PixRect& pr = rects[k];
       const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
       SDL_RenderSetClipRect(renderer_, &r);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer_, &r);
-      for (int i = 0; i < n; ++i)
-        if (pix[std::size_t(i)].intersects(pr)) drawQuad(quads[std::size_t(i)], screen);
+      for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
       lastRedrawn_ += pr.area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -565,6 +604,16 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
     int flip = SDL_FLIP_NONE;
     if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
     if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE && !t->target)
+      if (SDL_Texture* scaled = scaledCopy(*t, q.texture, sr, int(dr.w), int(dr.h))) {
+        // The software renderer truncates the destination rectangle as well.
+        const SDL_Rect d{int(dr.x), int(dr.y), int(dr.w), int(dr.h)};
+        SDL_SetTextureBlendMode(scaled, bm);
+        SDL_SetTextureColorMod(scaled, r, g, b);
+        SDL_SetTextureAlphaMod(scaled, a);
+        SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+        return;
+      }
     if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(renderer_, src, &sr, &dr);
     else
@@ -584,6 +633,29 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
   SDL_SetTextureAlphaMod(src, 255);
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+}
+
+SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h) {
+  // Small scaled copies only (particles): a big one is drawn once a frame anyway.
+  if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > 64 * 64) return nullptr;
+  const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  if (scaled_.size() >= 1024) {
+    for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
+    scaled_.clear();
+  }
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return nullptr;
+  // The same stretch the renderer applies before blending a scaled copy, done once.
+  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, tex);
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.tex, 255);
+  SDL_RenderCopy(renderer_, t.tex, &src, nullptr);
+  SDL_SetRenderTarget(renderer_, old);
+  scaled_.emplace(key, tex);
+  return tex;
 }
 
 void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f) {

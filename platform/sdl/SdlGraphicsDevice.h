@@ -54,6 +54,11 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   long lastRedrawnPixels() const { return lastRedrawn_; }
   void invalidate() override { prevTiles_.clear(); havePrev_ = false; }
 
+  // Small scaled copies (the snow) are stretched once into a cached texture and then
+  // blitted 1:1, instead of SDL stretching through scratch surfaces at every draw. On by
+  // default on the software renderer; the picture is the same either way.
+  void setScaledCopyCache(bool on) { scaledCache_ = on; }
+
   // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
   void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
   SDL_Renderer* renderer() { return renderer_; }
@@ -83,6 +88,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   void drawQuad(const engine::DrawCommand& q, const Frame& f);
   void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
   void eraseCpu(const engine::DrawCommand& q, const Frame& f);
+  SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
   SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
   void setTarget(engine::TextureId id);
   bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
@@ -106,6 +112,14 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   bool partialRedraw_ = true;
   bool prescale_ = true;
   bool havePrev_ = false;
+  struct ScaledKey {
+    engine::TextureId texture;
+    std::uint32_t version;
+    int sx, sy, sw, sh, w, h;
+    auto operator<=>(const ScaledKey&) const = default;
+  };
+  std::map<ScaledKey, SDL_Texture*> scaled_;
+  bool scaledCache_ = true;
   static constexpr int kTile = 8;
   // What one draw call costs the software renderer beyond its pixels, in pixels.
   static constexpr double kCallCost = 64;

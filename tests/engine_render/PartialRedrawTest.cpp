@@ -69,8 +69,9 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
 
 // Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
 // dying, so the quad list changes length and order) over a background, a ball flying
-// across them, one turning and one flipped. Every frame, partial and full redraws must
-// match exactly, and the partial ones must really redraw less.
+// across them, one turning and one flipped. Every frame, partial redraws with the cache
+// of scaled copies must match full redraws that let SDL stretch every copy, exactly, and
+// the partial ones must really redraw less.
 TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
   TempDir art;
   art.writePng("bg.png", pattern(480, 800));
@@ -98,6 +99,7 @@ TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
     r.dev = platform::createOffscreenGraphicsDevice(480, 800);
     r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
     r.sdl->setPartialRedraw(partial);
+    r.sdl->setScaledCopyCache(partial);
     r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
     r.res = std::make_unique<Resources>(art.str(), r.dev.get());
     auto scene = Node::create<Scene>();
