@@ -347,8 +347,13 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
       const float sw = std::fabs(v[1].u - v[0].u), sh = std::fabs(v[0].v - v[3].v);
       const float dw = (b.maxX - b.minX) * screen.scaleX, dh = (b.maxY - b.minY) * screen.scaleY;
       const bool flipped = (v[0].u > v[1].u) != (v[1].x < v[0].x) || (v[3].v > v[0].v) != (v[3].y < v[0].y);
+      const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
+      // A small scaled copy drawn from the cache is a 1:1 blit, which clips exactly.
+      const int iw = int(dw), ih = int(dh);
+      const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && iw > 0 && ih > 0 &&
+                          iw * ih <= kMaxCachedPixels && (iw != int(std::lround(sw)) || ih != int(std::lround(sh)));
       // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
-      whole[std::size_t(i)] = flipped || sw != dw || sh != dh;
+      whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
     }
     if (r.empty()) continue;
     // Everything that decides the quad's pixels, including its texture's content version.
@@ -637,7 +642,8 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
 
 SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h) {
   // Small scaled copies only (particles): a big one is drawn once a frame anyway.
-  if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > 64 * 64) return nullptr;
+  if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kMaxCachedPixels)
+    return nullptr;
   const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
   if (scaled_.size() >= 1024) {

@@ -120,6 +120,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   };
   std::map<ScaledKey, SDL_Texture*> scaled_;
   bool scaledCache_ = true;
+  static constexpr int kMaxCachedPixels = 64 * 64;
   static constexpr int kTile = 8;
   // What one draw call costs the software renderer beyond its pixels, in pixels.
   static constexpr double kCallCost = 64;
