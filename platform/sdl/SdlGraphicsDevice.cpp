@@ -723,9 +723,10 @@ bool SdlGraphicsDevice::readPixels(TextureId target, Image& out) {
   return true;
 }
 
-std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float wPt, float hPt, float ratio) {
+std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float wPt, float hPt, float ratio,
+                                                                      Uint32 surfaceFormat) {
   const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surfaceFormat);
   if (!s) {
     engine::log("SdlGraphicsDevice: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
     return nullptr;

@@ -131,8 +131,10 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
 
 // The offscreen device that --headless and the scenario tests draw with: a software
 // renderer on an RGBA surface, no window, no video driver needed.
+// A `surfaceFormat` other than RGBA stands in for a window's surface (XRGB under X) in tests.
 std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float widthPoints, float heightPoints,
-                                                                      float pixelRatio = 1.0f);
+                                                                      float pixelRatio = 1.0f,
+                                                                      Uint32 surfaceFormat = SDL_PIXELFORMAT_ABGR8888);
 
 // An accelerated renderer on a hidden window (GL through EGL with the offscreen video
 // driver when there is no display); null when none is available.

@@ -72,7 +72,9 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
 // across them, one turning and one flipped. Every frame, partial redraws with the cache
 // of scaled copies must match full redraws that let SDL stretch every copy, exactly, and
 // the partial ones must really redraw less.
-TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
+class PartialRedrawPlay : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
   TempDir art;
   art.writePng("bg.png", pattern(480, 800));
   Image flake = Image::filled(16, 16, 255, 255, 255, 0);
@@ -94,9 +96,12 @@ TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
     std::shared_ptr<Sprite> flyer, turner;
     platform::SdlGraphicsDevice* sdl = nullptr;
   };
+  // The device under test against the reference (full frames, SDL stretching every copy),
+  // on an RGBA screen and on an XRGB one (a window under X).
+  const Uint32 screenFormat = GetParam();
   auto make = [&](bool partial) {
     Run r;
-    r.dev = platform::createOffscreenGraphicsDevice(480, 800);
+    r.dev = platform::createOffscreenGraphicsDevice(480, 800, 1.0f, screenFormat);
     r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
     r.sdl->setPartialRedraw(partial);
     r.sdl->setScaledCopyCache(partial);
@@ -160,3 +165,6 @@ TEST(PartialRedraw, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
   EXPECT_GT(maxParticles, 100);            // the rain is really falling
   EXPECT_GT(partialFrames, 100);           // and most frames redraw only part of the screen
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenFormats, PartialRedrawPlay,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_ABGR8888), Uint32(SDL_PIXELFORMAT_RGB888)));
