@@ -175,6 +175,7 @@ void SdlGraphicsDevice::destroyTexture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   for (auto c = scaled_.lower_bound(ScaledKey{id, 0, 0, 0, 0, 0, 0, 0}); c != scaled_.end() && c->first.texture == id;) {
+    cachedPixels_ -= long(c->first.w) * c->first.h;
     SDL_DestroyTexture(c->second);
     c = scaled_.erase(c);
   }
@@ -641,15 +642,18 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
 }
 
 SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h) {
-  // Small scaled copies only (particles): a big one is drawn once a frame anyway.
+  // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
+  // whose scale is animated makes a new entry each frame).
   if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kMaxCachedPixels)
     return nullptr;
   const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  if (scaled_.size() >= 1024) {
+  if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
     for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
     scaled_.clear();
+    cachedPixels_ = 0;
   }
+  cachedPixels_ += long(w) * h;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!tex) return nullptr;
   // The same stretch the renderer applies before blending a scaled copy, done once.

@@ -54,7 +54,7 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   long lastRedrawnPixels() const { return lastRedrawn_; }
   void invalidate() override { prevTiles_.clear(); havePrev_ = false; }
 
-  // Small scaled copies (the snow) are stretched once into a cached texture and then
+  // Scaled copies (the snow, stretched bars) are stretched once into a cached texture and then
   // blitted 1:1, instead of SDL stretching through scratch surfaces at every draw. On by
   // default on the software renderer; the picture is the same either way.
   void setScaledCopyCache(bool on) { scaledCache_ = on; }
@@ -120,7 +120,9 @@ class SdlGraphicsDevice : public engine::GraphicsDevice {
   };
   std::map<ScaledKey, SDL_Texture*> scaled_;
   bool scaledCache_ = true;
-  static constexpr int kMaxCachedPixels = 64 * 64;
+  static constexpr int kMaxCachedPixels = 480 * 200;
+  static constexpr long kCacheBudgetPixels = 4l << 20;   // 16 MB
+  long cachedPixels_ = 0;
   static constexpr int kTile = 8;
   // What one draw call costs the software renderer beyond its pixels, in pixels.
   static constexpr double kCallCost = 64;

@@ -69,7 +69,7 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
 
 // Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
 // dying, so the quad list changes length and order) over a background, a ball flying
-// across them, one turning and one flipped. Every frame, partial redraws with the cache
+// across them, one turning, one flipped and one stretched across the top. Every frame, partial redraws with the cache
 // of scaled copies must match full redraws that let SDL stretch every copy, exactly, and
 // the partial ones must really redraw less.
 class PartialRedrawPlay : public ::testing::TestWithParam<Uint32> {};
@@ -132,6 +132,11 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
     r.turner = Sprite::create(*r.res, "ball.png");
     r.turner->setPosition(360, 400);
     scene->addChild(r.turner, 1);
+    // A bar stretched across the top, where the snow starts.
+    auto bar = Sprite::create(*r.res, "ball.png");
+    bar->setPosition(240, 784);
+    bar->setScale(24.0f, 1.7f);
+    scene->addChild(bar, 1);
     auto flipped = Sprite::create(*r.res, "ball.png");
     flipped->setPosition(120, 600);
     flipped->setFlipX(true);
