@@ -54,13 +54,17 @@ std::size_t DrawList::quadCount() const {
 }
 
 namespace {
+// Mixes whole words (a byte-at-a-time hash showed in frame profiles); 64 bits, so two
+// different frames practically never hash the same.
 struct Fnv {
   std::uint64_t h = 1469598103934665603ull;
   template <class T>
   void add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    static_assert(sizeof(T) <= 8);
+    std::uint64_t w = 0;
+    std::memcpy(&w, &v, sizeof(T));
+    h ^= (w + sizeof(T)) * 0x9e3779b97f4a7c15ull;
+    h = ((h << 29) | (h >> 35)) * 0xbf58476d1ce4e5b9ull;
   }
 };
 }  // namespace
