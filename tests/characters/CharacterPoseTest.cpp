@@ -373,8 +373,12 @@ TEST(CatsGallery, CyclesEveryPoseWithFiveFiguresAndNeverTouchesThePlayersStore) 
   for (int pose = 0; pose < game::CatsGallery::kPoseCount; ++pose) {
     EXPECT_EQ(gallery->pose(), pose);
     ASSERT_EQ(gallery->posed().size(), 5u);
-    if (pose == game::CatsGallery::kLocked) EXPECT_FALSE(gallery->posed()[3]->isUnlocked());
-    if (pose == game::CatsGallery::kDefeat) EXPECT_NE(gallery->posed()[0]->leftTears(), nullptr);
+    if (pose == game::CatsGallery::kLocked) {
+      EXPECT_FALSE(gallery->posed()[3]->isUnlocked());
+    }
+    if (pose == game::CatsGallery::kDefeat) {
+      EXPECT_NE(gallery->posed()[0]->leftTears(), nullptr);
+    }
     ++seen;
     h.runSeconds(game::CatsGallery::kPoseSeconds);
   }

@@ -86,7 +86,9 @@ TEST(TextureCache, MissingAndBrokenFilesGiveEmptyTextures) {
     }
     EXPECT_FALSE(res.textures().addImage("")->valid());
     // Without a device only the header is read, so a cut body still gives the size.
-    if (dev) EXPECT_FALSE(res.textures().addImage("halved.png")->valid());
+    if (dev) {
+      EXPECT_FALSE(res.textures().addImage("halved.png")->valid());
+    }
   }
 }
 
