@@ -1,4 +1,5 @@
 #include "engine/render/DrawList.h"
+#include "engine/render/WordHash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,24 +54,8 @@ std::size_t DrawList::quadCount() const {
                                    [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Quad; }));
 }
 
-namespace {
-// Mixes whole words (a byte-at-a-time hash showed in frame profiles); 64 bits, so two
-// different frames practically never hash the same.
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    static_assert(sizeof(T) <= 8);
-    std::uint64_t w = 0;
-    std::memcpy(&w, &v, sizeof(T));
-    h ^= (w + sizeof(T)) * 0x9e3779b97f4a7c15ull;
-    h = ((h << 29) | (h >> 35)) * 0xbf58476d1ce4e5b9ull;
-  }
-};
-}  // namespace
-
 std::uint64_t DrawList::signature() const {
-  Fnv f;
+  WordHash f;
   f.add(extraVersion_);
   for (const auto& c : commands_) {
     f.add(c.kind);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/WordHash.h"
 #include "platform/sdl/ImageFile.h"
 
 namespace platform {
@@ -312,20 +313,6 @@ struct PixRect {
   long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
 };
 
-// Mixes whole words (a byte-at-a-time hash showed in frame profiles); 64 bits, so two
-// different frames practically never hash the same.
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    static_assert(sizeof(T) <= 8);
-    std::uint64_t w = 0;
-    std::memcpy(&w, &v, sizeof(T));
-    h ^= (w + sizeof(T)) * 0x9e3779b97f4a7c15ull;
-    h = ((h << 29) | (h >> 35)) * 0xbf58476d1ce4e5b9ull;
-  }
-};
-
 }  // namespace
 
 void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen) {
@@ -362,7 +349,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
     }
     if (r.empty()) continue;
     // Everything that decides the quad's pixels, including its texture's content version.
-    Fnv f;
+    engine::WordHash f;
     f.add(q.texture); f.add(q.solid); f.add(q.color.r); f.add(q.color.g); f.add(q.color.b); f.add(q.color.a);
     f.add(q.blend.src); f.add(q.blend.dst); f.add(q.alphaOnly); f.add(q.axisAligned);
     for (const auto& v : q.v) { f.add(v.x); f.add(v.y); f.add(v.u); f.add(v.v); }

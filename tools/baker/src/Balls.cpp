@@ -209,12 +209,7 @@ void bomb(cairo_t* cr, const Rgb& body, const Rgb& spark) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx + 9, cy - 13);
   cairo_curve_to(cr, cx + 12, cy - 19, cx + 16, cy - 17, cx + 17, cy - 20);
-  setColor(cr, ink::outline);
-  cairo_set_line_width(cr, 3.5);
-  cairo_stroke_preserve(cr);
-  setColor(cr, Rgb::hex(0xd8b27a));
-  cairo_set_line_width(cr, 1.8);
-  cairo_stroke(cr);
+  inkedLine(cr, Rgb::hex(0xd8b27a), 3.5, 1.8);
   glossyBall(cr, cx, cy, r, body, 2);
   // cap of the fuse
   cairo_save(cr);

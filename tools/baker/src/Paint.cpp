@@ -12,6 +12,15 @@ namespace baker {
 
 void setColor(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void inkedLine(cairo_t* cr, const Rgb& c, double outlineWidth, double lineWidth) {
+  setColor(cr, ink::outline);
+  cairo_set_line_width(cr, outlineWidth);
+  cairo_stroke_preserve(cr);
+  setColor(cr, c);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
 void strokeKeep(cairo_t* cr, const Rgb& c, double lineWidth) {
   setColor(cr, c);
   cairo_set_line_width(cr, lineWidth);

@@ -42,6 +42,9 @@ void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& stroke, double lineWidt
 // Fills the current path with a vertical gradient (top to bottom) and keeps the path.
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 void strokeKeep(cairo_t* cr, const Rgb& c, double lineWidth);
+// Strokes the current path twice, the ink outline wide and then `c` narrower on top (a fuse,
+// a shackle, a swap arrow); the path is used up.
+void inkedLine(cairo_t* cr, const Rgb& c, double outlineWidth, double lineWidth);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);

@@ -157,18 +157,41 @@ void capsule(cairo_t* cr, double x, double y, double w, double h, const Rgb& top
   cairo_new_path(cr);
 }
 
-void topBar(cairo_t* cr, double w, double h) {
-  roundedRect(cr, -10, -20, w + 20, h + 18, 16);
-  fillVertical(cr, 0, h, Rgb::hex(0x5b4aa8), Rgb::hex(0x33286f));
-  strokeKeep(cr, ink::outline, 2.5);
+// A bar across the screen: a rounded plate running off the frame's edges, a gold rule
+// along its lower edge and faint snowflakes.
+struct SnowyBar {
+  double inset, top, extraHeight, radius;  // the plate: (-inset, -top, w + 2 inset, h + extraHeight)
+  Rgb from, to;                            // gradient, top to bottom
+  double outlineWidth;
+  double ruleFromBottom, ruleAlpha, ruleWidth;
+  unsigned seed;
+  int flakes;
+  double flakeTop, flakeBottomMargin, flakeMin, flakeMax, flakeAlpha, flakeLine;
+};
+
+void snowyBar(cairo_t* cr, double w, double h, const SnowyBar& b) {
+  roundedRect(cr, -b.inset, -b.top, w + 2 * b.inset, h + b.extraHeight, b.radius);
+  fillVertical(cr, 0, h, b.from, b.to);
+  strokeKeep(cr, ink::outline, b.outlineWidth);
   cairo_new_path(cr);
-  cairo_move_to(cr, 0, h - 6);
-  cairo_line_to(cr, w, h - 6);
-  setColor(cr, ink::gold.alpha(0.8));
-  cairo_set_line_width(cr, 1.6);
+  cairo_move_to(cr, 0, h - b.ruleFromBottom);
+  cairo_line_to(cr, w, h - b.ruleFromBottom);
+  setColor(cr, ink::gold.alpha(b.ruleAlpha));
+  cairo_set_line_width(cr, b.ruleWidth);
   cairo_stroke(cr);
-  Rng rng(3);
-  for (int i = 0; i < 16; ++i) snowflake(cr, rng.range(0, w), rng.range(6, h - 12), rng.range(2, 3.5), Rgb{1, 1, 1, 0.18}, 0.8);
+  Rng rng(b.seed);
+  for (int i = 0; i < b.flakes; ++i)
+    snowflake(cr, rng.range(0, w), rng.range(b.flakeTop, h - b.flakeBottomMargin), rng.range(b.flakeMin, b.flakeMax),
+              Rgb{1, 1, 1, b.flakeAlpha}, b.flakeLine);
+}
+
+void topBar(cairo_t* cr, double w, double h) {
+  snowyBar(cr, w, h,
+           {.inset = 10, .top = 20, .extraHeight = 18, .radius = 16,
+            .from = Rgb::hex(0x5b4aa8), .to = Rgb::hex(0x33286f), .outlineWidth = 2.5,
+            .ruleFromBottom = 6, .ruleAlpha = 0.8, .ruleWidth = 1.6,
+            .seed = 3, .flakes = 16, .flakeTop = 6, .flakeBottomMargin = 12,
+            .flakeMin = 2, .flakeMax = 3.5, .flakeAlpha = 0.18, .flakeLine = 0.8});
 }
 
 void itemPad(cairo_t* cr, double w, double h, bool chosen) {
@@ -283,12 +306,7 @@ void starShape(cairo_t* cr, double w, bool filled) {
 void lockIcon(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   cairo_arc(cr, w / 2, h * 0.42, w * 0.28, M_PI, 2 * M_PI);
-  setColor(cr, ink::outline);
-  cairo_set_line_width(cr, 7);
-  cairo_stroke_preserve(cr);
-  setColor(cr, Rgb::hex(0xc9ced9));
-  cairo_set_line_width(cr, 3.5);
-  cairo_stroke(cr);
+  inkedLine(cr, Rgb::hex(0xc9ced9), 7, 3.5);
   roundedRect(cr, 2, h * 0.42, w - 4, h * 0.58 - 2, 5);  // its outline inside the frame
   fillVertical(cr, h * 0.42, h, Rgb::hex(0xffd95a), ink::goldDark);
   strokeKeep(cr, ink::outline, 2);
@@ -311,12 +329,7 @@ void checkIcon(cairo_t* cr, double w) {
   cairo_move_to(cr, w * 0.27, w * 0.52);
   cairo_line_to(cr, w * 0.44, w * 0.7);
   cairo_line_to(cr, w * 0.75, w * 0.32);
-  setColor(cr, ink::outline);
-  cairo_set_line_width(cr, 7.5);
-  cairo_stroke_preserve(cr);
-  setColor(cr, ink::white);
-  cairo_set_line_width(cr, 4.5);
-  cairo_stroke(cr);
+  inkedLine(cr, ink::white, 7.5, 4.5);
   glossHighlight(cr, w / 2, w / 2, w / 2 - 2, 0.4);
 }
 
@@ -468,18 +481,12 @@ void registerPlayScreen(Registry& reg) {
   reg.add("hart1.png", c1, [](cairo_t* cr, double w, double h) { heart(cr, w, h, true); });
   reg.add("hart2.png", c1, [](cairo_t* cr, double w, double h) { heart(cr, w, h, false); });
   reg.add("level_select_top.png", c1, [](cairo_t* cr, double w, double h) {
-    roundedRect(cr, -12, -20, w + 24, h + 16, 22);
-    fillVertical(cr, 0, h, Rgb::hex(0x3a2f86), Rgb::hex(0x5b4aa8));
-    strokeKeep(cr, ink::outline, 3);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, h - 10);
-    cairo_line_to(cr, w, h - 10);
-    setColor(cr, ink::gold.alpha(0.9));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    Rng rng(9);
-    for (int i = 0; i < 20; ++i)
-      snowflake(cr, rng.range(0, w), rng.range(10, h - 20), rng.range(2.5, 4.5), Rgb{1, 1, 1, 0.16}, 1);
+    snowyBar(cr, w, h,
+             {.inset = 12, .top = 20, .extraHeight = 16, .radius = 22,
+              .from = Rgb::hex(0x3a2f86), .to = Rgb::hex(0x5b4aa8), .outlineWidth = 3,
+              .ruleFromBottom = 10, .ruleAlpha = 0.9, .ruleWidth = 2,
+              .seed = 9, .flakes = 20, .flakeTop = 10, .flakeBottomMargin = 20,
+              .flakeMin = 2.5, .flakeMax = 4.5, .flakeAlpha = 0.16, .flakeLine = 1});
   });
   reg.add("item_pad.png", c1, [](cairo_t* cr, double w, double h) { itemPad(cr, w, h, false); });
   reg.add("item_pad_select.png", c1, [](cairo_t* cr, double w, double h) { itemPad(cr, w, h, true); });
