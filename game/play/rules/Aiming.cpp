@@ -8,18 +8,6 @@ namespace {
 
 constexpr double kDegPerRad = 57.29579162597656; // the float value of 180 / pi, widened
 
-// cos and sin of whole-degree angles the way the game takes them: degrees to radians
-// (getRadian), the function in double precision, the product back to float.
-float scaledCos(float length, float degrees)
-{
-    return static_cast<float>(length * std::cos(static_cast<double>(Board::getRadian(degrees))));
-}
-
-float scaledSin(float length, float degrees)
-{
-    return static_cast<float>(length * std::sin(static_cast<double>(Board::getRadian(degrees))));
-}
-
 engine::Vec2 toVec(BoardPoint p) { return {p.x, p.y}; }
 
 // The walls the dots bounce off (the guide line) or stop at (the plain line).
@@ -38,6 +26,16 @@ void bounce(float& x, float& angle, float& dx, float leftLimit, float rightLimit
 }
 
 } // namespace
+
+float scaledCos(float length, float degrees)
+{
+    return static_cast<float>(length * std::cos(static_cast<double>(Board::getRadian(degrees))));
+}
+
+float scaledSin(float length, float degrees)
+{
+    return static_cast<float>(length * std::sin(static_cast<double>(Board::getRadian(degrees))));
+}
 
 float Aiming::getDegreeTwoPoints(engine::Vec2 p, engine::Vec2 q)
 {

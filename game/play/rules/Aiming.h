@@ -18,6 +18,12 @@ struct HintDot {
     float angle = 0.0f;
 };
 
+// length * cos / sin of an angle in degrees the way the game takes them: degrees to
+// radians (getRadian), the function in double precision, the product back to float.
+// Aiming lines and the elastic bump both use them.
+float scaledCos(float length, float degrees);
+float scaledSin(float length, float degrees);
+
 class Aiming {
 public:
     static constexpr float kMinLineAngle = 15.0f;  // lines are drawn only from 15 to 165 degrees

@@ -15,17 +15,6 @@ engine::Vec2 toVec(BoardPoint p) { return {p.x, p.y}; }
 
 float atanOf(float ratio) { return static_cast<float>(std::atan(static_cast<double>(ratio))); }
 
-// length * cos / sin of an angle in degrees, through getRadian and double precision.
-float cosTimes(float length, float degrees)
-{
-    return static_cast<float>(length * std::cos(static_cast<double>(Board::getRadian(degrees))));
-}
-
-float sinTimes(float length, float degrees)
-{
-    return static_cast<float>(length * std::sin(static_cast<double>(Board::getRadian(degrees))));
-}
-
 } // namespace
 
 float PlayRules::getMovingValue(engine::Vec2 t)
@@ -184,8 +173,8 @@ void PlayRules::moveTopNextBall(int cell, engine::Vec2 from, float strength, flo
     const engine::Vec2 pos = nodePosition(cell);
     const float g = getDegreeTwoPoints(from, pos);
     if (std::fabs(direction - g) >= 90.0f) return; // the push only goes forwards
-    const float push = cosTimes(strength, direction - g);
-    const engine::Vec2 move{cosTimes(push, g), sinTimes(push, g)};
+    const float push = scaledCos(strength, direction - g);
+    const engine::Vec2 move{scaledCos(push, g), scaledSin(push, g)};
     nodes_.setBusyUntil(cell, now() + PlayTimers::ticks(0.2));
     emit({PlayEventKind::BallBumped, cell, board_.display(cell), 0, pos, move});
     for (int dir = 0; dir < 6; ++dir) {
