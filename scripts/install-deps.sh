@@ -12,6 +12,7 @@ PACKAGES=(
   default-jdk-headless
   fonts-dejavu-core fonts-comic-neue fonts-dosis fonts-leckerli-one fonts-lobster
   xvfb xauth
+  clang-format
 )
 
 missing=()

@@ -18,7 +18,8 @@ void BM_FloodFillFullBoard(benchmark::State& state)
     const game::Board board = fullBoard(static_cast<int>(state.range(0)));
     game::CellList found;
     for (auto _ : state) {
-        board.floodFill(0, [&](int c) { return board.logical(c) == 3; }, found);
+        board.floodFill(
+            0, [&](int c) { return board.logical(c) == 3; }, found);
         benchmark::DoNotOptimize(found.count);
     }
     state.SetItemsProcessed(state.iterations() * found.count);

@@ -18,7 +18,8 @@ using game::PlayRules;
 Board fullBoard(float boardTop)
 {
     Board board(BoardGeometry::forLevelPlay(480.0f, 800.0f, 1.0f, 1.0f));
-    for (int cell = 0; cell < Board::kLayoutCells; ++cell) board.setBoth(cell, 1 + (cell * 7 + cell / 10) % 7);
+    for (int cell = 0; cell < Board::kLayoutCells; ++cell)
+        board.setBoth(cell, 1 + (cell * 7 + cell / 10) % 7);
     board.setBoardTop(boardTop);
     return board;
 }

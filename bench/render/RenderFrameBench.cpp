@@ -20,38 +20,42 @@ namespace {
 // What changes between frames: 0 one ball moves, 1 thirty balls turn (the animated
 // scene), 3 level play (150 snow particles fall and a ball flies). On the software
 // device the second argument 0 forces full redraws.
-void runFrames(benchmark::State& state, engine::GraphicsDevice& device, int motion) {
-  engine::Director director(engine::Size(480, 800), 1.0f);
-  engine::Resources res(FIZZ_BENCH_RESOURCE_DIR, &device);
-  auto built = benchscene::build(res, motion);
-  director.runWithScene(built.scene);
-  engine::FrameRenderer renderer(director, &device);
-  // Let the snow fill the screen first (it starts empty at the top).
-  if (built.snow)
-    for (int i = 0; i < 300; ++i) director.stepFrame();
-  int tick = 0;
-  for (auto _ : state) {
-    // Move one ball so every frame differs and is really drawn.
-    built.balls[0]->setPositionX(float(24 + (tick++ % 2)));
-    director.stepFrame();
-  }
-  state.counters["quads"] = double(renderer.lastFrame().quadCount());
-  state.counters["submitted"] = double(renderer.framesSubmitted());
+void runFrames(benchmark::State& state, engine::GraphicsDevice& device, int motion)
+{
+    engine::Director director(engine::Size(480, 800), 1.0f);
+    engine::Resources res(FIZZ_BENCH_RESOURCE_DIR, &device);
+    auto built = benchscene::build(res, motion);
+    director.runWithScene(built.scene);
+    engine::FrameRenderer renderer(director, &device);
+    // Let the snow fill the screen first (it starts empty at the top).
+    if (built.snow)
+        for (int i = 0; i < 300; ++i) director.stepFrame();
+    int tick = 0;
+    for (auto _ : state) {
+        // Move one ball so every frame differs and is really drawn.
+        built.balls[0]->setPositionX(float(24 + (tick++ % 2)));
+        director.stepFrame();
+    }
+    state.counters["quads"] = double(renderer.lastFrame().quadCount());
+    state.counters["submitted"] = double(renderer.framesSubmitted());
 }
 
-void BM_FrameSoftware(benchmark::State& state) {
-  auto device = platform::createOffscreenGraphicsDevice(480, 800);
-  if (!device) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  auto* sdl = static_cast<platform::SdlGraphicsDevice*>(device.get());
-  sdl->setPartialRedraw(state.range(1) != 0);
-  const int motion = int(state.range(0));
-  state.SetLabel(std::string(motion == 3 ? "play: snow + 1 flying" : motion ? "30 turning" : "1 moving") +
-                 (state.range(1) ? ", partial" : ", full"));
-  runFrames(state, *device, motion);
-  state.counters["redrawn_px"] = double(sdl->lastRedrawnPixels());
+void BM_FrameSoftware(benchmark::State& state)
+{
+    auto device = platform::createOffscreenGraphicsDevice(480, 800);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    auto* sdl = static_cast<platform::SdlGraphicsDevice*>(device.get());
+    sdl->setPartialRedraw(state.range(1) != 0);
+    const int motion = int(state.range(0));
+    state.SetLabel(std::string(motion == 3 ? "play: snow + 1 flying"
+                               : motion    ? "30 turning"
+                                           : "1 moving") +
+                   (state.range(1) ? ", partial" : ", full"));
+    runFrames(state, *device, motion);
+    state.counters["redrawn_px"] = double(sdl->lastRedrawnPixels());
 }
 // CPU is the whole process's: a GL driver such as llvmpipe rasterises on threads of its own.
 BENCHMARK(BM_FrameSoftware)
@@ -64,34 +68,36 @@ BENCHMARK(BM_FrameSoftware)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_FrameAccelerated(benchmark::State& state) {
-  auto device = platform::createAcceleratedOffscreenDevice(480, 800);
-  if (!device) {
-    state.SkipWithError("no accelerated renderer");
-    return;
-  }
-  state.SetLabel(device->name() + (state.range(0) ? ", 30 turning" : ", 1 moving"));
-  runFrames(state, *device, int(state.range(0)));
+void BM_FrameAccelerated(benchmark::State& state)
+{
+    auto device = platform::createAcceleratedOffscreenDevice(480, 800);
+    if (!device) {
+        state.SkipWithError("no accelerated renderer");
+        return;
+    }
+    state.SetLabel(device->name() + (state.range(0) ? ", 30 turning" : ", 1 moving"));
+    runFrames(state, *device, int(state.range(0)));
 }
 BENCHMARK(BM_FrameAccelerated)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Building the DrawList alone (no device): the engine's share of a frame; 3 adds the snow.
-void BM_BuildDrawListOnly(benchmark::State& state) {
-  engine::Director director(engine::Size(480, 800), 1.0f);
-  engine::Resources res(FIZZ_BENCH_RESOURCE_DIR);
-  auto built = benchscene::build(res, int(state.range(0)));
-  director.runWithScene(built.scene);
-  if (built.snow)
-    for (int i = 0; i < 300; ++i) director.stepFrame();
-  engine::DrawList list;
-  for (auto _ : state) {
-    list.clear();
-    director.drawScene(list);
-    benchmark::DoNotOptimize(list.signature());
-  }
+void BM_BuildDrawListOnly(benchmark::State& state)
+{
+    engine::Director director(engine::Size(480, 800), 1.0f);
+    engine::Resources res(FIZZ_BENCH_RESOURCE_DIR);
+    auto built = benchscene::build(res, int(state.range(0)));
+    director.runWithScene(built.scene);
+    if (built.snow)
+        for (int i = 0; i < 300; ++i) director.stepFrame();
+    engine::DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        director.drawScene(list);
+        benchmark::DoNotOptimize(list.signature());
+    }
 }
 BENCHMARK(BM_BuildDrawListOnly)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

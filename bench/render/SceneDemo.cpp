@@ -12,28 +12,36 @@
 namespace {
 
 class DemoApp : public engine::Application {
- public:
-  explicit DemoApp(int motion) : motion_(motion) {}
-  bool applicationDidFinishLaunching(engine::Services& s) override {
-    if (!s.resources || !s.director) return false;
-    built_ = benchscene::build(*s.resources, motion_);
-    s.director->runWithScene(built_.scene);
-    return true;
-  }
+public:
+    explicit DemoApp(int motion)
+        : motion_(motion)
+    {}
+    bool applicationDidFinishLaunching(engine::Services& s) override
+    {
+        if (!s.resources || !s.director) return false;
+        built_ = benchscene::build(*s.resources, motion_);
+        s.director->runWithScene(built_.scene);
+        return true;
+    }
 
- private:
-  int motion_;
-  benchscene::Built built_;
+private:
+    int motion_;
+    benchscene::Built built_;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  std::string scene = "static";
-  platform::GameOptionsHook hook;
-  hook.addOptions = [&](CLI::App& cli) {
-    cli.add_option("--scene", scene, "static, animated (30 balls turning) or flight (one ball moving)")
-        ->check(CLI::IsMember({"static", "animated", "flight"}));
-  };
-  return platform::runDesktop(argc, argv, [&] { return std::make_unique<DemoApp>(scene == "animated" ? 1 : scene == "flight" ? 2 : 0); }, hook);
+int main(int argc, char** argv)
+{
+    std::string scene = "static";
+    platform::GameOptionsHook hook;
+    hook.addOptions = [&](CLI::App& cli) {
+        cli.add_option("--scene", scene, "static, animated (30 balls turning) or flight (one ball moving)")
+            ->check(CLI::IsMember({"static", "animated", "flight"}));
+    };
+    return platform::runDesktop(
+        argc, argv,
+        [&] { return std::make_unique<DemoApp>(scene == "animated" ? 1
+                                               : scene == "flight" ? 2
+                                                                   : 0); }, hook);
 }

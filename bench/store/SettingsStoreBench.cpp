@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 // A store in a fresh folder under the temp folder (or $FIZZ_BENCH_DIR, to measure
 // another disk), removed afterwards.
 struct TempStore {
-    TempStore() {
+    TempStore()
+    {
         const char* base = std::getenv("FIZZ_BENCH_DIR");
-        std::string pattern = ((base ? fs::path(base) : fs::temp_directory_path()) / "fizz-bench-XXXXXX").string();
+        std::string pattern =
+            ((base ? fs::path(base) : fs::temp_directory_path()) / "fizz-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
         store = engine::SettingsStore::open(dir / "settings.sqlite");
@@ -31,7 +33,8 @@ struct TempStore {
         }
         store->flush();
     }
-    ~TempStore() {
+    ~TempStore()
+    {
         store.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -42,7 +45,8 @@ struct TempStore {
 
 // The mean hides rare stalls (a checkpoint's fsync), so the worst single flush is
 // reported too ("max_us"); that is the one that could cost a frame.
-void BM_WriteIntAndFlush(benchmark::State& state) {
+void BM_WriteIntAndFlush(benchmark::State& state)
+{
     TempStore t;
     int score = 0;
     double worst = 0;
@@ -50,7 +54,9 @@ void BM_WriteIntAndFlush(benchmark::State& state) {
         auto begin = std::chrono::steady_clock::now();
         t.store->setIntegerForKey("level_score", ++score);
         t.store->flush();
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     state.counters["max_us"] = worst;
 }
@@ -58,7 +64,8 @@ BENCHMARK(BM_WriteIntAndFlush)->Unit(benchmark::kMicrosecond);
 
 // At the game's pace (a flush every frame or so, here every 2 ms) rather than back to
 // back: only the write + flush is timed. "max_us" is the worst flush of the run.
-void BM_WriteIntAndFlushPaced(benchmark::State& state) {
+void BM_WriteIntAndFlushPaced(benchmark::State& state)
+{
     TempStore t;
     int score = 0;
     double worst = 0;
@@ -66,7 +73,8 @@ void BM_WriteIntAndFlushPaced(benchmark::State& state) {
         auto begin = std::chrono::steady_clock::now();
         t.store->setIntegerForKey("level_score", ++score);
         t.store->flush();
-        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         state.SetIterationTime(us / 1e6);
         worst = std::max(worst, us);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -76,7 +84,8 @@ void BM_WriteIntAndFlushPaced(benchmark::State& state) {
 BENCHMARK(BM_WriteIntAndFlushPaced)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The end of a level writes a handful of keys and flushes once.
-void BM_WriteTenKeysAndFlush(benchmark::State& state) {
+void BM_WriteTenKeysAndFlush(benchmark::State& state)
+{
     TempStore t;
     int v = 0;
     for (auto _ : state) {
@@ -86,7 +95,8 @@ void BM_WriteTenKeysAndFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTenKeysAndFlush)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadInt(benchmark::State& state) {
+void BM_ReadInt(benchmark::State& state)
+{
     TempStore t;
     int i = 0;
     for (auto _ : state) {
@@ -95,7 +105,8 @@ void BM_ReadInt(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInt)->Unit(benchmark::kMicrosecond);
 
-void BM_Open(benchmark::State& state) {
+void BM_Open(benchmark::State& state)
+{
     TempStore t;
     fs::path file = t.store->file();
     t.store.reset();

@@ -8,20 +8,20 @@
 namespace engine {
 
 class ActionEase : public ActionInterval {
- public:
-  void start(Node& target) override;
-  void stop() override;
-  void detachTarget() override;
-  void update(float t) override;
-  virtual float ease(float t) const = 0;
+public:
+    void start(Node& target) override;
+    void stop() override;
+    void detachTarget() override;
+    void update(float t) override;
+    virtual float ease(float t) const = 0;
 
-  const ActionIntervalPtr& inner() const { return inner_; }
+    const ActionIntervalPtr& inner() const { return inner_; }
 
- protected:
-  explicit ActionEase(ActionIntervalPtr inner);
-  ActionIntervalPtr clonedInner() const;
+protected:
+    explicit ActionEase(ActionIntervalPtr inner);
+    ActionIntervalPtr clonedInner() const;
 
-  ActionIntervalPtr inner_;
+    ActionIntervalPtr inner_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -7,23 +7,27 @@
 namespace engine {
 
 class ActionInstant : public ActionInterval {
- public:
-  void start(Node& target) override {
-    ActionInterval::start(target);
-    executed_ = false;
-  }
-  void update(float) override {
-    if (executed_ || target_ == nullptr) return;
-    executed_ = true;
-    execute();
-  }
+public:
+    void start(Node& target) override
+    {
+        ActionInterval::start(target);
+        executed_ = false;
+    }
+    void update(float) override
+    {
+        if (executed_ || target_ == nullptr) return;
+        executed_ = true;
+        execute();
+    }
 
- protected:
-  ActionInstant() : ActionInterval(0.0f) {}
-  virtual void execute() = 0;
+protected:
+    ActionInstant()
+        : ActionInterval(0.0f)
+    {}
+    virtual void execute() = 0;
 
- private:
-  bool executed_ = false;
+private:
+    bool executed_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,38 +19,41 @@ namespace engine {
 inline constexpr double kActionTimeEpsilon = 1e-6;
 
 class ActionInterval : public Action {
- public:
-  float duration() const { return static_cast<float>(duration_); }
-  // The duration as composites add it up (no float rounding of the sum).
-  double exactDuration() const { return duration_; }
-  double elapsed() const { return elapsed_; }
+public:
+    float duration() const { return static_cast<float>(duration_); }
+    // The duration as composites add it up (no float rounding of the sum).
+    double exactDuration() const { return duration_; }
+    double elapsed() const { return elapsed_; }
 
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override { return done_; }
+    void start(Node& target) override;
+    float step(float dt) override;
+    bool isDone() const override { return done_; }
 
-  // Progress t in 0..1 (eases may go slightly outside it). Also called directly by the
-  // action that wraps this one (an ease, a sequence).
-  virtual void update(float t) = 0;
-  // Brings the action to `time` seconds after its start (clamped by composites to
-  // 0..duration). Default: update(time / duration), exactly update(1) at the end.
-  virtual void advanceTo(double time);
+    // Progress t in 0..1 (eases may go slightly outside it). Also called directly by the
+    // action that wraps this one (an ease, a sequence).
+    virtual void update(float t) = 0;
+    // Brings the action to `time` seconds after its start (clamped by composites to
+    // 0..duration). Default: update(time / duration), exactly update(1) at the end.
+    virtual void advanceTo(double time);
 
-  std::shared_ptr<ActionInterval> cloneInterval() const {
-    return std::static_pointer_cast<ActionInterval>(clone());
-  }
+    std::shared_ptr<ActionInterval> cloneInterval() const
+    {
+        return std::static_pointer_cast<ActionInterval>(clone());
+    }
 
- protected:
-  explicit ActionInterval(float duration) : duration_(duration > 0.0f ? duration : 0.0) {}
-  // For composites whose duration is known only after construction.
-  void setDuration(double d) { duration_ = d > 0.0 ? d : 0.0; }
+protected:
+    explicit ActionInterval(float duration)
+        : duration_(duration > 0.0f ? duration : 0.0)
+    {}
+    // For composites whose duration is known only after construction.
+    void setDuration(double d) { duration_ = d > 0.0 ? d : 0.0; }
 
- private:
-  double duration_;
-  double elapsed_ = 0.0;
-  bool done_ = false;
+private:
+    double duration_;
+    double elapsed_ = 0.0;
+    bool done_ = false;
 };
 
 using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
 
-}  // namespace engine
+} // namespace engine

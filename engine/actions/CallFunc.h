@@ -9,16 +9,21 @@
 namespace engine {
 
 class CallFunc : public ActionInstant {
- public:
-  explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
-  static std::shared_ptr<CallFunc> create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
-  std::shared_ptr<Action> clone() const override { return create(fn_); }
+public:
+    explicit CallFunc(std::function<void()> fn)
+        : fn_(std::move(fn))
+    {}
+    static std::shared_ptr<CallFunc> create(std::function<void()> fn)
+    {
+        return std::make_shared<CallFunc>(std::move(fn));
+    }
+    std::shared_ptr<Action> clone() const override { return create(fn_); }
 
- protected:
-  void execute() override;
+protected:
+    void execute() override;
 
- private:
-  std::function<void()> fn_;
+private:
+    std::function<void()> fn_;
 };
 
-}  // namespace engine
+} // namespace engine

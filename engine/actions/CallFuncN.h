@@ -9,18 +9,21 @@
 namespace engine {
 
 class CallFuncN : public ActionInstant {
- public:
-  explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
-  static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn) {
-    return std::make_shared<CallFuncN>(std::move(fn));
-  }
-  std::shared_ptr<Action> clone() const override { return create(fn_); }
+public:
+    explicit CallFuncN(std::function<void(Node*)> fn)
+        : fn_(std::move(fn))
+    {}
+    static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn)
+    {
+        return std::make_shared<CallFuncN>(std::move(fn));
+    }
+    std::shared_ptr<Action> clone() const override { return create(fn_); }
 
- protected:
-  void execute() override;
+protected:
+    void execute() override;
 
- private:
-  std::function<void(Node*)> fn_;
+private:
+    std::function<void(Node*)> fn_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,11 +6,13 @@
 namespace engine {
 
 class DelayTime : public ActionInterval {
- public:
-  explicit DelayTime(float duration) : ActionInterval(duration) {}
-  static std::shared_ptr<DelayTime> create(float duration) { return std::make_shared<DelayTime>(duration); }
-  void update(float) override {}
-  std::shared_ptr<Action> clone() const override { return create(duration()); }
+public:
+    explicit DelayTime(float duration)
+        : ActionInterval(duration)
+    {}
+    static std::shared_ptr<DelayTime> create(float duration) { return std::make_shared<DelayTime>(duration); }
+    void update(float) override {}
+    std::shared_ptr<Action> clone() const override { return create(duration()); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,11 +6,16 @@
 namespace engine {
 
 class EaseBackInOut : public ActionEase {
- public:
-  explicit EaseBackInOut(ActionIntervalPtr inner) : ActionEase(std::move(inner)) {}
-  static std::shared_ptr<EaseBackInOut> create(ActionIntervalPtr inner) { return std::make_shared<EaseBackInOut>(std::move(inner)); }
-  float ease(float t) const override;
-  std::shared_ptr<Action> clone() const override { return create(clonedInner()); }
+public:
+    explicit EaseBackInOut(ActionIntervalPtr inner)
+        : ActionEase(std::move(inner))
+    {}
+    static std::shared_ptr<EaseBackInOut> create(ActionIntervalPtr inner)
+    {
+        return std::make_shared<EaseBackInOut>(std::move(inner));
+    }
+    float ease(float t) const override;
+    std::shared_ptr<Action> clone() const override { return create(clonedInner()); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,17 +6,21 @@
 namespace engine {
 
 class EaseInOut : public ActionEase {
- public:
-  EaseInOut(ActionIntervalPtr inner, float rate) : ActionEase(std::move(inner)), rate_(rate) {}
-  static std::shared_ptr<EaseInOut> create(ActionIntervalPtr inner, float rate) {
-    return std::make_shared<EaseInOut>(std::move(inner), rate);
-  }
-  float ease(float t) const override;
-  std::shared_ptr<Action> clone() const override { return create(clonedInner(), rate_); }
-  float rate() const { return rate_; }
+public:
+    EaseInOut(ActionIntervalPtr inner, float rate)
+        : ActionEase(std::move(inner))
+        , rate_(rate)
+    {}
+    static std::shared_ptr<EaseInOut> create(ActionIntervalPtr inner, float rate)
+    {
+        return std::make_shared<EaseInOut>(std::move(inner), rate);
+    }
+    float ease(float t) const override;
+    std::shared_ptr<Action> clone() const override { return create(clonedInner(), rate_); }
+    float rate() const { return rate_; }
 
- private:
-  float rate_;
+private:
+    float rate_;
 };
 
-}  // namespace engine
+} // namespace engine

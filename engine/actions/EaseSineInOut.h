@@ -6,11 +6,16 @@
 namespace engine {
 
 class EaseSineInOut : public ActionEase {
- public:
-  explicit EaseSineInOut(ActionIntervalPtr inner) : ActionEase(std::move(inner)) {}
-  static std::shared_ptr<EaseSineInOut> create(ActionIntervalPtr inner) { return std::make_shared<EaseSineInOut>(std::move(inner)); }
-  float ease(float t) const override;
-  std::shared_ptr<Action> clone() const override { return create(clonedInner()); }
+public:
+    explicit EaseSineInOut(ActionIntervalPtr inner)
+        : ActionEase(std::move(inner))
+    {}
+    static std::shared_ptr<EaseSineInOut> create(ActionIntervalPtr inner)
+    {
+        return std::make_shared<EaseSineInOut>(std::move(inner));
+    }
+    float ease(float t) const override;
+    std::shared_ptr<Action> clone() const override { return create(clonedInner()); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -7,10 +7,12 @@
 namespace engine {
 
 class FadeIn : public FadeTo {
- public:
-  explicit FadeIn(float duration) : FadeTo(duration, 0, 255) {}
-  static std::shared_ptr<FadeIn> create(float duration) { return std::make_shared<FadeIn>(duration); }
-  std::shared_ptr<Action> clone() const override { return create(duration()); }
+public:
+    explicit FadeIn(float duration)
+        : FadeTo(duration, 0, 255)
+    {}
+    static std::shared_ptr<FadeIn> create(float duration) { return std::make_shared<FadeIn>(duration); }
+    std::shared_ptr<Action> clone() const override { return create(duration()); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -7,10 +7,12 @@
 namespace engine {
 
 class FadeOut : public FadeTo {
- public:
-  explicit FadeOut(float duration) : FadeTo(duration, 255, 0) {}
-  static std::shared_ptr<FadeOut> create(float duration) { return std::make_shared<FadeOut>(duration); }
-  std::shared_ptr<Action> clone() const override { return create(duration()); }
+public:
+    explicit FadeOut(float duration)
+        : FadeTo(duration, 255, 0)
+    {}
+    static std::shared_ptr<FadeOut> create(float duration) { return std::make_shared<FadeOut>(duration); }
+    std::shared_ptr<Action> clone() const override { return create(duration()); }
 };
 
-}  // namespace engine
+} // namespace engine

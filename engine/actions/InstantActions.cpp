@@ -15,25 +15,28 @@ namespace {
 // Keeps the node alive while a call-back runs: it may remove the node from its parent.
 std::shared_ptr<Node> keepAlive(Node* node) { return node ? node->weak_from_this().lock() : nullptr; }
 
-}  // namespace
+} // namespace
 
-void CallFunc::execute() {
-  auto keep = keepAlive(target_);
-  if (fn_) fn_();
+void CallFunc::execute()
+{
+    auto keep = keepAlive(target_);
+    if (fn_) fn_();
 }
 
-void CallFuncN::execute() {
-  auto keep = keepAlive(target_);
-  if (fn_) fn_(target_);
+void CallFuncN::execute()
+{
+    auto keep = keepAlive(target_);
+    if (fn_) fn_(target_);
 }
 
 void Show::execute() { target_->setVisible(true); }
 
 void Hide::execute() { target_->setVisible(false); }
 
-void RemoveSelf::execute() {
-  auto keep = keepAlive(target_);
-  target_->removeFromParent(cleanup_);
+void RemoveSelf::execute()
+{
+    auto keep = keepAlive(target_);
+    target_->removeFromParent(cleanup_);
 }
 
-}  // namespace engine
+} // namespace engine

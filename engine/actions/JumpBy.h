@@ -7,21 +7,26 @@
 namespace engine {
 
 class JumpBy : public RelativeMove {
- public:
-  JumpBy(float duration, Vec2 offset, float height, int jumps)
-      : RelativeMove(duration), delta_(offset), height_(height), jumps_(jumps > 0 ? jumps : 1) {}
-  static std::shared_ptr<JumpBy> create(float duration, Vec2 offset, float height, int jumps) {
-    return std::make_shared<JumpBy>(duration, offset, height, jumps);
-  }
-  std::shared_ptr<Action> clone() const override { return create(duration(), delta_, height_, jumps_); }
-  std::shared_ptr<JumpBy> reverse() const { return create(duration(), -delta_, height_, jumps_); }
+public:
+    JumpBy(float duration, Vec2 offset, float height, int jumps)
+        : RelativeMove(duration)
+        , delta_(offset)
+        , height_(height)
+        , jumps_(jumps > 0 ? jumps : 1)
+    {}
+    static std::shared_ptr<JumpBy> create(float duration, Vec2 offset, float height, int jumps)
+    {
+        return std::make_shared<JumpBy>(duration, offset, height, jumps);
+    }
+    std::shared_ptr<Action> clone() const override { return create(duration(), delta_, height_, jumps_); }
+    std::shared_ptr<JumpBy> reverse() const { return create(duration(), -delta_, height_, jumps_); }
 
- protected:
-  Vec2 offsetAt(float t) const override;
+protected:
+    Vec2 offsetAt(float t) const override;
 
-  Vec2 delta_;
-  float height_;
-  int jumps_;
+    Vec2 delta_;
+    float height_;
+    int jumps_;
 };
 
-}  // namespace engine
+} // namespace engine

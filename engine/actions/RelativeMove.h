@@ -10,17 +10,19 @@
 namespace engine {
 
 class RelativeMove : public ActionInterval {
- public:
-  void start(Node& target) override;
-  void update(float t) override;
+public:
+    void start(Node& target) override;
+    void update(float t) override;
 
- protected:
-  explicit RelativeMove(float duration) : ActionInterval(duration) {}
-  // Offset from the start at progress t: zero at 0, the whole offset exactly at 1.
-  virtual Vec2 offsetAt(float t) const = 0;
+protected:
+    explicit RelativeMove(float duration)
+        : ActionInterval(duration)
+    {}
+    // Offset from the start at progress t: zero at 0, the whole offset exactly at 1.
+    virtual Vec2 offsetAt(float t) const = 0;
 
-  Vec2 start_;     // where the path begins, shifted by the node's other moves
-  Vec2 previous_;  // where this move last put the node
+    Vec2 start_;    // where the path begins, shifted by the node's other moves
+    Vec2 previous_; // where this move last put the node
 };
 
-}  // namespace engine
+} // namespace engine

@@ -7,16 +7,21 @@
 namespace engine {
 
 class RemoveSelf : public ActionInstant {
- public:
-  explicit RemoveSelf(bool cleanup = true) : cleanup_(cleanup) {}
-  static std::shared_ptr<RemoveSelf> create(bool cleanup = true) { return std::make_shared<RemoveSelf>(cleanup); }
-  std::shared_ptr<Action> clone() const override { return create(cleanup_); }
+public:
+    explicit RemoveSelf(bool cleanup = true)
+        : cleanup_(cleanup)
+    {}
+    static std::shared_ptr<RemoveSelf> create(bool cleanup = true)
+    {
+        return std::make_shared<RemoveSelf>(cleanup);
+    }
+    std::shared_ptr<Action> clone() const override { return create(cleanup_); }
 
- protected:
-  void execute() override;
+protected:
+    void execute() override;
 
- private:
-  bool cleanup_;
+private:
+    bool cleanup_;
 };
 
-}  // namespace engine
+} // namespace engine

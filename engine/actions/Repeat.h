@@ -8,25 +8,26 @@
 namespace engine {
 
 class Repeat : public ActionComposite {
- public:
-  Repeat(ActionIntervalPtr action, unsigned times);
-  static std::shared_ptr<Repeat> create(ActionIntervalPtr action, unsigned times) {
-    return std::make_shared<Repeat>(std::move(action), times);
-  }
+public:
+    Repeat(ActionIntervalPtr action, unsigned times);
+    static std::shared_ptr<Repeat> create(ActionIntervalPtr action, unsigned times)
+    {
+        return std::make_shared<Repeat>(std::move(action), times);
+    }
 
-  void start(Node& target) override;
-  void stop() override;
-  void advanceTo(double time) override;
-  std::shared_ptr<Action> clone() const override;
+    void start(Node& target) override;
+    void stop() override;
+    void advanceTo(double time) override;
+    std::shared_ptr<Action> clone() const override;
 
-  unsigned completed() const { return completed_; }
+    unsigned completed() const { return completed_; }
 
- private:
-  ActionInterval& inner() const { return *parts_.front(); }
+private:
+    ActionInterval& inner() const { return *parts_.front(); }
 
-  unsigned times_;
-  unsigned completed_ = 0;
-  bool innerStarted_ = false;
+    unsigned times_;
+    unsigned completed_ = 0;
+    bool innerStarted_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

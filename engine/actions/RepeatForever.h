@@ -7,23 +7,26 @@
 namespace engine {
 
 class RepeatForever : public Action {
- public:
-  explicit RepeatForever(ActionIntervalPtr action) : inner_(std::move(action)) {}
-  static std::shared_ptr<RepeatForever> create(ActionIntervalPtr action) {
-    return std::make_shared<RepeatForever>(std::move(action));
-  }
+public:
+    explicit RepeatForever(ActionIntervalPtr action)
+        : inner_(std::move(action))
+    {}
+    static std::shared_ptr<RepeatForever> create(ActionIntervalPtr action)
+    {
+        return std::make_shared<RepeatForever>(std::move(action));
+    }
 
-  void start(Node& target) override;
-  float step(float dt) override;
-  bool isDone() const override { return false; }
-  void stop() override;
-  void detachTarget() override;
-  std::shared_ptr<Action> clone() const override;
+    void start(Node& target) override;
+    float step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+    void detachTarget() override;
+    std::shared_ptr<Action> clone() const override;
 
-  const ActionIntervalPtr& inner() const { return inner_; }
+    const ActionIntervalPtr& inner() const { return inner_; }
 
- private:
-  ActionIntervalPtr inner_;
+private:
+    ActionIntervalPtr inner_;
 };
 
-}  // namespace engine
+} // namespace engine

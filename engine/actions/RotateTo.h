@@ -8,18 +8,22 @@
 namespace engine {
 
 class RotateTo : public ActionInterval {
- public:
-  RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
-  static std::shared_ptr<RotateTo> create(float duration, float degrees) {
-    return std::make_shared<RotateTo>(duration, degrees);
-  }
-  void start(Node& target) override;
-  void update(float t) override;
-  std::shared_ptr<Action> clone() const override { return create(duration(), end_); }
+public:
+    RotateTo(float duration, float degrees)
+        : ActionInterval(duration)
+        , end_(degrees)
+    {}
+    static std::shared_ptr<RotateTo> create(float duration, float degrees)
+    {
+        return std::make_shared<RotateTo>(duration, degrees);
+    }
+    void start(Node& target) override;
+    void update(float t) override;
+    std::shared_ptr<Action> clone() const override { return create(duration(), end_); }
 
- private:
-  float start_ = 0;
-  float end_;
+private:
+    float start_ = 0;
+    float end_;
 };
 
-}  // namespace engine
+} // namespace engine

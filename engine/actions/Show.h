@@ -6,12 +6,12 @@
 namespace engine {
 
 class Show : public ActionInstant {
- public:
-  static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
-  std::shared_ptr<Action> clone() const override { return create(); }
+public:
+    static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
+    std::shared_ptr<Action> clone() const override { return create(); }
 
- protected:
-  void execute() override;
+protected:
+    void execute() override;
 };
 
-}  // namespace engine
+} // namespace engine

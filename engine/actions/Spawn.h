@@ -9,24 +9,26 @@
 namespace engine {
 
 class Spawn : public ActionComposite {
- public:
-  explicit Spawn(std::vector<ActionIntervalPtr> actions);
-  static std::shared_ptr<Spawn> create(std::vector<ActionIntervalPtr> actions) {
-    return std::make_shared<Spawn>(std::move(actions));
-  }
-  template <class... A>
+public:
+    explicit Spawn(std::vector<ActionIntervalPtr> actions);
+    static std::shared_ptr<Spawn> create(std::vector<ActionIntervalPtr> actions)
+    {
+        return std::make_shared<Spawn>(std::move(actions));
+    }
+    template <class... A>
     requires IntervalActionList<A...>
-  static std::shared_ptr<Spawn> create(A&&... actions) {
-    return create(listOf(std::forward<A>(actions)...));
-  }
+    static std::shared_ptr<Spawn> create(A&&... actions)
+    {
+        return create(listOf(std::forward<A>(actions)...));
+    }
 
-  void start(Node& target) override;
-  void stop() override;
-  void advanceTo(double time) override;
-  std::shared_ptr<Action> clone() const override;
+    void start(Node& target) override;
+    void stop() override;
+    void advanceTo(double time) override;
+    std::shared_ptr<Action> clone() const override;
 
- private:
-  std::vector<char> finished_;
+private:
+    std::vector<char> finished_;
 };
 
-}  // namespace engine
+} // namespace engine

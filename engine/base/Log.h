@@ -8,4 +8,4 @@ __attribute__((format(printf, 1, 2)))
 #endif
 void log(const char* fmt, ...);
 
-}  // namespace engine
+} // namespace engine

@@ -13,24 +13,24 @@ namespace engine {
 class Sprite;
 
 class Animate : public ActionInterval {
- public:
-  explicit Animate(AnimationPtr animation);
-  static std::shared_ptr<Animate> create(AnimationPtr animation);
+public:
+    explicit Animate(AnimationPtr animation);
+    static std::shared_ptr<Animate> create(AnimationPtr animation);
 
-  void start(Node& target) override;
-  void update(float t) override;
-  void stop() override;
-  std::shared_ptr<Action> clone() const override;
+    void start(Node& target) override;
+    void update(float t) override;
+    void stop() override;
+    std::shared_ptr<Action> clone() const override;
 
-  const AnimationPtr& animation() const { return animation_; }
+    const AnimationPtr& animation() const { return animation_; }
 
- private:
-  void show(std::size_t index);
+private:
+    void show(std::size_t index);
 
-  AnimationPtr animation_;
-  Sprite* sprite_ = nullptr;
-  SpriteFramePtr original_;
-  std::size_t shown_ = static_cast<std::size_t>(-1);
+    AnimationPtr animation_;
+    Sprite* sprite_ = nullptr;
+    SpriteFramePtr original_;
+    std::size_t shown_ = static_cast<std::size_t>(-1);
 };
 
-}  // namespace engine
+} // namespace engine

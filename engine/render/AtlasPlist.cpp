@@ -12,137 +12,163 @@ namespace {
 using tinyxml2::XMLElement;
 
 // "{{x,y},{w,h}}" and "{x,y}": read the numbers in order, ignoring braces and commas.
-int readNumbers(const char* text, float* out, int max) {
-  if (!text) return 0;
-  int n = 0;
-  const char* p = text;
-  while (*p && n < max) {
-    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-      char* end = nullptr;
-      const float v = std::strtof(p, &end);
-      if (end == p) return n;
-      out[n++] = v;
-      p = end;
-    } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') {
-      ++p;
-    } else {
-      return n;
+int readNumbers(const char* text, float* out, int max)
+{
+    if (!text) return 0;
+    int n = 0;
+    const char* p = text;
+    while (*p && n < max) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            const float v = std::strtof(p, &end);
+            if (end == p) return n;
+            out[n++] = v;
+            p = end;
+        } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t' || *p == '\n' ||
+                   *p == '\r') {
+            ++p;
+        } else {
+            return n;
+        }
     }
-  }
-  return n;
+    return n;
 }
 
-const XMLElement* dictValue(const XMLElement* dict, const char* key) {
-  for (const XMLElement* k = dict ? dict->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
-    if (k->GetText() && std::strcmp(k->GetText(), key) == 0) return k->NextSiblingElement();
-  }
-  return nullptr;
+const XMLElement* dictValue(const XMLElement* dict, const char* key)
+{
+    for (const XMLElement* k = dict ? dict->FirstChildElement("key") : nullptr; k;
+         k = k->NextSiblingElement("key")) {
+        if (k->GetText() && std::strcmp(k->GetText(), key) == 0) return k->NextSiblingElement();
+    }
+    return nullptr;
 }
 
 const char* textOf(const XMLElement* e) { return e && e->GetText() ? e->GetText() : ""; }
 
 bool boolOf(const XMLElement* e) { return e && std::strcmp(e->Name(), "true") == 0; }
 
-bool numberOf(const XMLElement* e, float& out) {
-  if (!e) return false;
-  if (std::strcmp(e->Name(), "integer") != 0 && std::strcmp(e->Name(), "real") != 0 &&
-      std::strcmp(e->Name(), "string") != 0)
-    return false;
-  char* end = nullptr;
-  const char* t = textOf(e);
-  out = std::strtof(t, &end);
-  return end != t;
+bool numberOf(const XMLElement* e, float& out)
+{
+    if (!e) return false;
+    if (std::strcmp(e->Name(), "integer") != 0 && std::strcmp(e->Name(), "real") != 0 &&
+        std::strcmp(e->Name(), "string") != 0)
+        return false;
+    char* end = nullptr;
+    const char* t = textOf(e);
+    out = std::strtof(t, &end);
+    return end != t;
 }
 
-bool readFrame(const char* name, const XMLElement* d, int format, AtlasFrameData& f) {
-  f.name = name;
-  float v[4];
-  if (format == 3) {
-    if (readNumbers(textOf(dictValue(d, "textureRect")), v, 4) != 4) return false;
-    f.x = int(v[0]); f.y = int(v[1]); f.width = int(v[2]); f.height = int(v[3]);
-    if (readNumbers(textOf(dictValue(d, "spriteOffset")), v, 2) == 2) { f.offsetX = v[0]; f.offsetY = v[1]; }
-    f.rotated = boolOf(dictValue(d, "textureRotated"));
-    if (readNumbers(textOf(dictValue(d, "spriteSourceSize")), v, 2) == 2) {
-      f.sourceWidth = int(v[0]); f.sourceHeight = int(v[1]);
+bool readFrame(const char* name, const XMLElement* d, int format, AtlasFrameData& f)
+{
+    f.name = name;
+    float v[4];
+    if (format == 3) {
+        if (readNumbers(textOf(dictValue(d, "textureRect")), v, 4) != 4) return false;
+        f.x = int(v[0]);
+        f.y = int(v[1]);
+        f.width = int(v[2]);
+        f.height = int(v[3]);
+        if (readNumbers(textOf(dictValue(d, "spriteOffset")), v, 2) == 2) {
+            f.offsetX = v[0];
+            f.offsetY = v[1];
+        }
+        f.rotated = boolOf(dictValue(d, "textureRotated"));
+        if (readNumbers(textOf(dictValue(d, "spriteSourceSize")), v, 2) == 2) {
+            f.sourceWidth = int(v[0]);
+            f.sourceHeight = int(v[1]);
+        }
+        if (readNumbers(textOf(dictValue(d, "spriteSize")), v, 2) == 2) {
+            // spriteSize is the trimmed size; it wins over the rect's when they differ.
+            f.width = int(v[0]);
+            f.height = int(v[1]);
+        }
+        if (const XMLElement* a = dictValue(d, "aliases"); a && std::strcmp(a->Name(), "array") == 0) {
+            for (const XMLElement* s = a->FirstChildElement("string"); s; s = s->NextSiblingElement("string"))
+                if (s->GetText()) f.aliases.emplace_back(s->GetText());
+        }
+    } else {
+        if (readNumbers(textOf(dictValue(d, "frame")), v, 4) != 4) return false;
+        f.x = int(v[0]);
+        f.y = int(v[1]);
+        f.width = int(v[2]);
+        f.height = int(v[3]);
+        if (readNumbers(textOf(dictValue(d, "offset")), v, 2) == 2) {
+            f.offsetX = v[0];
+            f.offsetY = v[1];
+        }
+        f.rotated = boolOf(dictValue(d, "rotated"));
+        if (readNumbers(textOf(dictValue(d, "sourceSize")), v, 2) == 2) {
+            f.sourceWidth = int(v[0]);
+            f.sourceHeight = int(v[1]);
+        }
     }
-    if (readNumbers(textOf(dictValue(d, "spriteSize")), v, 2) == 2) {
-      // spriteSize is the trimmed size; it wins over the rect's when they differ.
-      f.width = int(v[0]); f.height = int(v[1]);
+    if (f.width < 0 || f.height < 0 || f.x < 0 || f.y < 0) return false;
+    if (f.sourceWidth <= 0 || f.sourceHeight <= 0) {
+        f.sourceWidth = f.width;
+        f.sourceHeight = f.height;
     }
-    if (const XMLElement* a = dictValue(d, "aliases"); a && std::strcmp(a->Name(), "array") == 0) {
-      for (const XMLElement* s = a->FirstChildElement("string"); s; s = s->NextSiblingElement("string"))
-        if (s->GetText()) f.aliases.emplace_back(s->GetText());
-    }
-  } else {
-    if (readNumbers(textOf(dictValue(d, "frame")), v, 4) != 4) return false;
-    f.x = int(v[0]); f.y = int(v[1]); f.width = int(v[2]); f.height = int(v[3]);
-    if (readNumbers(textOf(dictValue(d, "offset")), v, 2) == 2) { f.offsetX = v[0]; f.offsetY = v[1]; }
-    f.rotated = boolOf(dictValue(d, "rotated"));
-    if (readNumbers(textOf(dictValue(d, "sourceSize")), v, 2) == 2) {
-      f.sourceWidth = int(v[0]); f.sourceHeight = int(v[1]);
-    }
-  }
-  if (f.width < 0 || f.height < 0 || f.x < 0 || f.y < 0) return false;
-  if (f.sourceWidth <= 0 || f.sourceHeight <= 0) { f.sourceWidth = f.width; f.sourceHeight = f.height; }
-  return true;
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-bool parseAtlasPlist(const std::string& xml, AtlasData& out, std::string& error, std::vector<std::string>* warnings) {
-  tinyxml2::XMLDocument doc;
-  if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    error = std::string("malformed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "");
-    return false;
-  }
-  const XMLElement* plist = doc.FirstChildElement("plist");
-  const XMLElement* root = plist ? plist->FirstChildElement("dict") : nullptr;
-  if (!root) {
-    error = "not a property list";
-    return false;
-  }
-  const XMLElement* frames = dictValue(root, "frames");
-  if (!frames || std::strcmp(frames->Name(), "dict") != 0) {
-    error = "no frames dictionary";
-    return false;
-  }
-  AtlasData data;
-  const XMLElement* meta = dictValue(root, "metadata");
-  if (meta) {
-    float f = 0;
-    if (numberOf(dictValue(meta, "format"), f)) data.format = int(f);
-    const char* tex = textOf(dictValue(meta, "realTextureFileName"));
-    if (!*tex) tex = textOf(dictValue(meta, "textureFileName"));
-    data.textureFileName = tex;
-    float v[2];
-    if (readNumbers(textOf(dictValue(meta, "size")), v, 2) == 2) {
-      data.textureWidth = int(v[0]);
-      data.textureHeight = int(v[1]);
+bool parseAtlasPlist(const std::string& xml, AtlasData& out, std::string& error,
+                     std::vector<std::string>* warnings)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        error = std::string("malformed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "");
+        return false;
     }
-    if (numberOf(dictValue(meta, "scale"), f) && f > 0) data.scale = f;
-  }
-  if (data.format != 2 && data.format != 3) {
-    // Format 0/1 atlases are not produced by our tools; frame keys of format 2 are the fallback.
-    if (data.format != 0 && data.format != 1) {
-      error = "unsupported atlas format " + std::to_string(data.format);
-      return false;
+    const XMLElement* plist = doc.FirstChildElement("plist");
+    const XMLElement* root = plist ? plist->FirstChildElement("dict") : nullptr;
+    if (!root) {
+        error = "not a property list";
+        return false;
     }
-  }
-  for (const XMLElement* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-    const XMLElement* d = k->NextSiblingElement();
-    if (!k->GetText() || !d || std::strcmp(d->Name(), "dict") != 0) {
-      if (warnings) warnings->push_back(k->GetText() ? k->GetText() : "(unnamed frame)");
-      continue;
+    const XMLElement* frames = dictValue(root, "frames");
+    if (!frames || std::strcmp(frames->Name(), "dict") != 0) {
+        error = "no frames dictionary";
+        return false;
     }
-    AtlasFrameData f;
-    if (!readFrame(k->GetText(), d, data.format, f)) {
-      if (warnings) warnings->push_back(k->GetText());
-      continue;
+    AtlasData data;
+    const XMLElement* meta = dictValue(root, "metadata");
+    if (meta) {
+        float f = 0;
+        if (numberOf(dictValue(meta, "format"), f)) data.format = int(f);
+        const char* tex = textOf(dictValue(meta, "realTextureFileName"));
+        if (!*tex) tex = textOf(dictValue(meta, "textureFileName"));
+        data.textureFileName = tex;
+        float v[2];
+        if (readNumbers(textOf(dictValue(meta, "size")), v, 2) == 2) {
+            data.textureWidth = int(v[0]);
+            data.textureHeight = int(v[1]);
+        }
+        if (numberOf(dictValue(meta, "scale"), f) && f > 0) data.scale = f;
     }
-    data.frames.push_back(std::move(f));
-  }
-  out = std::move(data);
-  return true;
+    if (data.format != 2 && data.format != 3) {
+        // Format 0/1 atlases are not produced by our tools; frame keys of format 2 are the fallback.
+        if (data.format != 0 && data.format != 1) {
+            error = "unsupported atlas format " + std::to_string(data.format);
+            return false;
+        }
+    }
+    for (const XMLElement* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+        const XMLElement* d = k->NextSiblingElement();
+        if (!k->GetText() || !d || std::strcmp(d->Name(), "dict") != 0) {
+            if (warnings) warnings->push_back(k->GetText() ? k->GetText() : "(unnamed frame)");
+            continue;
+        }
+        AtlasFrameData f;
+        if (!readFrame(k->GetText(), d, data.format, f)) {
+            if (warnings) warnings->push_back(k->GetText());
+            continue;
+        }
+        data.frames.push_back(std::move(f));
+    }
+    out = std::move(data);
+    return true;
 }
 
-}  // namespace engine
+} // namespace engine

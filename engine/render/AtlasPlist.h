@@ -8,20 +8,20 @@
 namespace engine {
 
 struct AtlasFrameData {
-  std::string name;
-  int x = 0, y = 0, width = 0, height = 0;   // rectangle in the atlas image (unrotated size)
-  float offsetX = 0, offsetY = 0;            // centre of the trimmed rect relative to the source centre, y up
-  bool rotated = false;                      // stored turned 90° clockwise in the atlas
-  int sourceWidth = 0, sourceHeight = 0;     // untrimmed size
-  std::vector<std::string> aliases;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0; // rectangle in the atlas image (unrotated size)
+    float offsetX = 0, offsetY = 0;          // centre of the trimmed rect relative to the source centre, y up
+    bool rotated = false;                    // stored turned 90° clockwise in the atlas
+    int sourceWidth = 0, sourceHeight = 0;   // untrimmed size
+    std::vector<std::string> aliases;
 };
 
 struct AtlasData {
-  int format = 0;
-  std::string textureFileName;               // as the metadata names it (may be empty)
-  int textureWidth = 0, textureHeight = 0;   // metadata "size", 0 when absent
-  std::optional<float> scale;                // metadata "scale", when present
-  std::vector<AtlasFrameData> frames;
+    int format = 0;
+    std::string textureFileName;             // as the metadata names it (may be empty)
+    int textureWidth = 0, textureHeight = 0; // metadata "size", 0 when absent
+    std::optional<float> scale;              // metadata "scale", when present
+    std::vector<AtlasFrameData> frames;
 };
 
 // Parses the XML text of an atlas. Returns false with a reason on malformed input;
@@ -29,4 +29,4 @@ struct AtlasData {
 bool parseAtlasPlist(const std::string& xml, AtlasData& out, std::string& error,
                      std::vector<std::string>* warnings = nullptr);
 
-}  // namespace engine
+} // namespace engine

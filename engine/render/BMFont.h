@@ -11,13 +11,13 @@
 namespace engine {
 
 struct BMFont {
-  std::string file;
-  BMFontData data;
-  std::vector<TexturePtr> pages;
-  float scale = 1.0f;   // page pixels per point
-  bool valid() const { return !pages.empty() && pages[0] && pages[0]->valid(); }
+    std::string file;
+    BMFontData data;
+    std::vector<TexturePtr> pages;
+    float scale = 1.0f; // page pixels per point
+    bool valid() const { return !pages.empty() && pages[0] && pages[0]->valid(); }
 };
 
 using BMFontPtr = std::shared_ptr<const BMFont>;
 
-}  // namespace engine
+} // namespace engine

@@ -16,40 +16,40 @@ class Director;
 class GraphicsDevice;
 
 class FrameRenderer {
- public:
-  // Installs itself as the director's frame drawer (and removes itself when destroyed).
-  FrameRenderer(Director& director, GraphicsDevice* device);
-  ~FrameRenderer();
-  FrameRenderer(const FrameRenderer&) = delete;
-  FrameRenderer& operator=(const FrameRenderer&) = delete;
+public:
+    // Installs itself as the director's frame drawer (and removes itself when destroyed).
+    FrameRenderer(Director& director, GraphicsDevice* device);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-  // Builds the frame; submits and presents it unless nothing changed.
-  void drawFrame();
-  // The next frame is submitted even if it equals the last one (e.g. after an expose).
-  void invalidate();
+    // Builds the frame; submits and presents it unless nothing changed.
+    void drawFrame();
+    // The next frame is submitted even if it equals the last one (e.g. after an expose).
+    void invalidate();
 
-  const DrawList& lastFrame() const { return list_; }
-  bool lastFrameSubmitted() const { return lastSubmitted_; }
-  std::uint64_t framesSubmitted() const { return submitted_; }
-  std::uint64_t framesSkipped() const { return skipped_; }
-  GraphicsDevice* device() const { return device_; }
+    const DrawList& lastFrame() const { return list_; }
+    bool lastFrameSubmitted() const { return lastSubmitted_; }
+    std::uint64_t framesSubmitted() const { return submitted_; }
+    std::uint64_t framesSkipped() const { return skipped_; }
+    GraphicsDevice* device() const { return device_; }
 
-  // Appends the statistics digits for the given values (exposed for tests).
-  static void addStatsOverlay(DrawList& list, float fps, float msPerFrame);
+    // Appends the statistics digits for the given values (exposed for tests).
+    static void addStatsOverlay(DrawList& list, float fps, float msPerFrame);
 
- private:
-  Director& director_;
-  GraphicsDevice* device_;
-  DrawList list_;
-  std::uint64_t lastSignature_ = 0;
-  bool haveLast_ = false;
-  bool lastSubmitted_ = false;
-  std::uint64_t submitted_ = 0, skipped_ = 0;
-  // Statistics, refreshed twice a second so the overlay does not force every frame.
-  std::chrono::steady_clock::time_point statsStart_;
-  unsigned statsFrames_ = 0;
-  double statsWorkMs_ = 0;
-  float shownFps_ = 0, shownMs_ = 0;
+private:
+    Director& director_;
+    GraphicsDevice* device_;
+    DrawList list_;
+    std::uint64_t lastSignature_ = 0;
+    bool haveLast_ = false;
+    bool lastSubmitted_ = false;
+    std::uint64_t submitted_ = 0, skipped_ = 0;
+    // Statistics, refreshed twice a second so the overlay does not force every frame.
+    std::chrono::steady_clock::time_point statsStart_;
+    unsigned statsFrames_ = 0;
+    double statsWorkMs_ = 0;
+    float shownFps_ = 0, shownMs_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

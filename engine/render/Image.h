@@ -10,13 +10,13 @@
 namespace engine {
 
 struct Image {
-  int width = 0;
-  int height = 0;
-  bool premultiplied = false;          // colour already multiplied by alpha
-  std::vector<std::uint8_t> pixels;    // RGBA, 4 bytes a pixel, top row first
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;       // colour already multiplied by alpha
+    std::vector<std::uint8_t> pixels; // RGBA, 4 bytes a pixel, top row first
 
-  bool empty() const { return width <= 0 || height <= 0; }
-  static Image filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    bool empty() const { return width <= 0 || height <= 0; }
+    static Image filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 };
 
 // CCZ container (16-byte big-endian header, zlib stream) holding a PVR file.
@@ -35,4 +35,4 @@ void unpremultiply(Image& image);
 bool isPvrCczName(const std::string& path);
 bool isPvrName(const std::string& path);
 
-}  // namespace engine
+} // namespace engine

@@ -16,34 +16,34 @@ namespace engine {
 class Resources;
 
 class LabelBMFont : public Node {
- public:
-  LabelBMFont();
-  static std::shared_ptr<LabelBMFont> create(Resources& resources, const std::string& text,
-                                             const std::string& fntFile, TextAlign align = TextAlign::Left);
+public:
+    LabelBMFont();
+    static std::shared_ptr<LabelBMFont> create(Resources& resources, const std::string& text,
+                                               const std::string& fntFile, TextAlign align = TextAlign::Left);
 
-  void setString(const std::string& text);
-  const std::string& getString() const { return text_; }
-  void setAlignment(TextAlign a);
-  const BMFontPtr& font() const { return font_; }
-  void setBlendFunc(BlendFunc b) { blend_ = b; }
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setAlignment(TextAlign a);
+    const BMFontPtr& font() const { return font_; }
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
 
-  void draw(const VisitContext& ctx) override;
+    void draw(const VisitContext& ctx) override;
 
-  struct Glyph {
-    float x0, y0, x1, y1;   // in the label's space (points)
-    float u0, v0, u1, v1;   // page pixels
-    int page;
-  };
-  const std::vector<Glyph>& glyphs() const { return glyphs_; }
+    struct Glyph {
+        float x0, y0, x1, y1; // in the label's space (points)
+        float u0, v0, u1, v1; // page pixels
+        int page;
+    };
+    const std::vector<Glyph>& glyphs() const { return glyphs_; }
 
- private:
-  void layout();
+private:
+    void layout();
 
-  BMFontPtr font_;
-  std::string text_;
-  TextAlign align_ = TextAlign::Left;
-  BlendFunc blend_ = BlendFunc::normal();
-  std::vector<Glyph> glyphs_;
+    BMFontPtr font_;
+    std::string text_;
+    TextAlign align_ = TextAlign::Left;
+    BlendFunc blend_ = BlendFunc::normal();
+    std::vector<Glyph> glyphs_;
 };
 
-}  // namespace engine
+} // namespace engine

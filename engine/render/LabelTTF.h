@@ -19,44 +19,44 @@ class Resources;
 enum class VerticalAlign : std::uint8_t { Top, Center, Bottom };
 
 class LabelTTF : public Node {
- public:
-  LabelTTF();
-  static std::shared_ptr<LabelTTF> create(Resources& resources, const std::string& text, const std::string& fontName,
-                                          float fontSize, Size dimensions = {},
-                                          TextAlign hAlign = TextAlign::Center,
-                                          VerticalAlign vAlign = VerticalAlign::Top);
+public:
+    LabelTTF();
+    static std::shared_ptr<LabelTTF> create(Resources& resources, const std::string& text,
+                                            const std::string& fontName, float fontSize, Size dimensions = {},
+                                            TextAlign hAlign = TextAlign::Center,
+                                            VerticalAlign vAlign = VerticalAlign::Top);
 
-  void setString(const std::string& text);
-  const std::string& getString() const { return text_; }
-  void setFontName(const std::string& name);
-  void setFontSize(float size);
-  float fontSize() const { return fontSize_; }
-  void setDimensions(Size d);
-  Size dimensions() const { return dimensions_; }
-  void setHorizontalAlignment(TextAlign a);
-  void setVerticalAlignment(VerticalAlign a);
-  void setBlendFunc(BlendFunc b) { blend_ = b; }
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontName(const std::string& name);
+    void setFontSize(float size);
+    float fontSize() const { return fontSize_; }
+    void setDimensions(Size d);
+    Size dimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextAlign a);
+    void setVerticalAlignment(VerticalAlign a);
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
 
-  // How often the text was rasterised (tests check it is not redone needlessly).
-  unsigned renderCount() const { return renders_; }
-  const TexturePtr& texture() const { return texture_; }
+    // How often the text was rasterised (tests check it is not redone needlessly).
+    unsigned renderCount() const { return renders_; }
+    const TexturePtr& texture() const { return texture_; }
 
-  void draw(const VisitContext& ctx) override;
+    void draw(const VisitContext& ctx) override;
 
- private:
-  void rerender();
+private:
+    void rerender();
 
-  Resources* resources_ = nullptr;
-  std::string text_, fontName_, fontPath_;
-  float fontSize_ = 12;
-  Size dimensions_;
-  TextAlign hAlign_ = TextAlign::Center;
-  VerticalAlign vAlign_ = VerticalAlign::Top;
-  BlendFunc blend_ = BlendFunc::normal();
-  TexturePtr texture_;
-  Size textSize_;   // of the rasterised text, in points
-  float ratio_ = 1;
-  unsigned renders_ = 0;
+    Resources* resources_ = nullptr;
+    std::string text_, fontName_, fontPath_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextAlign hAlign_ = TextAlign::Center;
+    VerticalAlign vAlign_ = VerticalAlign::Top;
+    BlendFunc blend_ = BlendFunc::normal();
+    TexturePtr texture_;
+    Size textSize_; // of the rasterised text, in points
+    float ratio_ = 1;
+    unsigned renders_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

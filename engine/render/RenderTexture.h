@@ -27,47 +27,48 @@ namespace engine {
 class Resources;
 
 class RenderTexture : public Node {
- public:
-  ~RenderTexture() override;
-  // Size in points; the pixels are that × the window's pixel ratio.
-  static std::shared_ptr<RenderTexture> create(Resources& resources, int width, int height);
+public:
+    ~RenderTexture() override;
+    // Size in points; the pixels are that × the window's pixel ratio.
+    static std::shared_ptr<RenderTexture> create(Resources& resources, int width, int height);
 
-  void begin();
-  void end();
-  void clear(float r, float g, float b, float a);
-  void beginWithClear(float r, float g, float b, float a) {
-    clear(r, g, b, a);
-    begin();
-  }
-  // Draws the node and its subtree, placed by its own transform within the texture.
-  void visitNode(Node& node);
-  void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
-  bool isAlphaOnly() const { return alphaOnly_; }
+    void begin();
+    void end();
+    void clear(float r, float g, float b, float a);
+    void beginWithClear(float r, float g, float b, float a)
+    {
+        clear(r, g, b, a);
+        begin();
+    }
+    // Draws the node and its subtree, placed by its own transform within the texture.
+    void visitNode(Node& node);
+    void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
+    bool isAlphaOnly() const { return alphaOnly_; }
 
-  // The sprite that shows the texture (its blend function can be set).
-  const SpritePtr& sprite() const { return sprite_; }
-  const TexturePtr& texture() const { return texture_; }
-  // What has been recorded since the texture was last drawn.
-  const DrawList& pending() const { return pending_; }
-  // How many times the content was changed (clear or a begin/end pass).
-  std::uint64_t version() const { return version_; }
+    // The sprite that shows the texture (its blend function can be set).
+    const SpritePtr& sprite() const { return sprite_; }
+    const TexturePtr& texture() const { return texture_; }
+    // What has been recorded since the texture was last drawn.
+    const DrawList& pending() const { return pending_; }
+    // How many times the content was changed (clear or a begin/end pass).
+    std::uint64_t version() const { return version_; }
 
-  void visit(const VisitContext& parent) override;
+    void visit(const VisitContext& parent) override;
 
- private:
-  friend class FrameRenderer;
-  // Appends the recorded passes to `list` (as a render-target block) and forgets them.
-  void flushInto(DrawList& list);
+private:
+    friend class FrameRenderer;
+    // Appends the recorded passes to `list` (as a render-target block) and forgets them.
+    void flushInto(DrawList& list);
 
-  TexturePtr texture_;
-  SpritePtr sprite_;
-  DrawList pending_;
-  DrawList recording_;
-  bool drawing_ = false;
-  bool alphaOnly_ = false;
-  bool pendingStartsWithClear_ = false;
-  std::uint64_t version_ = 0;
-  int widthPoints_ = 0, heightPoints_ = 0;
+    TexturePtr texture_;
+    SpritePtr sprite_;
+    DrawList pending_;
+    DrawList recording_;
+    bool drawing_ = false;
+    bool alphaOnly_ = false;
+    bool pendingStartsWithClear_ = false;
+    std::uint64_t version_ = 0;
+    int widthPoints_ = 0, heightPoints_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,11 +5,12 @@
 namespace engine {
 
 std::shared_ptr<SpriteBatchNode> SpriteBatchNode::create(Resources& resources, const std::string& file,
-                                                         unsigned capacity) {
-  auto b = Node::create<SpriteBatchNode>();
-  b->texture_ = resources.textures().addImage(file);
-  b->capacity_ = capacity;
-  return b;
+                                                         unsigned capacity)
+{
+    auto b = Node::create<SpriteBatchNode>();
+    b->texture_ = resources.textures().addImage(file);
+    b->capacity_ = capacity;
+    return b;
 }
 
-}  // namespace engine
+} // namespace engine

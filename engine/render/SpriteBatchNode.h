@@ -13,15 +13,15 @@ namespace engine {
 class Resources;
 
 class SpriteBatchNode : public Node {
- public:
-  static std::shared_ptr<SpriteBatchNode> create(Resources& resources, const std::string& file,
-                                                 unsigned capacity = 29);
-  const TexturePtr& texture() const { return texture_; }
-  unsigned capacity() const { return capacity_; }
+public:
+    static std::shared_ptr<SpriteBatchNode> create(Resources& resources, const std::string& file,
+                                                   unsigned capacity = 29);
+    const TexturePtr& texture() const { return texture_; }
+    unsigned capacity() const { return capacity_; }
 
- private:
-  TexturePtr texture_;
-  unsigned capacity_ = 0;
+private:
+    TexturePtr texture_;
+    unsigned capacity_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,36 +15,36 @@ namespace engine {
 class GraphicsDevice;
 
 class TextureCache {
- public:
-  // `root`: the resource folder that relative names are looked up in.
-  // `contentScale`: pixels per point of the art (the resource root's "content-scale").
-  TextureCache(std::string root, GraphicsDevice* device, float contentScale);
+public:
+    // `root`: the resource folder that relative names are looked up in.
+    // `contentScale`: pixels per point of the art (the resource root's "content-scale").
+    TextureCache(std::string root, GraphicsDevice* device, float contentScale);
 
-  // The texture of that file, loading it on first use. Never null.
-  TexturePtr addImage(const std::string& name);
-  // A texture made from pixels, cached under `key` (replacing an older one).
-  TexturePtr addImage(const std::string& key, const Image& image, float contentScale);
-  TexturePtr textureForKey(const std::string& name) const;
-  void removeTextureForKey(const std::string& name);
-  void removeAll();
-  std::size_t size() const { return textures_.size(); }
+    // The texture of that file, loading it on first use. Never null.
+    TexturePtr addImage(const std::string& name);
+    // A texture made from pixels, cached under `key` (replacing an older one).
+    TexturePtr addImage(const std::string& key, const Image& image, float contentScale);
+    TexturePtr textureForKey(const std::string& name) const;
+    void removeTextureForKey(const std::string& name);
+    void removeAll();
+    std::size_t size() const { return textures_.size(); }
 
-  // Pixels per point of the art (the resource root's "content-scale").
-  float contentScale() const { return contentScale_; }
-  // Textures loaded from files measure pixels / (contentScale x this) points.
-  void setWindowPixelRatio(float r) { windowRatio_ = r > 0 ? r : 1.0f; }
-  float windowPixelRatio() const { return windowRatio_; }
-  GraphicsDevice* device() const { return device_; }
-  std::string fullPath(const std::string& name) const;
+    // Pixels per point of the art (the resource root's "content-scale").
+    float contentScale() const { return contentScale_; }
+    // Textures loaded from files measure pixels / (contentScale x this) points.
+    void setWindowPixelRatio(float r) { windowRatio_ = r > 0 ? r : 1.0f; }
+    float windowPixelRatio() const { return windowRatio_; }
+    GraphicsDevice* device() const { return device_; }
+    std::string fullPath(const std::string& name) const;
 
- private:
-  TexturePtr load(const std::string& name);
+private:
+    TexturePtr load(const std::string& name);
 
-  std::string root_;
-  GraphicsDevice* device_;
-  float contentScale_;
-  float windowRatio_ = 1.0f;
-  std::map<std::string, TexturePtr> textures_;
+    std::string root_;
+    GraphicsDevice* device_;
+    float contentScale_;
+    float windowRatio_ = 1.0f;
+    std::map<std::string, TexturePtr> textures_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,12 +6,12 @@ namespace engine {
 struct Services;
 
 class Application {
- public:
-  virtual ~Application() = default;
-  // Build and run the first scene. Return false to quit.
-  virtual bool applicationDidFinishLaunching(Services& services) = 0;
-  virtual void applicationDidEnterBackground() {}
-  virtual void applicationWillEnterForeground() {}
+public:
+    virtual ~Application() = default;
+    // Build and run the first scene. Return false to quit.
+    virtual bool applicationDidFinishLaunching(Services& services) = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
 };
 
-}  // namespace engine
+} // namespace engine

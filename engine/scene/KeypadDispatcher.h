@@ -9,19 +9,19 @@ namespace engine {
 class Layer;
 
 class KeypadDispatcher {
- public:
-  void add(Layer& layer);
-  void remove(Layer& layer);
-  size_t count() const;
-  void backClicked();
+public:
+    void add(Layer& layer);
+    void remove(Layer& layer);
+    size_t count() const;
+    void backClicked();
 
- private:
-  struct Entry {
-    std::weak_ptr<Layer> layer;
-    const Layer* raw = nullptr;
-    bool removed = false;
-  };
-  std::vector<std::shared_ptr<Entry>> entries_;
+private:
+    struct Entry {
+        std::weak_ptr<Layer> layer;
+        const Layer* raw = nullptr;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<Entry>> entries_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -26,52 +26,56 @@ namespace engine {
 enum class TouchMode { OneByOne, AllAtOnce };
 
 class Layer : public Node {
- public:
-  Layer();
+public:
+    Layer();
 
-  void setTouchEnabled(bool enabled);
-  bool isTouchEnabled() const { return touchEnabled_; }
-  // Mode, priority and swallowing apply on the next registration; changing them while
-  // registered re-registers the layer.
-  void setTouchMode(TouchMode mode);
-  TouchMode touchMode() const { return touchMode_; }
-  void setTouchPriority(int priority);
-  int touchPriority() const { return touchPriority_; }
-  void setSwallowsTouches(bool swallows);
-  bool swallowsTouches() const { return swallows_; }
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    // Mode, priority and swallowing apply on the next registration; changing them while
+    // registered re-registers the layer.
+    void setTouchMode(TouchMode mode);
+    TouchMode touchMode() const { return touchMode_; }
+    void setTouchPriority(int priority);
+    int touchPriority() const { return touchPriority_; }
+    void setSwallowsTouches(bool swallows);
+    bool swallowsTouches() const { return swallows_; }
 
-  void setKeypadEnabled(bool enabled);
-  bool isKeypadEnabled() const { return keypadEnabled_; }
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
 
-  // Targeted (OneByOne) handlers.
-  virtual bool touchBegan(Touch& touch) { (void)touch; return false; }
-  virtual void touchMoved(Touch& touch) { (void)touch; }
-  virtual void touchEnded(Touch& touch) { (void)touch; }
-  virtual void touchCancelled(Touch& touch) { (void)touch; }
-  // Standard (AllAtOnce) handlers.
-  virtual void touchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void touchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void touchesEnded(const std::vector<Touch*>& touches) { (void)touches; }
-  virtual void touchesCancelled(const std::vector<Touch*>& touches) { (void)touches; }
+    // Targeted (OneByOne) handlers.
+    virtual bool touchBegan(Touch& touch)
+    {
+        (void)touch;
+        return false;
+    }
+    virtual void touchMoved(Touch& touch) { (void)touch; }
+    virtual void touchEnded(Touch& touch) { (void)touch; }
+    virtual void touchCancelled(Touch& touch) { (void)touch; }
+    // Standard (AllAtOnce) handlers.
+    virtual void touchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesEnded(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesCancelled(const std::vector<Touch*>& touches) { (void)touches; }
 
-  virtual void keyBackClicked() {}
+    virtual void keyBackClicked() {}
 
-  void onEnter() override;
-  void onExit() override;
+    void onEnter() override;
+    void onExit() override;
 
- private:
-  void registerTouch();
-  void unregisterTouch();
-  void registerKeypad();
-  void unregisterKeypad();
+private:
+    void registerTouch();
+    void unregisterTouch();
+    void registerKeypad();
+    void unregisterKeypad();
 
-  bool touchEnabled_ = false;
-  TouchMode touchMode_ = TouchMode::OneByOne;
-  int touchPriority_ = 0;
-  bool swallows_ = true;
-  bool keypadEnabled_ = false;
-  bool touchRegistered_ = false;
-  bool keypadRegistered_ = false;
+    bool touchEnabled_ = false;
+    TouchMode touchMode_ = TouchMode::OneByOne;
+    int touchPriority_ = 0;
+    bool swallows_ = true;
+    bool keypadEnabled_ = false;
+    bool touchRegistered_ = false;
+    bool keypadRegistered_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,46 +13,46 @@
 namespace engine {
 
 class Menu : public Layer {
- public:
-  static constexpr int kHandlerPriority = -128;
+public:
+    static constexpr int kHandlerPriority = -128;
 
-  template <class... Items>
-  static std::shared_ptr<Menu> create(std::shared_ptr<Items>... items) {
-    return createWithItems({std::static_pointer_cast<MenuItem>(items)...});
-  }
-  static std::shared_ptr<Menu> createWithItems(const std::vector<std::shared_ptr<MenuItem>>& items);
+    template <class... Items> static std::shared_ptr<Menu> create(std::shared_ptr<Items>... items)
+    {
+        return createWithItems({std::static_pointer_cast<MenuItem>(items)...});
+    }
+    static std::shared_ptr<Menu> createWithItems(const std::vector<std::shared_ptr<MenuItem>>& items);
 
-  Menu();
-  bool init() override;
+    Menu();
+    bool init() override;
 
-  void addItem(std::shared_ptr<MenuItem> item) { addChild(std::move(item)); }
-  // Lays the items out in a row centred on the menu's origin, `padding` points apart.
-  void alignItemsHorizontallyWithPadding(float padding);
-  void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.0f); }
-  // A column centred on the origin, first item at the top.
-  void alignItemsVerticallyWithPadding(float padding);
-  void alignItemsVertically() { alignItemsVerticallyWithPadding(5.0f); }
+    void addItem(std::shared_ptr<MenuItem> item) { addChild(std::move(item)); }
+    // Lays the items out in a row centred on the menu's origin, `padding` points apart.
+    void alignItemsHorizontallyWithPadding(float padding);
+    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5.0f); }
+    // A column centred on the origin, first item at the top.
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsVertically() { alignItemsVerticallyWithPadding(5.0f); }
 
-  // A disabled menu ignores touches (its items keep their own enabled flags).
-  void setEnabled(bool enabled) { enabled_ = enabled; }
-  bool isEnabled() const { return enabled_; }
+    // A disabled menu ignores touches (its items keep their own enabled flags).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
 
-  // The item being pressed, if any.
-  MenuItem* selectedItem() const { return selectedItem_.get(); }
+    // The item being pressed, if any.
+    MenuItem* selectedItem() const { return selectedItem_.get(); }
 
-  bool touchBegan(Touch& touch) override;
-  void touchMoved(Touch& touch) override;
-  void touchEnded(Touch& touch) override;
-  void touchCancelled(Touch& touch) override;
-  void onExit() override;
+    bool touchBegan(Touch& touch) override;
+    void touchMoved(Touch& touch) override;
+    void touchEnded(Touch& touch) override;
+    void touchCancelled(Touch& touch) override;
+    void onExit() override;
 
- private:
-  std::shared_ptr<MenuItem> itemForTouch(const Touch& touch) const;
-  bool visibleOnStage() const;
+private:
+    std::shared_ptr<MenuItem> itemForTouch(const Touch& touch) const;
+    bool visibleOnStage() const;
 
-  bool enabled_ = true;
-  bool tracking_ = false;
-  std::shared_ptr<MenuItem> selectedItem_;
+    bool enabled_ = true;
+    bool tracking_ = false;
+    std::shared_ptr<MenuItem> selectedItem_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,33 +10,33 @@
 namespace engine {
 
 class MenuItem : public Node {
- public:
-  using Callback = std::function<void(MenuItem& sender)>;
+public:
+    using Callback = std::function<void(MenuItem& sender)>;
 
-  MenuItem();
-  explicit MenuItem(Callback cb);
+    MenuItem();
+    explicit MenuItem(Callback cb);
 
-  void setCallback(Callback cb) { callback_ = std::move(cb); }
-  virtual void setEnabled(bool enabled) { enabled_ = enabled; }
-  bool isEnabled() const { return enabled_; }
-  bool isSelected() const { return selected_; }
+    void setCallback(Callback cb) { callback_ = std::move(cb); }
+    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    bool isSelected() const { return selected_; }
 
-  // The finger went down on (or moved back onto) the item.
-  virtual void selected() { selected_ = true; }
-  // The finger left the item or was lifted.
-  virtual void unselected() { selected_ = false; }
-  // Runs the call-back (if enabled). The item is kept alive while it runs.
-  virtual void activate();
+    // The finger went down on (or moved back onto) the item.
+    virtual void selected() { selected_ = true; }
+    // The finger left the item or was lifted.
+    virtual void unselected() { selected_ = false; }
+    // Runs the call-back (if enabled). The item is kept alive while it runs.
+    virtual void activate();
 
-  // The content rectangle in the parent's space (the menu's).
-  Rect rect() const { return boundingBox(); }
-  // Hit test of a world point against the content rectangle in the item's own space.
-  bool containsWorldPoint(Vec2 world) const;
+    // The content rectangle in the parent's space (the menu's).
+    Rect rect() const { return boundingBox(); }
+    // Hit test of a world point against the content rectangle in the item's own space.
+    bool containsWorldPoint(Vec2 world) const;
 
- private:
-  Callback callback_;
-  bool enabled_ = true;
-  bool selected_ = false;
+private:
+    Callback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,38 +14,40 @@
 namespace engine {
 
 class MenuItemSprite : public MenuItem {
- public:
-  static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected,
-                                                std::shared_ptr<Node> disabled, Callback cb);
-  static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected,
-                                                Callback cb) {
-    return create(std::move(normal), std::move(selected), nullptr, std::move(cb));
-  }
+public:
+    static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Node> normal,
+                                                  std::shared_ptr<Node> selected,
+                                                  std::shared_ptr<Node> disabled, Callback cb);
+    static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Node> normal,
+                                                  std::shared_ptr<Node> selected, Callback cb)
+    {
+        return create(std::move(normal), std::move(selected), nullptr, std::move(cb));
+    }
 
-  MenuItemSprite() = default;
+    MenuItemSprite() = default;
 
-  void setNormalImage(std::shared_ptr<Node> image);
-  void setSelectedImage(std::shared_ptr<Node> image);
-  void setDisabledImage(std::shared_ptr<Node> image);
-  Node* normalImage() const { return normal_.get(); }
-  Node* selectedImage() const { return selected_.get(); }
-  Node* disabledImage() const { return disabled_.get(); }
+    void setNormalImage(std::shared_ptr<Node> image);
+    void setSelectedImage(std::shared_ptr<Node> image);
+    void setDisabledImage(std::shared_ptr<Node> image);
+    Node* normalImage() const { return normal_.get(); }
+    Node* selectedImage() const { return selected_.get(); }
+    Node* disabledImage() const { return disabled_.get(); }
 
-  void selected() override;
-  void unselected() override;
-  void setEnabled(bool enabled) override;
-  // The colour passes on to the images. Opacity needs no passing on: the item's own
-  // opacity already cascades to them when they are drawn (passing it on as well would
-  // apply it twice, so an item at 220 would draw at 190).
-  void setColor(Color3B c) override;
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool enabled) override;
+    // The colour passes on to the images. Opacity needs no passing on: the item's own
+    // opacity already cascades to them when they are drawn (passing it on as well would
+    // apply it twice, so an item at 220 would draw at 190).
+    void setColor(Color3B c) override;
 
- private:
-  void replaceImage(std::shared_ptr<Node>& slot, std::shared_ptr<Node> image, int z);
-  void updateImagesVisibility();
+private:
+    void replaceImage(std::shared_ptr<Node>& slot, std::shared_ptr<Node> image, int z);
+    void updateImagesVisibility();
 
-  std::shared_ptr<Node> normal_;
-  std::shared_ptr<Node> selected_;
-  std::shared_ptr<Node> disabled_;
+    std::shared_ptr<Node> normal_;
+    std::shared_ptr<Node> selected_;
+    std::shared_ptr<Node> disabled_;
 };
 
-}  // namespace engine
+} // namespace engine

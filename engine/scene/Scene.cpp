@@ -4,14 +4,16 @@
 
 namespace engine {
 
-Scene::Scene() {
-  setAnchorPoint({0.5f, 0.5f});
-  setIgnoreAnchorPointForPosition(true);
+Scene::Scene()
+{
+    setAnchorPoint({0.5f, 0.5f});
+    setIgnoreAnchorPointForPosition(true);
 }
 
-void Scene::onEnter() {
-  if (director() && contentSize().isZero()) setContentSize(director()->winSize());
-  Node::onEnter();
+void Scene::onEnter()
+{
+    if (director() && contentSize().isZero()) setContentSize(director()->winSize());
+    Node::onEnter();
 }
 
-}  // namespace engine
+} // namespace engine

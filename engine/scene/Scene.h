@@ -7,9 +7,9 @@
 namespace engine {
 
 class Scene : public Node {
- public:
-  Scene();
-  void onEnter() override;
+public:
+    Scene();
+    void onEnter() override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -33,34 +33,34 @@ namespace engine {
 class Node;
 
 class Scheduler {
- public:
-  void tick(float dt);
+public:
+    void tick(float dt);
 
-  // Called by Node; game code does not call these.
-  void registerNode(Node& node);
-  void unregisterNode(Node& node);
-  void markUpdatesDirty() { updatesDirty_ = true; }
+    // Called by Node; game code does not call these.
+    void registerNode(Node& node);
+    void unregisterNode(Node& node);
+    void markUpdatesDirty() { updatesDirty_ = true; }
 
-  // Nodes currently registered (for tests and statistics).
-  size_t registeredCount() const;
-  uint64_t ticks() const { return ticks_; }
+    // Nodes currently registered (for tests and statistics).
+    size_t registeredCount() const;
+    uint64_t ticks() const { return ticks_; }
 
- private:
-  struct Entry {
-    std::weak_ptr<Node> node;
-    uint64_t token = 0;
-  };
-  static std::shared_ptr<Node> live(const Entry& e);
-  void compact();
-  void rebuildUpdates();
+private:
+    struct Entry {
+        std::weak_ptr<Node> node;
+        uint64_t token = 0;
+    };
+    static std::shared_ptr<Node> live(const Entry& e);
+    void compact();
+    void rebuildUpdates();
 
-  std::vector<Entry> members_;
-  std::vector<Entry> updates_;
-  bool updatesDirty_ = false;
-  bool inTick_ = false;
-  size_t staleCount_ = 0;
-  uint64_t nextToken_ = 1;
-  uint64_t ticks_ = 0;
+    std::vector<Entry> members_;
+    std::vector<Entry> updates_;
+    bool updatesDirty_ = false;
+    bool inTick_ = false;
+    size_t staleCount_ = 0;
+    uint64_t nextToken_ = 1;
+    uint64_t ticks_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,18 +6,18 @@ namespace engine {
 
 class Director;
 class Clock;
-class SettingsStore;       // engine/store
-class NotificationCenter;  // engine/store
-class AudioEngine;         // engine/audio
-class Resources;           // engine/render: texture, sprite-frame, animation and font caches
+class SettingsStore;      // engine/store
+class NotificationCenter; // engine/store
+class AudioEngine;        // engine/audio
+class Resources;          // engine/render: texture, sprite-frame, animation and font caches
 
 struct Services {
-  Director* director = nullptr;
-  Clock* clock = nullptr;
-  SettingsStore* settings = nullptr;
-  NotificationCenter* notifications = nullptr;
-  AudioEngine* audio = nullptr;
-  Resources* resources = nullptr;
+    Director* director = nullptr;
+    Clock* clock = nullptr;
+    SettingsStore* settings = nullptr;
+    NotificationCenter* notifications = nullptr;
+    AudioEngine* audio = nullptr;
+    Resources* resources = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -8,13 +8,13 @@ namespace engine {
 class DrawList;
 
 struct VisitContext {
-  DrawList& list;
-  // In Node::visit(parent): the parent's node-to-world transform.
-  // In Node::draw(ctx):     this node's own node-to-world transform.
-  AffineTransform world;
-  // The product of the ancestors' opacities, 0..1 (opacity cascades by multiplying).
-  // A node's drawn alpha is parentOpacity * opacity() / 255 (see Node::drawOpacity).
-  float parentOpacity = 1.0f;
+    DrawList& list;
+    // In Node::visit(parent): the parent's node-to-world transform.
+    // In Node::draw(ctx):     this node's own node-to-world transform.
+    AffineTransform world;
+    // The product of the ancestors' opacities, 0..1 (opacity cascades by multiplying).
+    // A node's drawn alpha is parentOpacity * opacity() / 255 (see Node::drawOpacity).
+    float parentOpacity = 1.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -4,13 +4,15 @@
 
 namespace engine {
 
-void NotificationCenter::addObserver(ObserverTarget target, const std::string& name, Callback callback) {
+void NotificationCenter::addObserver(ObserverTarget target, const std::string& name, Callback callback)
+{
     removeObserver(target, name);
     if (!callback) return;
     observers_[name].push_back(std::make_shared<Observer>(Observer{target, std::move(callback)}));
 }
 
-void NotificationCenter::removeObserver(ObserverTarget target, const std::string& name) {
+void NotificationCenter::removeObserver(ObserverTarget target, const std::string& name)
+{
     auto it = observers_.find(name);
     if (it == observers_.end()) return;
     List& list = it->second;
@@ -22,7 +24,8 @@ void NotificationCenter::removeObserver(ObserverTarget target, const std::string
     if (list.empty()) observers_.erase(it);
 }
 
-void NotificationCenter::removeAllObservers(ObserverTarget target) {
+void NotificationCenter::removeAllObservers(ObserverTarget target)
+{
     for (auto it = observers_.begin(); it != observers_.end();) {
         std::erase_if(it->second, [target](const std::shared_ptr<Observer>& o) {
             if (o->target != target) return false;
@@ -33,7 +36,8 @@ void NotificationCenter::removeAllObservers(ObserverTarget target) {
     }
 }
 
-void NotificationCenter::postNotification(const std::string& name, void* object) {
+void NotificationCenter::postNotification(const std::string& name, void* object)
+{
     auto it = observers_.find(name);
     if (it == observers_.end()) return;
     // A snapshot: the call-backs may change the registry (and invalidate `it`) freely.
@@ -46,7 +50,8 @@ void NotificationCenter::postNotification(const std::string& name, void* object)
     }
 }
 
-std::size_t NotificationCenter::observerCount(const std::string& name) const {
+std::size_t NotificationCenter::observerCount(const std::string& name) const
+{
     if (!name.empty()) {
         auto it = observers_.find(name);
         return it == observers_.end() ? 0 : it->second.size();

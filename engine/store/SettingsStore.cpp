@@ -6,11 +6,11 @@
 
 #include <climits>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
+#include <mutex>
 #include <pwd.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -24,7 +24,8 @@ constexpr int kApplicationId = 0x465A5057;
 
 enum ValueType { kInteger, kReal };
 
-bool absoluteEnv(const char* name, fs::path& out) {
+bool absoluteEnv(const char* name, fs::path& out)
+{
     const char* v = std::getenv(name);
     if (v == nullptr || *v == '\0') return false;
     fs::path p(v);
@@ -33,7 +34,8 @@ bool absoluteEnv(const char* name, fs::path& out) {
     return true;
 }
 
-fs::path homeFolder() {
+fs::path homeFolder()
+{
     fs::path home;
     if (absoluteEnv("HOME", home)) return home;
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
@@ -41,7 +43,8 @@ fs::path homeFolder() {
 }
 
 // Runs a one-row query such as a pragma; returns the first column as text.
-bool queryText(sqlite3* db, const char* sql, std::string& out, int& rc) {
+bool queryText(sqlite3* db, const char* sql, std::string& out, int& rc)
+{
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc != SQLITE_OK) return false;
@@ -64,12 +67,14 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, int& rc) {
 
 // Errors that say nothing about the file itself: another process holds it, or we ran
 // out of memory. Such a file is left where it is.
-bool transientError(int rc) {
+bool transientError(int rc)
+{
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
 }
 
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+fs::path withSuffix(const fs::path& file, const std::string& suffix)
+{
     fs::path p = file;
     p += suffix;
     return p;
@@ -83,7 +88,8 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
 // from its beginning by itself once everything is copied, so the WAL stays small.
 class SettingsStore::Checkpointer {
 public:
-    static std::unique_ptr<Checkpointer> start(const fs::path& file, sqlite3* mainDb) {
+    static std::unique_ptr<Checkpointer> start(const fs::path& file, sqlite3* mainDb)
+    {
         sqlite3* db = nullptr;
         // The connection opens the file lazily; a first read makes it see the WAL (a
         // checkpoint on a connection that has read nothing does nothing).
@@ -99,7 +105,8 @@ public:
         return c;
     }
 
-    ~Checkpointer() {
+    ~Checkpointer()
+    {
         sqlite3_wal_hook(mainDb_, nullptr, nullptr);
         {
             std::lock_guard lock(mutex_);
@@ -116,9 +123,13 @@ private:
     // WAL pages (about 40 MB) after which the committing thread checkpoints itself.
     static constexpr int kPagesForInlineCheckpoint = 10000;
 
-    Checkpointer(sqlite3* db, sqlite3* mainDb) : db_(db), mainDb_(mainDb) {}
+    Checkpointer(sqlite3* db, sqlite3* mainDb)
+        : db_(db)
+        , mainDb_(mainDb)
+    {}
 
-    static int onCommit(void* self, sqlite3* db, const char*, int walPages) {
+    static int onCommit(void* self, sqlite3* db, const char*, int walPages)
+    {
         if (walPages >= kPagesForInlineCheckpoint) {
             // The background copy can only restart the WAL when it catches up between two
             // commits; a writer that never pauses would grow it without end. Such a writer
@@ -135,7 +146,8 @@ private:
         return SQLITE_OK;
     }
 
-    void run() {
+    void run()
+    {
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return requested_ || stopping_; });
@@ -156,7 +168,8 @@ private:
     bool stopping_ = false;
 };
 
-fs::path defaultSettingsPath() {
+fs::path defaultSettingsPath()
+{
     fs::path dataHome;
     if (!absoluteEnv("XDG_DATA_HOME", dataHome)) dataHome = homeFolder() / ".local" / "share";
     return settingsPathInFolder(dataHome / "fizzpaw-land");
@@ -164,7 +177,8 @@ fs::path defaultSettingsPath() {
 
 fs::path settingsPathInFolder(const fs::path& dataFolder) { return dataFolder / "settings.sqlite"; }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file)
+{
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     std::string why;
     bool moveAside = false;
@@ -190,7 +204,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
             fs::remove(withSuffix(file, "-shm"), ignored);
             fs::remove(withSuffix(file, "-journal"), ignored);
             log("SettingsStore: \"%s\" is unusable (%s); moved it to \"%s\" and started a fresh store",
-                     file.c_str(), why.c_str(), aside.c_str());
+                file.c_str(), why.c_str(), aside.c_str());
             std::string why2;
             bool again = false;
             if (store->openFile(file, why2, again)) return store;
@@ -200,20 +214,22 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
             why += "; cannot move it aside: " + ec.message();
         }
     }
-    log("SettingsStore: cannot use \"%s\" (%s); settings are kept in memory for this run",
-             file.c_str(), why.c_str());
+    log("SettingsStore: cannot use \"%s\" (%s); settings are kept in memory for this run", file.c_str(),
+        why.c_str());
     store->openInMemory();
     return store;
 }
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::~SettingsStore() {
+SettingsStore::~SettingsStore()
+{
     flush();
     closeDb();
 }
 
-bool SettingsStore::openFile(const fs::path& file, std::string& why, bool& moveAside) {
+bool SettingsStore::openFile(const fs::path& file, std::string& why, bool& moveAside)
+{
     moveAside = false;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -288,17 +304,19 @@ bool SettingsStore::openFile(const fs::path& file, std::string& why, bool& moveA
     return true;
 }
 
-bool SettingsStore::openInMemory() {
+bool SettingsStore::openInMemory()
+{
     file_.clear();
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) return false;
-    if (sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;", nullptr,
-                     nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     std::string error;
     return prepareStatements(error);
 }
 
-bool SettingsStore::prepareStatements(std::string& error) {
+bool SettingsStore::prepareStatements(std::string& error)
+{
     struct {
         sqlite3_stmt** st;
         const char* sql;
@@ -318,7 +336,8 @@ bool SettingsStore::prepareStatements(std::string& error) {
     return true;
 }
 
-void SettingsStore::closeDb() {
+void SettingsStore::closeDb()
+{
     checkpointer_.reset(); // joins its thread before the main connection goes
     for (sqlite3_stmt** st : {&select_, &upsert_, &begin_, &commit_}) {
         sqlite3_finalize(*st);
@@ -329,7 +348,8 @@ void SettingsStore::closeDb() {
     inTransaction_ = false;
 }
 
-sqlite3_stmt* SettingsStore::selectValue(const std::string& key) {
+sqlite3_stmt* SettingsStore::selectValue(const std::string& key)
+{
     if (select_ == nullptr) return nullptr;
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -341,7 +361,8 @@ sqlite3_stmt* SettingsStore::selectValue(const std::string& key) {
     return nullptr;
 }
 
-int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue)
+{
     sqlite3_stmt* st = selectValue(key);
     if (st == nullptr) return defaultValue;
     long long v = sqlite3_column_int64(st, 0);
@@ -351,7 +372,8 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
     return static_cast<int>(v);
 }
 
-bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue)
+{
     sqlite3_stmt* st = selectValue(key);
     if (st == nullptr) return defaultValue;
     bool v = sqlite3_column_int64(st, 0) != 0;
@@ -359,7 +381,8 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
     return v;
 }
 
-double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue) {
+double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue)
+{
     sqlite3_stmt* st = selectValue(key);
     if (st == nullptr) return defaultValue;
     double v = sqlite3_column_double(st, 0);
@@ -367,7 +390,8 @@ double SettingsStore::getDoubleForKey(const std::string& key, double defaultValu
     return v;
 }
 
-bool SettingsStore::beginIfNeeded() {
+bool SettingsStore::beginIfNeeded()
+{
     if (inTransaction_) return true;
     sqlite3_reset(begin_);
     int rc = sqlite3_step(begin_);
@@ -380,27 +404,36 @@ bool SettingsStore::beginIfNeeded() {
     return true;
 }
 
-void SettingsStore::writeValue(const std::string& key, int type, long long i, double d) {
+void SettingsStore::writeValue(const std::string& key, int type, long long i, double d)
+{
     if (upsert_ == nullptr) return;
     beginIfNeeded();
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (type == kInteger)
-        sqlite3_bind_int64(upsert_, 2, i);
-    else
-        sqlite3_bind_double(upsert_, 2, d);
+    if (type == kInteger) sqlite3_bind_int64(upsert_, 2, i);
+    else sqlite3_bind_double(upsert_, 2, d);
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) log("SettingsStore: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) { writeValue(key, kInteger, value, 0); }
+void SettingsStore::setIntegerForKey(const std::string& key, int value)
+{
+    writeValue(key, kInteger, value, 0);
+}
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) { writeValue(key, kInteger, value ? 1 : 0, 0); }
+void SettingsStore::setBoolForKey(const std::string& key, bool value)
+{
+    writeValue(key, kInteger, value ? 1 : 0, 0);
+}
 
-void SettingsStore::setDoubleForKey(const std::string& key, double value) { writeValue(key, kReal, 0, value); }
+void SettingsStore::setDoubleForKey(const std::string& key, double value)
+{
+    writeValue(key, kReal, 0, value);
+}
 
-void SettingsStore::flush() {
+void SettingsStore::flush()
+{
     if (!inTransaction_ || commit_ == nullptr) return;
     sqlite3_reset(commit_);
     int rc = sqlite3_step(commit_);

@@ -11,7 +11,7 @@ HostBridge* gHost = &gNullHost;
 
 void helper(const char* method) { gHost->call(HostBridge::Target::Helper, method); }
 
-}  // namespace
+} // namespace
 
 void AdsManager::install(HostBridge& host) { gHost = &host; }
 void AdsManager::uninstall() { gHost = &gNullHost; }
@@ -29,14 +29,10 @@ void AdsManager::hideGPlusButton() { helper("hidePlusOneButton"); }
 void AdsManager::missionComplete() { helper("missionComplete"); }
 void AdsManager::showLocalNotification() { helper("showLocalNotification"); }
 void AdsManager::cancelLocalNotification() { helper("cancelLocalNotification"); }
-void AdsManager::OpenURL(const std::string& url) {
-    gHost->call(HostBridge::Target::Helper, "OpenURL", url);
-}
+void AdsManager::OpenURL(const std::string& url) { gHost->call(HostBridge::Target::Helper, "OpenURL", url); }
 void AdsManager::onRate() { helper("onRate"); }
 
-void AdsManager::showUnityAdGameOver() {
-    gHost->call(HostBridge::Target::App, "showUnityAdGameOver");
-}
+void AdsManager::showUnityAdGameOver() { gHost->call(HostBridge::Target::App, "showUnityAdGameOver"); }
 void AdsManager::showUnityAd() { gHost->call(HostBridge::Target::App, "showUnityAd"); }
 
-}  // namespace game
+} // namespace game

@@ -38,4 +38,4 @@ public:
     static void showUnityAd();
 };
 
-}  // namespace game
+} // namespace game

@@ -11,59 +11,66 @@
 
 namespace game {
 
-AppDelegate::AppDelegate(SceneMaker firstScene) : firstScene_(std::move(firstScene)) {}
+AppDelegate::AppDelegate(SceneMaker firstScene)
+    : firstScene_(std::move(firstScene))
+{}
 
-AppDelegate::~AppDelegate() {
-  // Music and every loaded effect go with the application.
-  if (services_.audio) services_.audio->end();
-  GameContext& context = gameContext();
-  if (context.director == services_.director) context = GameContext{};
+AppDelegate::~AppDelegate()
+{
+    // Music and every loaded effect go with the application.
+    if (services_.audio) services_.audio->end();
+    GameContext& context = gameContext();
+    if (context.director == services_.director) context = GameContext{};
 }
 
-bool AppDelegate::applicationDidFinishLaunching(engine::Services& services) {
-  services_ = services;
-  GameContext& context = gameContext();
-  context.settings = services.settings;
-  context.notifications = services.notifications;
-  context.director = services.director;
-  context.audio = services.audio;
-  context.resources = services.resources;
-  context.clock = services.clock;
+bool AppDelegate::applicationDidFinishLaunching(engine::Services& services)
+{
+    services_ = services;
+    GameContext& context = gameContext();
+    context.settings = services.settings;
+    context.notifications = services.notifications;
+    context.director = services.director;
+    context.audio = services.audio;
+    context.resources = services.resources;
+    context.clock = services.clock;
 
-  engine::Director& director = *services.director;
-  director.setDisplayStats(false);
-  director.setAnimationInterval(1.0 / 60.0);
-  setScreenMetrics(director.winSize(), director.winSizeInPixels().width);
+    engine::Director& director = *services.director;
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    setScreenMetrics(director.winSize(), director.winSizeInPixels().width);
 
-  std::shared_ptr<engine::Scene> first = firstScene_ ? firstScene_() : nullptr;
-  if (first) director.runWithScene(std::move(first));
-  return true;
+    std::shared_ptr<engine::Scene> first = firstScene_ ? firstScene_() : nullptr;
+    if (first) director.runWithScene(std::move(first));
+    return true;
 }
 
 namespace {
 
 // "music" as both lifecycle hooks read it (true when never stored).
-bool readMusic() {
-  GameContext& context = gameContext();
-  return context.settings ? GameSettings(*context.settings).music() : true;
+bool readMusic()
+{
+    GameContext& context = gameContext();
+    return context.settings ? GameSettings(*context.settings).music() : true;
 }
 
-}  // namespace
+} // namespace
 
-void AppDelegate::applicationDidEnterBackground() {
-  engine::log("applicationDidEnterBackground");
-  if (services_.director) services_.director->stopAnimation();
-  music = readMusic();
-  if (music && services_.audio) services_.audio->pauseBackgroundMusic();
-  AdsManager::showLocalNotification();
+void AppDelegate::applicationDidEnterBackground()
+{
+    engine::log("applicationDidEnterBackground");
+    if (services_.director) services_.director->stopAnimation();
+    music = readMusic();
+    if (music && services_.audio) services_.audio->pauseBackgroundMusic();
+    AdsManager::showLocalNotification();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
-  engine::log("applicationWillEnterForeground");
-  if (services_.director) services_.director->startAnimation();
-  music = readMusic();
-  if (music && services_.audio) services_.audio->resumeBackgroundMusic();
-  AdsManager::cancelLocalNotification();
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::log("applicationWillEnterForeground");
+    if (services_.director) services_.director->startAnimation();
+    music = readMusic();
+    if (music && services_.audio) services_.audio->resumeBackgroundMusic();
+    AdsManager::cancelLocalNotification();
 }
 
-}  // namespace game
+} // namespace game

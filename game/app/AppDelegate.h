@@ -15,23 +15,23 @@ class Scene;
 namespace game {
 
 class AppDelegate : public engine::Application {
- public:
-  using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
+public:
+    using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
 
-  // `firstScene` builds the scene shown at launch (the program's choice: the game's
-  // first screen, or a scene picked on the command line).
-  explicit AppDelegate(SceneMaker firstScene = {});
-  ~AppDelegate() override;
+    // `firstScene` builds the scene shown at launch (the program's choice: the game's
+    // first screen, or a scene picked on the command line).
+    explicit AppDelegate(SceneMaker firstScene = {});
+    ~AppDelegate() override;
 
-  bool applicationDidFinishLaunching(engine::Services& services) override;
-  void applicationDidEnterBackground() override;
-  void applicationWillEnterForeground() override;
+    bool applicationDidFinishLaunching(engine::Services& services) override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 
-  const engine::Services& services() const { return services_; }
+    const engine::Services& services() const { return services_; }
 
- private:
-  SceneMaker firstScene_;
-  engine::Services services_;
+private:
+    SceneMaker firstScene_;
+    engine::Services services_;
 };
 
-}  // namespace game
+} // namespace game

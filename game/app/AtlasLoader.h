@@ -16,4 +16,4 @@ void buildSharedAnimations(engine::Resources& resources);
 // True once the ball atlas is in the cache (what play needs first).
 bool gameAtlasesLoaded(engine::Resources& resources);
 
-}  // namespace game
+} // namespace game

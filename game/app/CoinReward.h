@@ -6,7 +6,7 @@
 namespace engine {
 class NotificationCenter;
 class SettingsStore;
-}
+} // namespace engine
 
 namespace game {
 
@@ -23,4 +23,4 @@ enum class RewardEntry { Map, GameOver };
 void payRewardCoins(engine::SettingsStore& store, engine::NotificationCenter& notifications,
                     RewardEntry entry, int coins);
 
-}  // namespace game
+} // namespace game

@@ -6,17 +6,22 @@ namespace game {
 
 namespace {
 
-const char* targetName(HostBridge::Target target) {
+const char* targetName(HostBridge::Target target)
+{
     return target == HostBridge::Target::App ? "app" : "helper";
 }
 
-}  // namespace
+} // namespace
 
 DesktopHost::DesktopHost(engine::SettingsStore& store, engine::NotificationCenter& notifications,
                          UrlOpener openUrl)
-    : store_(store), notifications_(notifications), openUrl_(std::move(openUrl)) {}
+    : store_(store)
+    , notifications_(notifications)
+    , openUrl_(std::move(openUrl))
+{}
 
-void DesktopHost::call(Target target, const std::string& method) {
+void DesktopHost::call(Target target, const std::string& method)
+{
     engine::log("host %s: %s", targetName(target), method.c_str());
     if (target != Target::App) return;
     if (method == "showUnityAd") {
@@ -26,14 +31,16 @@ void DesktopHost::call(Target target, const std::string& method) {
     }
 }
 
-void DesktopHost::call(Target target, const std::string& method, const std::string& text) {
+void DesktopHost::call(Target target, const std::string& method, const std::string& text)
+{
     engine::log("host %s: %s(\"%s\")", targetName(target), method.c_str(), text.c_str());
     if (target == Target::Helper && method == "OpenURL" && openUrl_) {
         if (!openUrl_(text)) engine::log("host: could not open %s", text.c_str());
     }
 }
 
-void DesktopHost::startVideo(RewardEntry entry) {
+void DesktopHost::startVideo(RewardEntry entry)
+{
     // One video at a time, as on a phone: a second request while one plays is ignored.
     if (videoPlaying_) {
         engine::log("host: a video is already playing");
@@ -45,7 +52,8 @@ void DesktopHost::startVideo(RewardEntry entry) {
     if (videoListener_) videoListener_(true, entry);
 }
 
-void DesktopHost::tick(double dt) {
+void DesktopHost::tick(double dt)
+{
     if (!videoPlaying_) return;
     videoElapsed_ += dt;
     // Frame steps of 1/60 s do not sum exactly to the duration; allow for the rounding.
@@ -56,4 +64,4 @@ void DesktopHost::tick(double dt) {
     if (videoListener_) videoListener_(false, entry);
 }
 
-}  // namespace game
+} // namespace game

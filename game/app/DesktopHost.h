@@ -13,7 +13,7 @@
 namespace engine {
 class NotificationCenter;
 class SettingsStore;
-}
+} // namespace engine
 
 namespace game {
 
@@ -30,8 +30,7 @@ public:
     // it has paid).
     using VideoListener = std::function<void(bool started, RewardEntry entry)>;
 
-    DesktopHost(engine::SettingsStore& store, engine::NotificationCenter& notifications,
-                UrlOpener openUrl);
+    DesktopHost(engine::SettingsStore& store, engine::NotificationCenter& notifications, UrlOpener openUrl);
 
     void call(Target target, const std::string& method) override;
     void call(Target target, const std::string& method, const std::string& text) override;
@@ -56,4 +55,4 @@ private:
     RewardEntry videoEntry_ = RewardEntry::Map;
 };
 
-}  // namespace game
+} // namespace game

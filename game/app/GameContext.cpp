@@ -2,9 +2,10 @@
 
 namespace game {
 
-GameContext& gameContext() {
+GameContext& gameContext()
+{
     static GameContext context;
     return context;
 }
 
-}  // namespace game
+} // namespace game

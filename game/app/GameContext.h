@@ -10,7 +10,7 @@ class Director;
 class NotificationCenter;
 class Resources;
 class SettingsStore;
-}
+} // namespace engine
 
 namespace game {
 
@@ -26,4 +26,4 @@ struct GameContext {
 
 GameContext& gameContext();
 
-}  // namespace game
+} // namespace game

@@ -13,7 +13,9 @@ namespace game {
 
 class GameSettings {
 public:
-    explicit GameSettings(engine::SettingsStore& store) : store_(store) {}
+    explicit GameSettings(engine::SettingsStore& store)
+        : store_(store)
+    {}
 
     engine::SettingsStore& store() const { return store_; }
     void flush();
@@ -112,4 +114,4 @@ private:
     engine::SettingsStore& store_;
 };
 
-}  // namespace game
+} // namespace game

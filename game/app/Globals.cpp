@@ -14,23 +14,25 @@ std::string fontList = "fonts/bauhaus 93.ttf";
 
 namespace game {
 
-void setScreenMetrics(engine::Size points, float pixelWidth) {
-  winSize = points;
-  fScaleX = points.width / kDesignWidth;
-  fScaleY = points.height / kDesignHeight;
-  fScaleN = fScaleX > fScaleY ? fScaleY : fScaleX;
-  fScaleRetina = pixelWidth / points.width;
+void setScreenMetrics(engine::Size points, float pixelWidth)
+{
+    winSize = points;
+    fScaleX = points.width / kDesignWidth;
+    fScaleY = points.height / kDesignHeight;
+    fScaleN = fScaleX > fScaleY ? fScaleY : fScaleX;
+    fScaleRetina = pixelWidth / points.width;
 }
 
-void resetGlobals() {
-  winSize = {0.0f, 0.0f};
-  fScaleX = fScaleY = fScaleN = fScaleRetina = 0.0f;
-  music = false;
-  sound_effect = false;
-  isExitGame = false;
-  isExitSceneOpen = false;
-  next_screen = 1;
-  fontList = "fonts/bauhaus 93.ttf";
+void resetGlobals()
+{
+    winSize = {0.0f, 0.0f};
+    fScaleX = fScaleY = fScaleN = fScaleRetina = 0.0f;
+    music = false;
+    sound_effect = false;
+    isExitGame = false;
+    isExitSceneOpen = false;
+    next_screen = 1;
+    fontList = "fonts/bauhaus 93.ttf";
 }
 
-}  // namespace game
+} // namespace game

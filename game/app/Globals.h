@@ -41,4 +41,4 @@ void setScreenMetrics(engine::Size points, float pixelWidth);
 // Puts every global back to its value at process start (tests run many launches).
 void resetGlobals();
 
-}  // namespace game
+} // namespace game

@@ -29,4 +29,4 @@ public:
     void call(Target, const std::string&, const std::string&) override {}
 };
 
-}  // namespace game
+} // namespace game

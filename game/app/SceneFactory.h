@@ -15,25 +15,26 @@ namespace game {
 
 enum class BuildFailure { Ignored, Dropped };
 
-template <class T, BuildFailure OnFailure = BuildFailure::Ignored>
-class SceneFactory {
- public:
-  static std::shared_ptr<T> create() {
-    if constexpr (OnFailure == BuildFailure::Dropped) {
-      return engine::Node::create<T>();
-    } else {
-      auto layer = std::make_shared<T>();
-      layer->init();
-      return layer;
+template <class T, BuildFailure OnFailure = BuildFailure::Ignored> class SceneFactory {
+public:
+    static std::shared_ptr<T> create()
+    {
+        if constexpr (OnFailure == BuildFailure::Dropped) {
+            return engine::Node::create<T>();
+        } else {
+            auto layer = std::make_shared<T>();
+            layer->init();
+            return layer;
+        }
     }
-  }
 
-  static std::shared_ptr<engine::Scene> scene() {
-    auto scene = engine::Node::create<engine::Scene>();
-    auto layer = T::create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-  }
+    static std::shared_ptr<engine::Scene> scene()
+    {
+        auto scene = engine::Node::create<engine::Scene>();
+        auto layer = T::create();
+        if (scene && layer) scene->addChild(layer);
+        return scene;
+    }
 };
 
-}  // namespace game
+} // namespace game

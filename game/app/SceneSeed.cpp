@@ -10,8 +10,9 @@ std::optional<long> gSeedOverride;
 
 void setSeedOverride(std::optional<long> seed) { gSeedOverride = seed; }
 std::optional<long> seedOverride() { return gSeedOverride; }
-long sceneSeed(engine::Clock& clock) {
-  return gSeedOverride ? *gSeedOverride : static_cast<long>(clock.secondsSinceEpoch());
+long sceneSeed(engine::Clock& clock)
+{
+    return gSeedOverride ? *gSeedOverride : static_cast<long>(clock.secondsSinceEpoch());
 }
 
-}  // namespace game
+} // namespace game

@@ -15,4 +15,4 @@ std::optional<long> seedOverride();
 // The seed for a new play scene: the override when set, else the clock's seconds.
 long sceneSeed(engine::Clock& clock);
 
-}  // namespace game
+} // namespace game

@@ -6,12 +6,13 @@ namespace game {
 
 namespace keys {
 
-std::string compose(const char* prefix, int n) {
+std::string compose(const char* prefix, int n)
+{
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%s%d", prefix, n);
     return buffer;
 }
 
-}  // namespace keys
+} // namespace keys
 
-}  // namespace game
+} // namespace game

@@ -10,16 +10,14 @@ namespace game {
 namespace keys {
 
 // A key with a fixed name. `def` is what a read passes as its default.
-template <typename T>
-struct Key {
+template <typename T> struct Key {
     const char* name;
     T def;
 };
 
 // A family of keys formed by a prefix followed at once by a decimal number ("%s%d":
 // "LevelStar" and 7 give "LevelStar7"). [first, last] is the range of numbers the game uses.
-template <typename T>
-struct KeyFamily {
+template <typename T> struct KeyFamily {
     const char* prefix;
     T def;
     int first;
@@ -32,18 +30,15 @@ struct KeyFamily {
 // "%s%d" of prefix and n: no separator, no leading zeros.
 std::string compose(const char* prefix, int n);
 
-template <typename T>
-std::string KeyFamily<T>::name(int n) const {
-    return compose(prefix, n);
-}
+template <typename T> std::string KeyFamily<T>::name(int n) const { return compose(prefix, n); }
 
 // --- Ranges shared by the keys -------------------------------------------------------------
-inline constexpr int kLevelCount = 130;       // levels 1..130; larger level numbers count as 130
-inline constexpr int kMaxCoins = 999999;      // coins saturate here
-inline constexpr int kMaxItemCount = 9999;    // item counts saturate here
-inline constexpr int kItemCount = 7;          // items 1..7
-inline constexpr int kCharacterCount = 5;     // cats 1..5
-inline constexpr int kDailyMissionCount = 7;  // missions 0..6
+inline constexpr int kLevelCount = 130;      // levels 1..130; larger level numbers count as 130
+inline constexpr int kMaxCoins = 999999;     // coins saturate here
+inline constexpr int kMaxItemCount = 9999;   // item counts saturate here
+inline constexpr int kItemCount = 7;         // items 1..7
+inline constexpr int kCharacterCount = 5;    // cats 1..5
+inline constexpr int kDailyMissionCount = 7; // missions 0..6
 // Steps a daily mission needs after the daily reset, by mission 0..6.
 inline constexpr int kDailyMissionSteps[kDailyMissionCount] = {2, 1, 1, 1, 3, 3, 2};
 
@@ -60,7 +55,7 @@ inline constexpr Key<int> currentLevel{"current_level", 1};
 // The fail dialog reads the same key with no default, so a fresh store reads as challenge (0).
 inline constexpr Key<int> currentLevelFailDialog{"current_level", 0};
 inline constexpr KeyFamily<int> highscore{"highscore", 0, 1, kLevelCount};
-inline constexpr KeyFamily<int> levelStar{"LevelStar", 0, 1, kLevelCount};  // 0..3 stars
+inline constexpr KeyFamily<int> levelStar{"LevelStar", 0, 1, kLevelCount}; // 0..3 stars
 inline constexpr Key<int> challengeHighscore{"challenge_highscore", 0};
 inline constexpr Key<int> levelScore{"level_score", 0};
 inline constexpr Key<int> targetScore{"target_score", 0};
@@ -72,28 +67,27 @@ inline constexpr Key<bool> gameoverShopShow{"gameover_shop_show", false};
 
 // --- Items and characters ------------------------------------------------------------------
 inline constexpr KeyFamily<int> itemCount{"item_count", 0, 1, kItemCount};
-inline constexpr Key<int> characterId{"character_id", 0};      // cat number - 1
-inline constexpr Key<int> lastCharacter{"last_character", 4};  // cat index the shop showed last
+inline constexpr Key<int> characterId{"character_id", 0};     // cat number - 1
+inline constexpr Key<int> lastCharacter{"last_character", 4}; // cat index the shop showed last
 // True once cat n has been unlocked (the name reads backwards: true means unlocked).
 // Cat 1 is always available and its key is never read.
 inline constexpr KeyFamily<bool> locked{"Locked", false, 1, kCharacterCount};
-inline constexpr KeyFamily<int> characterLevel{"character_level", 0, 1, kCharacterCount};  // 0..3
+inline constexpr KeyFamily<int> characterLevel{"character_level", 0, 1, kCharacterCount}; // 0..3
 // Written when a cat is obtained; nothing reads it, so `def` is never used.
 inline constexpr KeyFamily<bool> characterTaken{"character_taken", false, 1, kCharacterCount};
 
 // --- Daily state ---------------------------------------------------------------------------
-inline constexpr Key<int> lastDay{"LastDay", 0};  // day of month (1..31) of the last reset
+inline constexpr Key<int> lastDay{"LastDay", 0}; // day of month (1..31) of the last reset
 // 0 under way, 1 done and reward waiting, 2 reward taken.
 inline constexpr KeyFamily<int> dailyMission{"DailyMission", 0, 0, kDailyMissionCount - 1};
 // Steps still needed.
-inline constexpr KeyFamily<int> dailyMissionComplete{"DailyMissionComplete", 0, 0,
-                                                     kDailyMissionCount - 1};
+inline constexpr KeyFamily<int> dailyMissionComplete{"DailyMissionComplete", 0, 0, kDailyMissionCount - 1};
 inline constexpr Key<int> spinCount{"spinCount", 0};
 inline constexpr Key<int> spinbuyCount{"spinbuyCount", 0};
 inline constexpr Key<int> unlimitCount{"unlimit_count", 0};
 // Seconds since the epoch when the challenge entry was used; written, never read.
 inline constexpr Key<int> unlimitTime{"unlimit_time", 0};
 
-}  // namespace keys
+} // namespace keys
 
-}  // namespace game
+} // namespace game

@@ -6,7 +6,8 @@
 
 namespace game {
 
-bool runDailyReset(GameSettings& settings, int todayDayOfMonth) {
+bool runDailyReset(GameSettings& settings, int todayDayOfMonth)
+{
     if (settings.lastDay() == todayDayOfMonth) return false;
     for (int m = 0; m < keys::kDailyMissionCount; ++m) {
         settings.setDailyMission(m, 0);
@@ -19,19 +20,22 @@ bool runDailyReset(GameSettings& settings, int todayDayOfMonth) {
     return true;
 }
 
-bool runDailyReset(GameSettings& settings, engine::Clock& clock) {
+bool runDailyReset(GameSettings& settings, engine::Clock& clock)
+{
     return runDailyReset(settings, clock.localDayOfMonth());
 }
 
-void writeStartMenuSettings(GameSettings& settings) {
+void writeStartMenuSettings(GameSettings& settings)
+{
     settings.setMapCenterLevel(settings.completeLevel());
     settings.setLevelWillNext(false);
     settings.setGameoverShopShow(false);
     settings.flush();
 }
 
-void saveKeyValue(engine::SettingsStore& store, const std::string& type, const std::string& key,
-                  int intValue, bool boolValue, double doubleValue) {
+void saveKeyValue(engine::SettingsStore& store, const std::string& type, const std::string& key, int intValue,
+                  bool boolValue, double doubleValue)
+{
     if (type == "int") {
         store.setIntegerForKey(key, intValue);
     } else if (type == "bool") {
@@ -42,7 +46,8 @@ void saveKeyValue(engine::SettingsStore& store, const std::string& type, const s
     store.flush();
 }
 
-void advanceDailyMission(GameSettings& settings, int m) {
+void advanceDailyMission(GameSettings& settings, int m)
+{
     const int remaining = settings.dailyMissionComplete(m);
     if (remaining >= 2) {
         settings.setDailyMissionComplete(m, remaining - 1);
@@ -52,4 +57,4 @@ void advanceDailyMission(GameSettings& settings, int m) {
     if (settings.dailyMission(m) == 0) settings.setDailyMission(m, 1);
 }
 
-}  // namespace game
+} // namespace game

@@ -7,7 +7,7 @@
 namespace engine {
 class Clock;
 class SettingsStore;
-}
+} // namespace engine
 namespace game {
 
 class GameSettings;
@@ -23,11 +23,11 @@ void writeStartMenuSettings(GameSettings& settings);
 
 // Writes one key by its type text: "int" writes intValue, "bool" boolValue, "double"
 // doubleValue; any other text writes nothing. Flushes in every case.
-void saveKeyValue(engine::SettingsStore& store, const std::string& type, const std::string& key,
-                  int intValue, bool boolValue, double doubleValue);
+void saveKeyValue(engine::SettingsStore& store, const std::string& type, const std::string& key, int intValue,
+                  bool boolValue, double doubleValue);
 
 // One step of daily mission m (0..6): counts "DailyMissionComplete" + m down; when it reaches
 // 0 a mission still under way becomes done (1, reward waiting). No flush.
 void advanceDailyMission(GameSettings& settings, int m);
 
-}  // namespace game
+} // namespace game

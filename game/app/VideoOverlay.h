@@ -11,40 +11,40 @@ namespace engine {
 class Director;
 class LabelTTF;
 class Resources;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class DesktopHost;
 
 class VideoOverlay : public engine::Layer {
- public:
-  static constexpr int kTag = 9100;
-  static constexpr int kZOrder = 10000;  // above every dialog of every scene
+public:
+    static constexpr int kTag = 9100;
+    static constexpr int kZOrder = 10000; // above every dialog of every scene
 
-  // Seconds the video still plays, read each frame for the countdown.
-  using Remaining = std::function<double()>;
+    // Seconds the video still plays, read each frame for the countdown.
+    using Remaining = std::function<double()>;
 
-  // Puts the overlay on the running scene (once; a second call keeps the first). Without
-  // resources it still darkens nothing but takes the touches.
-  static void show(engine::Director& director, engine::Resources* resources, Remaining remaining);
-  // Takes it off the running scene, if it is there.
-  static void hide(engine::Director& director);
-  // Shows the overlay on the running scene for each of the host's videos, with its
-  // countdown, and takes it off when the video has paid.
-  static void follow(DesktopHost& host, engine::Director& director, engine::Resources* resources);
+    // Puts the overlay on the running scene (once; a second call keeps the first). Without
+    // resources it still darkens nothing but takes the touches.
+    static void show(engine::Director& director, engine::Resources* resources, Remaining remaining);
+    // Takes it off the running scene, if it is there.
+    static void hide(engine::Director& director);
+    // Shows the overlay on the running scene for each of the host's videos, with its
+    // countdown, and takes it off when the video has paid.
+    static void follow(DesktopHost& host, engine::Director& director, engine::Resources* resources);
 
-  VideoOverlay(engine::Resources* resources, Remaining remaining);
-  bool init() override;
-  bool touchBegan(engine::Touch&) override { return true; }
+    VideoOverlay(engine::Resources* resources, Remaining remaining);
+    bool init() override;
+    bool touchBegan(engine::Touch&) override { return true; }
 
- private:
-  void refresh();
+private:
+    void refresh();
 
-  engine::Resources* resources_;
-  Remaining remaining_;
-  std::shared_ptr<engine::LabelTTF> countdown_;
-  int shownSeconds_ = -1;
+    engine::Resources* resources_;
+    Remaining remaining_;
+    std::shared_ptr<engine::LabelTTF> countdown_;
+    int shownSeconds_ = -1;
 };
 
-}  // namespace game
+} // namespace game

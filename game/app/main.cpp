@@ -30,72 +30,87 @@ namespace {
 // The application, plus the --dump-state file written as it goes: the runner destroys
 // the application before the director, so the running scene is still there.
 class DumpingAppDelegate : public game::AppDelegate {
- public:
-  DumpingAppDelegate(SceneMaker first, std::string dumpPath)
-      : game::AppDelegate(std::move(first)), dumpPath_(std::move(dumpPath)) {}
-  ~DumpingAppDelegate() override {
-    if (!dumpPath_.empty() && services().director) game::writePlayStateDump(*services().director, dumpPath_);
-  }
+public:
+    DumpingAppDelegate(SceneMaker first, std::string dumpPath)
+        : game::AppDelegate(std::move(first))
+        , dumpPath_(std::move(dumpPath))
+    {}
+    ~DumpingAppDelegate() override
+    {
+        if (!dumpPath_.empty() && services().director)
+            game::writePlayStateDump(*services().director, dumpPath_);
+    }
 
- private:
-  std::string dumpPath_;
+private:
+    std::string dumpPath_;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  std::optional<int> dumpLevel;
-  std::optional<int> playLevel;
-  std::string dumpState;
-  std::string gallery;
-  // The desktop stands in for the phone's host app; it lives as long as the run.
-  std::unique_ptr<game::DesktopHost> host;
+int main(int argc, char** argv)
+{
+    std::optional<int> dumpLevel;
+    std::optional<int> playLevel;
+    std::string dumpState;
+    std::string gallery;
+    // The desktop stands in for the phone's host app; it lives as long as the run.
+    std::unique_ptr<game::DesktopHost> host;
 
-  platform::GameOptionsHook hook;
-  hook.addOptions = [&](CLI::App& cli) {
-    cli.add_option("--dump-level", dumpLevel, "Print level N (1-130) as the level tables hold it, and exit");
-    cli.add_option("--level", playLevel, "Open level play of level N (1-130) directly, with the cat in character_id");
-    cli.add_option("--dump-state", dumpState, "At the end, write the running play scene's state to FILE as JSON");
-    cli.add_option("--gallery", gallery, "Open a review screen first: cats (the five cats, their poses, the carousel)")
-        ->check(CLI::IsMember({"cats"}));
-  };
-  hook.beforeLaunch = [&](const platform::DesktopOptions& options, engine::Services& services) -> std::optional<int> {
-    game::setSeedOverride(options.seed);
-    if (services.settings && services.notifications) {
-      host = std::make_unique<game::DesktopHost>(*services.settings, *services.notifications, platform::openUrl);
-      game::AdsManager::install(*host);
-      game::DesktopHost* h = host.get();
-      services.director->setStepObserver([h](double dt) { h->tick(dt); });
-      game::VideoOverlay::follow(*host, *services.director, services.resources);
-    }
-    if (playLevel && services.settings) game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
-    return std::nullopt;
-  };
-
-  auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
-    game::AppDelegate::SceneMaker first = [] { return game::PlaceholderScene::scene(game::gameContext().resources); };
-    if (playLevel) {
-      game::GameScene::setLevelMapMaker([] { return game::PlaceholderScene::scene(game::gameContext().resources); });
-      // --level skips the menus, so the atlases the start menu would load are loaded here.
-      first = [] {
-        if (engine::Resources* resources = game::gameContext().resources) {
-          game::loadGameAtlases(*resources);
-          game::buildSharedAnimations(*resources);
+    platform::GameOptionsHook hook;
+    hook.addOptions = [&](CLI::App& cli) {
+        cli.add_option("--dump-level", dumpLevel,
+                       "Print level N (1-130) as the level tables hold it, and exit");
+        cli.add_option("--level", playLevel,
+                       "Open level play of level N (1-130) directly, with the cat in character_id");
+        cli.add_option("--dump-state", dumpState,
+                       "At the end, write the running play scene's state to FILE as JSON");
+        cli.add_option("--gallery", gallery,
+                       "Open a review screen first: cats (the five cats, their poses, the carousel)")
+            ->check(CLI::IsMember({"cats"}));
+    };
+    hook.beforeLaunch = [&](const platform::DesktopOptions& options,
+                            engine::Services& services) -> std::optional<int> {
+        game::setSeedOverride(options.seed);
+        if (services.settings && services.notifications) {
+            host = std::make_unique<game::DesktopHost>(*services.settings, *services.notifications,
+                                                       platform::openUrl);
+            game::AdsManager::install(*host);
+            game::DesktopHost* h = host.get();
+            services.director->setStepObserver([h](double dt) { h->tick(dt); });
+            game::VideoOverlay::follow(*host, *services.director, services.resources);
         }
-        return game::GameScene::scene();
-      };
+        if (playLevel && services.settings)
+            game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
+        return std::nullopt;
+    };
+
+    auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
+        game::AppDelegate::SceneMaker first = [] {
+            return game::PlaceholderScene::scene(game::gameContext().resources);
+        };
+        if (playLevel) {
+            game::GameScene::setLevelMapMaker(
+                [] { return game::PlaceholderScene::scene(game::gameContext().resources); });
+            // --level skips the menus, so the atlases the start menu would load are loaded here.
+            first = [] {
+                if (engine::Resources* resources = game::gameContext().resources) {
+                    game::loadGameAtlases(*resources);
+                    game::buildSharedAnimations(*resources);
+                }
+                return game::GameScene::scene();
+            };
+        }
+        if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
+        return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
+    };
+    // --dump-level is answered from the tables alone: no window, audio device or settings
+    // store is opened for it (it runs on machines without a display, and leaves no file).
+    {
+        platform::DesktopOptions parsed;
+        if (auto status = platform::parseDesktopOptions(argc, argv, parsed, hook)) return *status;
+        if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
     }
-    if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
-    return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
-  };
-  // --dump-level is answered from the tables alone: no window, audio device or settings
-  // store is opened for it (it runs on machines without a display, and leaves no file).
-  {
-    platform::DesktopOptions parsed;
-    if (auto status = platform::parseDesktopOptions(argc, argv, parsed, hook)) return *status;
-    if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
-  }
-  const int status = platform::runDesktop(argc, argv, makeApp, hook);
-  game::AdsManager::uninstall();
-  return status;
+    const int status = platform::runDesktop(argc, argv, makeApp, hook);
+    game::AdsManager::uninstall();
+    return status;
 }

@@ -6,79 +6,88 @@
 namespace game {
 
 std::shared_ptr<AMMaskedSprite> AMMaskedSprite::initWithMaskSpite(engine::Resources& resources,
-                                                                  engine::SpritePtr mask) {
-  auto node = std::make_shared<AMMaskedSprite>();
-  if (!node->init(resources, std::move(mask))) return nullptr;
-  return node;
+                                                                  engine::SpritePtr mask)
+{
+    auto node = std::make_shared<AMMaskedSprite>();
+    if (!node->init(resources, std::move(mask))) return nullptr;
+    return node;
 }
 
-std::shared_ptr<AMMaskedSprite> AMMaskedSprite::initWithMaskSpite(engine::SpritePtr mask) {
-  engine::Resources* resources = gameContext().resources;
-  if (!resources) return nullptr;
-  return initWithMaskSpite(*resources, std::move(mask));
+std::shared_ptr<AMMaskedSprite> AMMaskedSprite::initWithMaskSpite(engine::SpritePtr mask)
+{
+    engine::Resources* resources = gameContext().resources;
+    if (!resources) return nullptr;
+    return initWithMaskSpite(*resources, std::move(mask));
 }
 
 AMMaskedSprite::AMMaskedSprite() = default;
 AMMaskedSprite::~AMMaskedSprite() = default;
 
-bool AMMaskedSprite::init(engine::Resources& resources, engine::SpritePtr mask) {
-  if (!mask || !Node::init()) return false;
-  mask_ = std::move(mask);
-  // Drawn over the children, the mask keeps (1 - its alpha) of what is there.
-  mask_->setBlendFunc(engine::BlendFunc::erase());
-  const engine::Rect box = mask_->boundingBox();
-  mask_->setPosition(box.size.width / 2, box.size.height / 2);
-  texture_ = engine::RenderTexture::create(resources, int(box.size.width), int(box.size.height));
-  if (!texture_) return false;
-  // Centred on its position, as the window is placed by its centre.
-  texture_->setAnchorPoint({0.5f, 0.5f});
-  texture_->setPosition(0, 0);
-  texture_->sprite()->setBlendFunc(engine::BlendFunc::normal());
-  update();
-  scheduleUpdate();
-  return true;
+bool AMMaskedSprite::init(engine::Resources& resources, engine::SpritePtr mask)
+{
+    if (!mask || !Node::init()) return false;
+    mask_ = std::move(mask);
+    // Drawn over the children, the mask keeps (1 - its alpha) of what is there.
+    mask_->setBlendFunc(engine::BlendFunc::erase());
+    const engine::Rect box = mask_->boundingBox();
+    mask_->setPosition(box.size.width / 2, box.size.height / 2);
+    texture_ = engine::RenderTexture::create(resources, int(box.size.width), int(box.size.height));
+    if (!texture_) return false;
+    // Centred on its position, as the window is placed by its centre.
+    texture_->setAnchorPoint({0.5f, 0.5f});
+    texture_->setPosition(0, 0);
+    texture_->sprite()->setBlendFunc(engine::BlendFunc::normal());
+    update();
+    scheduleUpdate();
+    return true;
 }
 
-void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child) {
-  Node::addChild(std::move(child));
-  update();
+void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child)
+{
+    Node::addChild(std::move(child));
+    update();
 }
 
-void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child, int z) {
-  Node::addChild(std::move(child), z);
-  update();
+void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child, int z)
+{
+    Node::addChild(std::move(child), z);
+    update();
 }
 
-void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child, int z, int tag) {
-  Node::addChild(std::move(child), z, tag);
-  update();
+void AMMaskedSprite::addChild(std::shared_ptr<engine::Node> child, int z, int tag)
+{
+    Node::addChild(std::move(child), z, tag);
+    update();
 }
 
-void AMMaskedSprite::setPosition(engine::Vec2 p) {
-  if (texture_) texture_->setPosition(p);
-  update();
+void AMMaskedSprite::setPosition(engine::Vec2 p)
+{
+    if (texture_) texture_->setPosition(p);
+    update();
 }
 
 engine::Vec2 AMMaskedSprite::position() const { return texture_ ? texture_->position() : Node::position(); }
 
-void AMMaskedSprite::update() {
-  if (!texture_) return;
-  texture_->clear(0, 0, 0, 0);
-  texture_->begin();
-  texture_->visitNode(*mask_);
-  for (const auto& child : children()) texture_->visitNode(*child);
-  texture_->setAlphaOnly(true);
-  texture_->visitNode(*mask_);
-  texture_->setAlphaOnly(false);
-  texture_->end();
+void AMMaskedSprite::update()
+{
+    if (!texture_) return;
+    texture_->clear(0, 0, 0, 0);
+    texture_->begin();
+    texture_->visitNode(*mask_);
+    for (const auto& child : children()) texture_->visitNode(*child);
+    texture_->setAlphaOnly(true);
+    texture_->visitNode(*mask_);
+    texture_->setAlphaOnly(false);
+    texture_->end();
 }
 
 void AMMaskedSprite::update(float) { update(); }
 
-void AMMaskedSprite::visit(const engine::VisitContext& parent) {
-  if (!isVisible() || !texture_) return;
-  const engine::AffineTransform world = engine::concat(nodeToParentTransform(), parent.world);
-  texture_->visit(engine::VisitContext{parent.list, world, drawOpacity(parent)});
+void AMMaskedSprite::visit(const engine::VisitContext& parent)
+{
+    if (!isVisible() || !texture_) return;
+    const engine::AffineTransform world = engine::concat(nodeToParentTransform(), parent.world);
+    texture_->visit(engine::VisitContext{parent.list, world, drawOpacity(parent)});
 }
 
-}  // namespace game
+} // namespace game

@@ -24,42 +24,43 @@ class Resources;
 namespace game {
 
 class AMMaskedSprite : public engine::Node {
- public:
-  // Makes and initialises the container (null without a mask). The second form uses
-  // gameContext()'s resources.
-  static std::shared_ptr<AMMaskedSprite> initWithMaskSpite(engine::Resources& resources, engine::SpritePtr mask);
-  static std::shared_ptr<AMMaskedSprite> initWithMaskSpite(engine::SpritePtr mask);
+public:
+    // Makes and initialises the container (null without a mask). The second form uses
+    // gameContext()'s resources.
+    static std::shared_ptr<AMMaskedSprite> initWithMaskSpite(engine::Resources& resources,
+                                                             engine::SpritePtr mask);
+    static std::shared_ptr<AMMaskedSprite> initWithMaskSpite(engine::SpritePtr mask);
 
-  AMMaskedSprite();
-  ~AMMaskedSprite() override;
+    AMMaskedSprite();
+    ~AMMaskedSprite() override;
 
-  virtual bool init(engine::Resources& resources, engine::SpritePtr mask);
-  using engine::Node::init;
+    virtual bool init(engine::Resources& resources, engine::SpritePtr mask);
+    using engine::Node::init;
 
-  // Adding a child redraws at once.
-  void addChild(std::shared_ptr<engine::Node> child);
-  void addChild(std::shared_ptr<engine::Node> child, int z);
-  void addChild(std::shared_ptr<engine::Node> child, int z, int tag);
+    // Adding a child redraws at once.
+    void addChild(std::shared_ptr<engine::Node> child);
+    void addChild(std::shared_ptr<engine::Node> child, int z);
+    void addChild(std::shared_ptr<engine::Node> child, int z, int tag);
 
-  // Moves the texture (its sprite is centred there, like the mask) and redraws.
-  void setPosition(engine::Vec2 p);
-  void setPosition(float x, float y) { setPosition(engine::Vec2{x, y}); }
-  engine::Vec2 position() const;
+    // Moves the texture (its sprite is centred there, like the mask) and redraws.
+    void setPosition(engine::Vec2 p);
+    void setPosition(float x, float y) { setPosition(engine::Vec2{x, y}); }
+    engine::Vec2 position() const;
 
-  // Redraws the texture: mask, children in order, mask again on the alpha channel.
-  void update();
-  // The per-frame tick: redraws.
-  void update(float dt) override;
+    // Redraws the texture: mask, children in order, mask again on the alpha channel.
+    void update();
+    // The per-frame tick: redraws.
+    void update(float dt) override;
 
-  // Draws the texture only.
-  void visit(const engine::VisitContext& parent) override;
+    // Draws the texture only.
+    void visit(const engine::VisitContext& parent) override;
 
-  const engine::SpritePtr& mask() const { return mask_; }
-  const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return texture_; }
+    const engine::SpritePtr& mask() const { return mask_; }
+    const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return texture_; }
 
- private:
-  engine::SpritePtr mask_;
-  std::shared_ptr<engine::RenderTexture> texture_;
+private:
+    engine::SpritePtr mask_;
+    std::shared_ptr<engine::RenderTexture> texture_;
 };
 
-}  // namespace game
+} // namespace game

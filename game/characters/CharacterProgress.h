@@ -25,34 +25,34 @@ int characterItem(int number);
 int characterPowerNeeded(int level);
 
 class CharacterProgress {
- public:
-  // Reads the cat's state ("Locked" + n, "character_level" + n); settings may be null.
-  static CharacterProgress load(GameSettings* settings, int number);
+public:
+    // Reads the cat's state ("Locked" + n, "character_level" + n); settings may be null.
+    static CharacterProgress load(GameSettings* settings, int number);
 
-  int number() const { return number_; }
-  bool isUnlocked() const { return unlocked_; }
-  bool isOwned() const { return level_ >= 1; }
-  int level() const { return level_; }
-  // What the next step costs (characterPrice at the current level).
-  int nextPrice() const { return characterPrice(number_, level_); }
-  int specialBall() const { return characterSpecialBall(number_); }
-  int item() const { return characterItem(number_); }
-  int powerNeeded() const { return characterPowerNeeded(level_); }
+    int number() const { return number_; }
+    bool isUnlocked() const { return unlocked_; }
+    bool isOwned() const { return level_ >= 1; }
+    int level() const { return level_; }
+    // What the next step costs (characterPrice at the current level).
+    int nextPrice() const { return characterPrice(number_, level_); }
+    int specialBall() const { return characterSpecialBall(number_); }
+    int item() const { return characterItem(number_); }
+    int powerNeeded() const { return characterPowerNeeded(level_); }
 
-  // Unlocked, level 0 (an older stored level is overwritten).
-  void unlock(GameSettings* settings);
-  // Owned at level 1 (and the "character_taken" flag).
-  void buy(GameSettings* settings);
-  // One level up, advancing daily mission 3. At level 3 nothing changes: returns false.
-  bool increaseLevel(GameSettings* settings);
+    // Unlocked, level 0 (an older stored level is overwritten).
+    void unlock(GameSettings* settings);
+    // Owned at level 1 (and the "character_taken" flag).
+    void buy(GameSettings* settings);
+    // One level up, advancing daily mission 3. At level 3 nothing changes: returns false.
+    bool increaseLevel(GameSettings* settings);
 
- private:
-  bool fixed() const { return number_ == 1; }
-  bool storable() const;
+private:
+    bool fixed() const { return number_ == 1; }
+    bool storable() const;
 
-  int number_ = 1;
-  bool unlocked_ = true;
-  int level_ = kCharacterMaxLevel;
+    int number_ = 1;
+    bool unlocked_ = true;
+    int level_ = kCharacterMaxLevel;
 };
 
-}  // namespace game
+} // namespace game

@@ -4,7 +4,7 @@
 #pragma once
 
 inline constexpr int kLevelCount = 130;
-inline constexpr int kLevelRows = 40;    // layout rows; they map onto board rows 0-39
+inline constexpr int kLevelRows = 40; // layout rows; they map onto board rows 0-39
 inline constexpr int kLevelColumns = 10;
 inline constexpr int kLevelMaxCats = 13; // cat pairs per level; unused pairs are -1, -1
 

@@ -15,19 +15,21 @@ class Resources;
 namespace game {
 
 class PlaceholderScene : public engine::Scene {
- public:
-  static constexpr int kMarkerTag = 1;
-  static constexpr int kMenuTag = 2;
-  static constexpr int kButtonTag = 3;
+public:
+    static constexpr int kMarkerTag = 1;
+    static constexpr int kMenuTag = 2;
+    static constexpr int kButtonTag = 3;
 
-  static std::shared_ptr<engine::Scene> scene(engine::Resources* resources = nullptr);
-  explicit PlaceholderScene(engine::Resources* resources = nullptr) : resources_(resources) {}
-  bool init() override;
-  void update(float dt) override;
+    static std::shared_ptr<engine::Scene> scene(engine::Resources* resources = nullptr);
+    explicit PlaceholderScene(engine::Resources* resources = nullptr)
+        : resources_(resources)
+    {}
+    bool init() override;
+    void update(float dt) override;
 
- private:
-  engine::Resources* resources_;
-  float phase_ = 0.0f;
+private:
+    engine::Resources* resources_;
+    float phase_ = 0.0f;
 };
 
-}  // namespace game
+} // namespace game

@@ -7,29 +7,32 @@
 namespace engine {
 class Node;
 class Resources;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class BallEffects {
- public:
-  // `layer` for the effects drawn over the HUD, `effectsBatch` for those among the balls.
-  BallEffects(engine::Node& layer, engine::Node& effectsBatch, engine::Resources& resources)
-      : layer_(layer), batch_(effectsBatch), resources_(resources) {}
+public:
+    // `layer` for the effects drawn over the HUD, `effectsBatch` for those among the balls.
+    BallEffects(engine::Node& layer, engine::Node& effectsBatch, engine::Resources& resources)
+        : layer_(layer)
+        , batch_(effectsBatch)
+        , resources_(resources)
+    {}
 
-  void showBallEffect1(engine::Vec2 p);
-  void showBallEffect2(engine::Vec2 p);
-  void showSpreadEffect(engine::Vec2 p, float seconds, float k);
-  void showSpreadEffect2(engine::Vec2 p, float seconds, float k);
-  void showBallAnimationEffect(engine::Vec2 p);
-  void showBombEffect(engine::Vec2 p);
+    void showBallEffect1(engine::Vec2 p);
+    void showBallEffect2(engine::Vec2 p);
+    void showSpreadEffect(engine::Vec2 p, float seconds, float k);
+    void showSpreadEffect2(engine::Vec2 p, float seconds, float k);
+    void showBallAnimationEffect(engine::Vec2 p);
+    void showBombEffect(engine::Vec2 p);
 
- private:
-  void spread(engine::Node& parent, int z, engine::Vec2 p, float seconds, float k);
+private:
+    void spread(engine::Node& parent, int z, engine::Vec2 p, float seconds, float k);
 
-  engine::Node& layer_;
-  engine::Node& batch_;
-  engine::Resources& resources_;
+    engine::Node& layer_;
+    engine::Node& batch_;
+    engine::Resources& resources_;
 };
 
-}  // namespace game
+} // namespace game

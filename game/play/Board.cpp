@@ -42,10 +42,7 @@ BoardGeometry BoardGeometry::forChallenge(float w, float h, float fScaleX, float
     return makeGeometry(w, h, fScaleX, fScaleN, 110.0f);
 }
 
-bool CellList::contains(int cell) const
-{
-    return std::find(begin(), end(), cell) != end();
-}
+bool CellList::contains(int cell) const { return std::find(begin(), end(), cell) != end(); }
 
 int Board::getNextBallWithDirection(int index, int direction)
 {
@@ -189,7 +186,8 @@ int Board::findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) c
     CellList hanging;
     for (int c = 0; c < kColumns; ++c) {
         if (marks[c] <= 0) continue;
-        floodFill(c, [&](int cell) { return marks[cell] > 0; }, hanging);
+        floodFill(
+            c, [&](int cell) { return marks[cell] > 0; }, hanging);
         for (int cell : hanging) marks[cell] = 0;
     }
     loose.clear();

@@ -24,7 +24,7 @@ struct BoardGeometry {
     float leftLimit = 0.0f;    // x of column 0 in an even row; centres the 10.5 balls
     float boardTop = 0.0f;     // y of row 0's centres; follows the ceiling during play
     float deadLineY = 0.0f;
-    float warningY = 0.0f;     // dead line + 2 d
+    float warningY = 0.0f; // dead line + 2 d
     float halfHeight = 0.0f;
     BoardPoint shooterPoint;
     BoardPoint nextBallPoint;
@@ -60,7 +60,7 @@ public:
     static constexpr int kColumns = 10;
     static constexpr int kCells = kRows * kColumns;
     static constexpr int kNoCell = -1;
-    static constexpr int kLayoutCells = 400;  // a level's layout fills rows 0-39
+    static constexpr int kLayoutCells = 400; // a level's layout fills rows 0-39
     static constexpr int kCatSlots = 13;
     static constexpr int kBossAnchorCell = 5; // row 0, column 5
     static constexpr int kBossAnchorCode = 21;
@@ -85,7 +85,9 @@ public:
     static float getDegree(float radians);
 
     Board() = default;
-    explicit Board(const BoardGeometry& geometry) : geometry_(geometry) {}
+    explicit Board(const BoardGeometry& geometry)
+        : geometry_(geometry)
+    {}
 
     BoardGeometry& geometry() { return geometry_; }
     const BoardGeometry& geometry() const { return geometry_; }
@@ -124,15 +126,25 @@ public:
     // Ball codes. Out-of-range cells read as 0 and ignore writes.
     int logical(int cell) const { return isCell(cell) ? logical_[cell] : 0; }
     int display(int cell) const { return isCell(cell) ? display_[cell] : 0; }
-    void setLogical(int cell, int code) { if (isCell(cell)) logical_[cell] = code; }
-    void setDisplay(int cell, int code) { if (isCell(cell)) display_[cell] = code; }
-    void setBoth(int cell, int code) { setLogical(cell, code); setDisplay(cell, code); }
+    void setLogical(int cell, int code)
+    {
+        if (isCell(cell)) logical_[cell] = code;
+    }
+    void setDisplay(int cell, int code)
+    {
+        if (isCell(cell)) display_[cell] = code;
+    }
+    void setBoth(int cell, int code)
+    {
+        setLogical(cell, code);
+        setDisplay(cell, code);
+    }
     const std::array<int32_t, kCells>& logicalBoard() const { return logical_; }
     const std::array<int32_t, kCells>& displayBoard() const { return display_; }
 
     // Cat slots: (row, column) per slot, -1, -1 when empty or rescued.
     const std::array<std::array<int, 2>, kCatSlots>& catSlots() const { return cats_; }
-    int catTotal() const { return catTotal_; }   // used slots at load time
+    int catTotal() const { return catTotal_; } // used slots at load time
     // First slot whose cell is `cell`, or -1.
     int catSlotAt(int cell) const;
     // Empties the slot holding `cell` (a rescue); returns the slot or -1 if none.
@@ -141,8 +153,7 @@ public:
     // Connectivity primitive for the group and loose-ball searches: breadth-first from
     // `start`, neighbours taken in direction order 0-5, each cell once; a cell joins
     // when accept(cell) is true (start included). Returns the count found into `out`.
-    template <class Accept>
-    int floodFill(int start, Accept&& accept, CellList& out) const;
+    template <class Accept> int floodFill(int start, Accept&& accept, CellList& out) const;
 
     // Loose balls: every logical ball with no chain of balls up to row 0. Marks each
     // loose cell with its code in `marks` (0 elsewhere), lists them in index order.
@@ -157,8 +168,7 @@ private:
     int catTotal_ = 0;
 };
 
-template <class Accept>
-int Board::floodFill(int start, Accept&& accept, CellList& out) const
+template <class Accept> int Board::floodFill(int start, Accept&& accept, CellList& out) const
 {
     out.clear();
     if (!isCell(start) || !accept(start)) return 0;

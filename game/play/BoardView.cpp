@@ -17,102 +17,106 @@ namespace {
 
 engine::Resources& resources() { return *gameContext().resources; }
 
-std::string ballFrame(int code) {
-  char name[32];
-  std::snprintf(name, sizeof name, "bubble_%d.png", code);
-  return name;
+std::string ballFrame(int code)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "bubble_%d.png", code);
+    return name;
 }
 
-}  // namespace
+} // namespace
 
-void BoardView::createBatch(engine::Resources& res, engine::Node& layer) {
-  batch_ = engine::SpriteBatchNode::create(res, "common/bubble.png", 300);
-  layer.addChild(batch_, 1);
+void BoardView::createBatch(engine::Resources& res, engine::Node& layer)
+{
+    batch_ = engine::SpriteBatchNode::create(res, "common/bubble.png", 300);
+    layer.addChild(batch_, 1);
 }
 
-std::shared_ptr<engine::Sprite> BoardView::makeBall(int code) {
-  auto sprite = engine::Sprite::createWithSpriteFrameName(resources(), ballFrame(code));
-  sprite->setScale(fScaleX * fScaleRetina);
-  return sprite;
+std::shared_ptr<engine::Sprite> BoardView::makeBall(int code)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(resources(), ballFrame(code));
+    sprite->setScale(fScaleX * fScaleRetina);
+    return sprite;
 }
 
-void BoardView::createBallSprites(const PlayRules& rules) {
-  const Board& board = rules.board();
-  for (int cell = 0; cell < Board::kCells; ++cell) {
-    const int code = board.display(cell);
-    if (code == 0) continue;
-    auto sprite = makeBall(code);
-    sprite->setPosition(rules.cellCentre(cell));
-    batch_->addChild(sprite, 0, kBallTagBase + cell);
-  }
-  // Cats ride at the centre of their 45-point ball, in the ball's own space.
-  for (const auto& slot : board.catSlots()) {
-    const int cell = Board::cellAt(slot[0], slot[1]);
-    engine::Node* carrier = ball(cell);
-    if (!carrier) continue;
-    auto cat = engine::Sprite::createWithSpriteFrameName(resources(), "cat_small.png");
-    cat->setPosition(22.5f, 22.5f);
-    carrier->addChild(cat, 0, kCatTag);
-  }
+void BoardView::createBallSprites(const PlayRules& rules)
+{
+    const Board& board = rules.board();
+    for (int cell = 0; cell < Board::kCells; ++cell) {
+        const int code = board.display(cell);
+        if (code == 0) continue;
+        auto sprite = makeBall(code);
+        sprite->setPosition(rules.cellCentre(cell));
+        batch_->addChild(sprite, 0, kBallTagBase + cell);
+    }
+    // Cats ride at the centre of their 45-point ball, in the ball's own space.
+    for (const auto& slot : board.catSlots()) {
+        const int cell = Board::cellAt(slot[0], slot[1]);
+        engine::Node* carrier = ball(cell);
+        if (!carrier) continue;
+        auto cat = engine::Sprite::createWithSpriteFrameName(resources(), "cat_small.png");
+        cat->setPosition(22.5f, 22.5f);
+        carrier->addChild(cat, 0, kCatTag);
+    }
 }
 
-engine::Node* BoardView::ball(int cell) const {
-  if (!batch_ || !Board::isCell(cell)) return nullptr;
-  return batch_->getChildByTag(kBallTagBase + cell);
+engine::Node* BoardView::ball(int cell) const
+{
+    if (!batch_ || !Board::isCell(cell)) return nullptr;
+    return batch_->getChildByTag(kBallTagBase + cell);
 }
 
-bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules) {
-  using K = PlayEventKind;
-  switch (e.kind) {
+bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules)
+{
+    using K = PlayEventKind;
+    switch (e.kind) {
     case K::BallSnapped: {
-      batch_->removeChildByTag(kBallTagBase + e.cell);
-      auto sprite = makeBall(e.code);
-      sprite->setPosition(e.point);
-      const engine::Vec2 centre = rules.cellCentre(e.cell);
-      if (static_cast<SnapKind>(e.value) == SnapKind::Ceiling) {
-        batch_->addChild(sprite, 1, kBallTagBase + e.cell);
-        sprite->runAction(engine::MoveTo::create(0.2f, centre));
-      } else {
-        batch_->addChild(sprite, 0, kBallTagBase + e.cell);
-        sprite->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, e.vec),
-                                                   engine::MoveBy::create(0.1f, -e.vec),
-                                                   engine::MoveTo::create(0.1f, centre)));
-      }
-      return true;
+        batch_->removeChildByTag(kBallTagBase + e.cell);
+        auto sprite = makeBall(e.code);
+        sprite->setPosition(e.point);
+        const engine::Vec2 centre = rules.cellCentre(e.cell);
+        if (static_cast<SnapKind>(e.value) == SnapKind::Ceiling) {
+            batch_->addChild(sprite, 1, kBallTagBase + e.cell);
+            sprite->runAction(engine::MoveTo::create(0.2f, centre));
+        } else {
+            batch_->addChild(sprite, 0, kBallTagBase + e.cell);
+            sprite->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, e.vec),
+                                                       engine::MoveBy::create(0.1f, -e.vec),
+                                                       engine::MoveTo::create(0.1f, centre)));
+        }
+        return true;
     }
     case K::BallBumped:
-      if (engine::Node* node = ball(e.cell)) {
-        node->runAction(
-            engine::Sequence::create(engine::MoveBy::create(0.1f, e.vec), engine::MoveBy::create(0.1f, -e.vec)));
-      }
-      return true;
+        if (engine::Node* node = ball(e.cell)) {
+            node->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, e.vec),
+                                                     engine::MoveBy::create(0.1f, -e.vec)));
+        }
+        return true;
     case K::BallBurst:
-      // The burst effect itself belongs to the special-ball effects; the ball goes now.
-      if (e.value == 1) batch_->removeChildByTag(kBallTagBase + e.cell);
-      return true;
-    case K::StaleNodeRemoved:
-      batch_->removeChildByTag(kBallTagBase + e.cell);
-      return true;
+        // The burst effect itself belongs to the special-ball effects; the ball goes now.
+        if (e.value == 1) batch_->removeChildByTag(kBallTagBase + e.cell);
+        return true;
+    case K::StaleNodeRemoved: batch_->removeChildByTag(kBallTagBase + e.cell); return true;
     case K::BallDropStarted:
-      if (engine::Node* node = ball(e.cell)) node->runAction(engine::FadeOut::create(0.3f));
-      return true;
+        if (engine::Node* node = ball(e.cell)) node->runAction(engine::FadeOut::create(0.3f));
+        return true;
     case K::BallDropEnded:
-      if (engine::Node* node = ball(e.cell)) {
-        node->stopAllActions();
-        batch_->removeChild(node);
-      }
-      return true;
-    default:
-      return false;
-  }
+        if (engine::Node* node = ball(e.cell)) {
+            node->stopAllActions();
+            batch_->removeChild(node);
+        }
+        return true;
+    default: return false;
+    }
 }
 
-void BoardView::slideUp(const PlayRules& rules, float rise, float seconds) {
-  const Board& board = rules.board();
-  for (int cell = 0; cell < Board::kCells; ++cell) {
-    if (board.display(cell) <= 0) continue;
-    if (engine::Node* node = ball(cell)) node->runAction(engine::MoveBy::create(seconds, {0.0f, rise}));
-  }
+void BoardView::slideUp(const PlayRules& rules, float rise, float seconds)
+{
+    const Board& board = rules.board();
+    for (int cell = 0; cell < Board::kCells; ++cell) {
+        if (board.display(cell) <= 0) continue;
+        if (engine::Node* node = ball(cell)) node->runAction(engine::MoveBy::create(seconds, {0.0f, rise}));
+    }
 }
 
-}  // namespace game
+} // namespace game

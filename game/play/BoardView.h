@@ -13,38 +13,38 @@ class Node;
 class Sprite;
 class SpriteBatchNode;
 class Resources;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class PlayRules;
 
 class BoardView {
- public:
-  static constexpr int kBallTagBase = 1000;
-  static constexpr int kCatTag = 1;  // the cat sprite on its ball
+public:
+    static constexpr int kBallTagBase = 1000;
+    static constexpr int kCatTag = 1; // the cat sprite on its ball
 
-  // Creates the ball batch ("common/bubble.png", capacity 300) on `layer` at z-order 1.
-  void createBatch(engine::Resources& resources, engine::Node& layer);
-  engine::SpriteBatchNode* batch() const { return batch_.get(); }
+    // Creates the ball batch ("common/bubble.png", capacity 300) on `layer` at z-order 1.
+    void createBatch(engine::Resources& resources, engine::Node& layer);
+    engine::SpriteBatchNode* batch() const { return batch_.get(); }
 
-  // One sprite per cell of the display board whose code is not 0, in index order, at the
-  // cell's centre; then a "cat_small.png" on every ball that carries a cat.
-  void createBallSprites(const PlayRules& rules);
-  // The ball sprite of a cell, or nullptr.
-  engine::Node* ball(int cell) const;
-  // A sprite of ball `code` (frame "bubble_%d.png", width factor).
-  static std::shared_ptr<engine::Sprite> makeBall(int code);
+    // One sprite per cell of the display board whose code is not 0, in index order, at the
+    // cell's centre; then a "cat_small.png" on every ball that carries a cat.
+    void createBallSprites(const PlayRules& rules);
+    // The ball sprite of a cell, or nullptr.
+    engine::Node* ball(int cell) const;
+    // A sprite of ball `code` (frame "bubble_%d.png", width factor).
+    static std::shared_ptr<engine::Sprite> makeBall(int code);
 
-  // Mirrors one board event of the rules; false when the event is not the board's.
-  bool mirror(const PlayEvent& e, const PlayRules& rules);
+    // Mirrors one board event of the rules; false when the event is not the board's.
+    bool mirror(const PlayEvent& e, const PlayRules& rules);
 
-  // The start slide: every ball whose display code is not 0 moves up by `rise` in
-  // `seconds` (the ceiling panel moves with it; the scene runs that one).
-  void slideUp(const PlayRules& rules, float rise, float seconds);
+    // The start slide: every ball whose display code is not 0 moves up by `rise` in
+    // `seconds` (the ceiling panel moves with it; the scene runs that one).
+    void slideUp(const PlayRules& rules, float rise, float seconds);
 
- private:
-  std::shared_ptr<engine::SpriteBatchNode> batch_;
+private:
+    std::shared_ptr<engine::SpriteBatchNode> batch_;
 };
 
-}  // namespace game
+} // namespace game

@@ -29,142 +29,142 @@ class MenuItem;
 class Scene;
 class Sprite;
 class SpriteBatchNode;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class GameScene : public engine::Layer, public SceneFactory<GameScene>, public MenuButtons<GameScene> {
- public:
-  using SceneFactory<GameScene>::create;
-  using SceneFactory<GameScene>::scene;
+public:
+    using SceneFactory<GameScene>::create;
+    using SceneFactory<GameScene>::scene;
 
-  // Tags on the layer and in the ball batch.
-  static constexpr int kPauseTag = PlayHud::kPauseTag;
-  static constexpr int kFlyingTag = ShooterView::kFlyingTag;
-  static constexpr int kLoadedTag = ShooterView::kLoadedTag;
-  static constexpr int kNextTag = ShooterView::kNextTag;
-  static constexpr int kBallTagBase = BoardView::kBallTagBase;
-  static constexpr int kDotTagBase = ShooterView::kDotTagBase;
-  static constexpr int kDialogZ = 15;
-  // Item k (1-7) is unlocked once "complete_level" reaches its unlock level - 1.
-  static constexpr std::array<int, 7> kItemUnlockLevel = {1, 3, 6, 10, 15, 21, 28};
+    // Tags on the layer and in the ball batch.
+    static constexpr int kPauseTag = PlayHud::kPauseTag;
+    static constexpr int kFlyingTag = ShooterView::kFlyingTag;
+    static constexpr int kLoadedTag = ShooterView::kLoadedTag;
+    static constexpr int kNextTag = ShooterView::kNextTag;
+    static constexpr int kBallTagBase = BoardView::kBallTagBase;
+    static constexpr int kDotTagBase = ShooterView::kDotTagBase;
+    static constexpr int kDialogZ = 15;
+    // Item k (1-7) is unlocked once "complete_level" reaches its unlock level - 1.
+    static constexpr std::array<int, 7> kItemUnlockLevel = {1, 3, 6, 10, 15, 21, 28};
 
-  GameScene();
-  ~GameScene() override;
+    GameScene();
+    ~GameScene() override;
 
-  bool init() override;
+    bool init() override;
 
-  // ---- set-up and HUD -------------------------------------------------------------
-  void getValue();
-  void setMenuEnabled(bool on);
-  void setBallCountValue(int n);
-  void setStarValue(int target, int score);
-  void setCurrentCatCount(int n);
-  void addCoinsToLabel();
-  void keyBackClicked() override;
-  void backCallBack(engine::MenuItem& sender);
-  static bool itemUnlocked(int item, int completedLevels);
-  // The item a full power gauge grants, by cat number 1-5, and the balls that fill the
-  // gauge, by the cat's level (the cats' own rules).
-  static int catItemOf(int catNumber);
-  static int powerNeededFor(int catLevel);
+    // ---- set-up and HUD -------------------------------------------------------------
+    void getValue();
+    void setMenuEnabled(bool on);
+    void setBallCountValue(int n);
+    void setStarValue(int target, int score);
+    void setCurrentCatCount(int n);
+    void addCoinsToLabel();
+    void keyBackClicked() override;
+    void backCallBack(engine::MenuItem& sender);
+    static bool itemUnlocked(int item, int completedLevels);
+    // The item a full power gauge grants, by cat number 1-5, and the balls that fill the
+    // gauge, by the cat's level (the cats' own rules).
+    static int catItemOf(int catNumber);
+    static int powerNeededFor(int catLevel);
 
-  // ---- start of play --------------------------------------------------------------
-  void onReadyTimer(float dt);
-  void onGameReadyEnd();
-  // The end of the level: stops play (the dialogs and their writes come later).
-  void showGameOver(bool won);
-  void onGameOverEnd();
+    // ---- start of play --------------------------------------------------------------
+    void onReadyTimer(float dt);
+    void onGameReadyEnd();
+    // The end of the level: stops play (the dialogs and their writes come later).
+    void showGameOver(bool won);
+    void onGameOverEnd();
 
-  // ---- touches and frames ---------------------------------------------------------
-  bool touchBegan(engine::Touch& touch) override;
-  void touchMoved(engine::Touch& touch) override;
-  void touchEnded(engine::Touch& touch) override;
-  // The per-frame step, then the collision check, of the same frame.
-  void update(float dt) override;
-  // The dead line shows while the lowest row hangs below the warning line.
-  void refreshDeadLine();
+    // ---- touches and frames ---------------------------------------------------------
+    bool touchBegan(engine::Touch& touch) override;
+    void touchMoved(engine::Touch& touch) override;
+    void touchEnded(engine::Touch& touch) override;
+    // The per-frame step, then the collision check, of the same frame.
+    void update(float dt) override;
+    // The dead line shows while the lowest row hangs below the warning line.
+    void refreshDeadLine();
 
-  // ---- state --------------------------------------------------------------------
-  PlayRules& rules() { return *rules_; }
-  const PlayRules& rules() const { return *rules_; }
-  const Board& board() const { return board_; }
-  PlayHud& hud() { return *hud_; }
-  BoardView& boardView() { return boardView_; }
-  ShooterView& shooterView() { return *shooter_; }
-  ScoreEffects& effects() { return *effects_; }
-  BallEffects& ballEffects() { return *ballEffects_; }
-  int level() const { return level_; }
-  int completedLevels() const { return completedLevels_; }
-  int highScore() const { return highScore_; }
-  int coins() const { return coins_; }
-  int itemCount(int item) const { return item >= 1 && item <= 7 ? itemCounts_[item - 1] : 0; }
-  int catNumber() const { return catNumber_; }
-  bool bossLevel() const { return boss_; }
-  bool playing() const { return playing_; }
-  bool gameOver() const { return gameOver_; }
-  bool won() const { return won_; }
-  int catsRescued() const { return catsRescued_; }
-  int catTotal() const { return catTotal_; }
-  long seed() const { return seed_; }
-  engine::Sprite* ceilingPanel() const { return panel_.get(); }
-  engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
-  engine::SpriteBatchNode* effectsBatch() const { return effectsBatch_.get(); }
-  engine::Sprite* deadLine() const { return deadLine_.get(); }
-  engine::Node* pauseDialog() const { return pauseDialog_.get(); }
-  // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
-  // and sprites from the display board; the target score is left as built.
-  void rebuildBoard(const std::function<void(Board&)>& edit);
-  // Tools and tests: the loaded ball becomes `code`, sprite included.
-  void setLoadedBall(int code);
-  // Everything a script needs to check a game: see writeState.
-  void writeState(nlohmann::json& out) const;
+    // ---- state --------------------------------------------------------------------
+    PlayRules& rules() { return *rules_; }
+    const PlayRules& rules() const { return *rules_; }
+    const Board& board() const { return board_; }
+    PlayHud& hud() { return *hud_; }
+    BoardView& boardView() { return boardView_; }
+    ShooterView& shooterView() { return *shooter_; }
+    ScoreEffects& effects() { return *effects_; }
+    BallEffects& ballEffects() { return *ballEffects_; }
+    int level() const { return level_; }
+    int completedLevels() const { return completedLevels_; }
+    int highScore() const { return highScore_; }
+    int coins() const { return coins_; }
+    int itemCount(int item) const { return item >= 1 && item <= 7 ? itemCounts_[item - 1] : 0; }
+    int catNumber() const { return catNumber_; }
+    bool bossLevel() const { return boss_; }
+    bool playing() const { return playing_; }
+    bool gameOver() const { return gameOver_; }
+    bool won() const { return won_; }
+    int catsRescued() const { return catsRescued_; }
+    int catTotal() const { return catTotal_; }
+    long seed() const { return seed_; }
+    engine::Sprite* ceilingPanel() const { return panel_.get(); }
+    engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
+    engine::SpriteBatchNode* effectsBatch() const { return effectsBatch_.get(); }
+    engine::Sprite* deadLine() const { return deadLine_.get(); }
+    engine::Node* pauseDialog() const { return pauseDialog_.get(); }
+    // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
+    // and sprites from the display board; the target score is left as built.
+    void rebuildBoard(const std::function<void(Board&)>& edit);
+    // Tools and tests: the loaded ball becomes `code`, sprite included.
+    void setLoadedBall(int code);
+    // Everything a script needs to check a game: see writeState.
+    void writeState(nlohmann::json& out) const;
 
-  // Where the back key leads before play starts (the level map) and what the pause
-  // button opens; both are set by the program once those screens exist.
-  using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
-  using DialogMaker = std::function<std::shared_ptr<engine::Node>(GameScene&)>;
-  static void setLevelMapMaker(SceneMaker maker);
-  static void setPauseDialogMaker(DialogMaker maker);
+    // Where the back key leads before play starts (the level map) and what the pause
+    // button opens; both are set by the program once those screens exist.
+    using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
+    using DialogMaker = std::function<std::shared_ptr<engine::Node>(GameScene&)>;
+    static void setLevelMapMaker(SceneMaker maker);
+    static void setPauseDialogMaker(DialogMaker maker);
 
- private:
-  void buildScreen();
-  void mirrorEvents();
-  void mirror(const PlayEvent& e);
-  void openPauseDialog();
-  void enableItemButtons();
+private:
+    void buildScreen();
+    void mirrorEvents();
+    void mirror(const PlayEvent& e);
+    void openPauseDialog();
+    void enableItemButtons();
 
-  Board board_;
-  engine::Random48 rng_;
-  std::unique_ptr<PlayRules> rules_;
+    Board board_;
+    engine::Random48 rng_;
+    std::unique_ptr<PlayRules> rules_;
 
-  // Level values (getValue)
-  int level_ = 1;
-  int completedLevels_ = 0;
-  int highScore_ = 0;
-  int coins_ = 200;
-  std::array<int, 7> itemCounts_{};
-  int catNumber_ = 1;
-  bool boss_ = false;
-  long seed_ = 0;
+    // Level values (getValue)
+    int level_ = 1;
+    int completedLevels_ = 0;
+    int highScore_ = 0;
+    int coins_ = 200;
+    std::array<int, 7> itemCounts_{};
+    int catNumber_ = 1;
+    bool boss_ = false;
+    long seed_ = 0;
 
-  bool playing_ = false;
-  bool gameOver_ = false;
-  bool won_ = false;
-  int catsRescued_ = 0;
-  int catTotal_ = 0;
+    bool playing_ = false;
+    bool gameOver_ = false;
+    bool won_ = false;
+    int catsRescued_ = 0;
+    int catTotal_ = 0;
 
-  std::shared_ptr<engine::SpriteBatchNode> topBatch_;
-  std::shared_ptr<engine::SpriteBatchNode> effectsBatch_;
-  std::shared_ptr<engine::Sprite> panel_;
-  std::shared_ptr<engine::Sprite> deadLine_;
-  BoardView boardView_;
-  std::unique_ptr<ShooterView> shooter_;
-  std::unique_ptr<ScoreEffects> effects_;
-  std::unique_ptr<BallEffects> ballEffects_;
-  std::unique_ptr<PlayHud> hud_;
-  std::unique_ptr<LauncherCat> cat_;
-  std::shared_ptr<engine::Node> pauseDialog_;
+    std::shared_ptr<engine::SpriteBatchNode> topBatch_;
+    std::shared_ptr<engine::SpriteBatchNode> effectsBatch_;
+    std::shared_ptr<engine::Sprite> panel_;
+    std::shared_ptr<engine::Sprite> deadLine_;
+    BoardView boardView_;
+    std::unique_ptr<ShooterView> shooter_;
+    std::unique_ptr<ScoreEffects> effects_;
+    std::unique_ptr<BallEffects> ballEffects_;
+    std::unique_ptr<PlayHud> hud_;
+    std::unique_ptr<LauncherCat> cat_;
+    std::shared_ptr<engine::Node> pauseDialog_;
 };
 
-}  // namespace game
+} // namespace game

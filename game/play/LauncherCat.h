@@ -11,16 +11,16 @@ class Node;
 namespace game {
 
 class LauncherCat {
- public:
-  virtual ~LauncherCat() = default;
-  virtual std::shared_ptr<engine::Node> node() = 0;
-  virtual void stopCharacterAction() {}
-  virtual void readyAction(float angle) { (void)angle; }
-  virtual void shootCharacterAction() {}
-  virtual void resumeCharacterAction() {}
+public:
+    virtual ~LauncherCat() = default;
+    virtual std::shared_ptr<engine::Node> node() = 0;
+    virtual void stopCharacterAction() {}
+    virtual void readyAction(float angle) { (void)angle; }
+    virtual void shootCharacterAction() {}
+    virtual void resumeCharacterAction() {}
 };
 
 // Builds the launcher cat: the figure of cat number 1-5 (Character::createCharacter).
 std::unique_ptr<LauncherCat> makeLauncherCat(int catNumber);
 
-}  // namespace game
+} // namespace game

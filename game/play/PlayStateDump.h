@@ -19,4 +19,4 @@ std::string playStateJson(engine::Director& director);
 // Writes playStateJson to `path`; false (and a line on standard error) when it cannot.
 bool writePlayStateDump(engine::Director& director, const std::string& path);
 
-}  // namespace game
+} // namespace game

@@ -12,39 +12,42 @@ namespace engine {
 class LabelTTF;
 class Node;
 class Resources;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class ScoreEffects {
- public:
-  static constexpr int kLabelCount = 30;
+public:
+    static constexpr int kLabelCount = 30;
 
-  // `layer` holds the labels (z-order 1) and the combo texts (z-order 5); `topBatch`
-  // holds the praise and combo pictures.
-  ScoreEffects(engine::Node& layer, engine::Node& topBatch) : layer_(layer), topBatch_(topBatch) {}
+    // `layer` holds the labels (z-order 1) and the combo texts (z-order 5); `topBatch`
+    // holds the praise and combo pictures.
+    ScoreEffects(engine::Node& layer, engine::Node& topBatch)
+        : layer_(layer)
+        , topBatch_(topBatch)
+    {}
 
-  // The 30 empty white TrueType labels (font `fontList`, 24 x fScaleX, box 100 x 30),
-  // at (0, 0) on the layer, z-order 1.
-  void createLabelPool(engine::Resources& resources);
-  engine::LabelTTF* label(int slot) const;
+    // The 30 empty white TrueType labels (font `fontList`, 24 x fScaleX, box 100 x 30),
+    // at (0, 0) on the layer, z-order 1.
+    void createLabelPool(engine::Resources& resources);
+    engine::LabelTTF* label(int slot) const;
 
-  // showGetScoreLabelTTF: label `slot` shows "points" at p, rises 50 points while it
-  // fades out over 0.5 s, then is emptied.
-  void showScoreLabel(int slot, int points, engine::Vec2 p);
-  // showGoodMessage: praise tier 1-4 at p.
-  void showGoodMessage(int tier, engine::Vec2 p);
-  // showComboMessage: "txt_combo.png", "x v" and "v x 50" at p.
-  void showComboMessage(engine::Vec2 p, int value, engine::Resources& resources);
-  // The ready-go picture at the centre of the window, z-order 2.
-  void showReadyGo(engine::Vec2 centre);
+    // showGetScoreLabelTTF: label `slot` shows "points" at p, rises 50 points while it
+    // fades out over 0.5 s, then is emptied.
+    void showScoreLabel(int slot, int points, engine::Vec2 p);
+    // showGoodMessage: praise tier 1-4 at p.
+    void showGoodMessage(int tier, engine::Vec2 p);
+    // showComboMessage: "txt_combo.png", "x v" and "v x 50" at p.
+    void showComboMessage(engine::Vec2 p, int value, engine::Resources& resources);
+    // The ready-go picture at the centre of the window, z-order 2.
+    void showReadyGo(engine::Vec2 centre);
 
-  bool mirror(const PlayEvent& e, engine::Resources& resources);
+    bool mirror(const PlayEvent& e, engine::Resources& resources);
 
- private:
-  engine::Node& layer_;
-  engine::Node& topBatch_;
-  std::array<std::shared_ptr<engine::LabelTTF>, kLabelCount> labels_{};
+private:
+    engine::Node& layer_;
+    engine::Node& topBatch_;
+    std::array<std::shared_ptr<engine::LabelTTF>, kLabelCount> labels_{};
 };
 
-}  // namespace game
+} // namespace game

@@ -11,43 +11,46 @@
 namespace engine {
 class Node;
 class Sprite;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class PlayRules;
 
 class ShooterView {
- public:
-  static constexpr int kFlyingTag = 2000;
-  static constexpr int kLoadedTag = 2001;
-  static constexpr int kNextTag = 2002;
-  static constexpr int kDotTagBase = 3000;
+public:
+    static constexpr int kFlyingTag = 2000;
+    static constexpr int kLoadedTag = 2001;
+    static constexpr int kNextTag = 2002;
+    static constexpr int kDotTagBase = 3000;
 
-  // `layer` holds the balls, `batch` the aiming dots.
-  ShooterView(engine::Node& layer, engine::Node& batch) : layer_(layer), batch_(batch) {}
+    // `layer` holds the balls, `batch` the aiming dots.
+    ShooterView(engine::Node& layer, engine::Node& batch)
+        : layer_(layer)
+        , batch_(batch)
+    {}
 
-  // "arrow1.png" at the next-ball point, z-order 2, k 1.4, turning -360 degrees every 3 s.
-  void createSwapArrow(const PlayRules& rules);
+    // "arrow1.png" at the next-ball point, z-order 2, k 1.4, turning -360 degrees every 3 s.
+    void createSwapArrow(const PlayRules& rules);
 
-  bool mirror(const PlayEvent& e, const PlayRules& rules);
-  // Puts the flying ball where the rules say it is (once per frame).
-  void followFlight(const PlayRules& rules);
+    bool mirror(const PlayEvent& e, const PlayRules& rules);
+    // Puts the flying ball where the rules say it is (once per frame).
+    void followFlight(const PlayRules& rules);
 
-  engine::Node* loaded() const;
-  engine::Node* next() const;
-  engine::Node* flying() const;
-  int dotCount() const;
+    engine::Node* loaded() const;
+    engine::Node* next() const;
+    engine::Node* flying() const;
+    int dotCount() const;
 
- private:
-  void showBall(int tag, int code, int how, const PlayRules& rules);
-  void rebuildDots(const PlayRules& rules);
-  void moveDots(const PlayRules& rules);
-  void removeDots();
+private:
+    void showBall(int tag, int code, int how, const PlayRules& rules);
+    void rebuildDots(const PlayRules& rules);
+    void moveDots(const PlayRules& rules);
+    void removeDots();
 
-  engine::Node& layer_;
-  engine::Node& batch_;
-  int dots_ = 0;
+    engine::Node& layer_;
+    engine::Node& batch_;
+    int dots_ = 0;
 };
 
-}  // namespace game
+} // namespace game

@@ -17,7 +17,8 @@ using game::RewardEntry;
 
 std::unique_ptr<JniHostBridge> gBridge;
 
-void reward(RewardEntry entry, jint coins) {
+void reward(RewardEntry entry, jint coins)
+{
     game::GameContext& context = game::gameContext();
     if (context.settings == nullptr || context.notifications == nullptr) {
         // The app paid before the game was up; there is nowhere to keep the coins yet.
@@ -29,13 +30,14 @@ void reward(RewardEntry entry, jint coins) {
     game::payRewardCoins(*context.settings, *context.notifications, entry, static_cast<int>(coins));
 }
 
-}  // namespace
+} // namespace
 
 JniHostBridge* jniHostBridge() { return gBridge.get(); }
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     gBridge = std::make_unique<JniHostBridge>(vm);
@@ -44,20 +46,21 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*)
+{
     game::AdsManager::uninstall();
     gBridge.reset();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_FizzpawLand_rewardCoins(JNIEnv*, jclass,
-                                                                            jint coins) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_FizzpawLand_rewardCoins(JNIEnv*, jclass, jint coins)
+{
     reward(RewardEntry::Map, coins);
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_FizzpawLand_rewardCoinsGameOver(JNIEnv*,
-                                                                                    jclass,
-                                                                                    jint coins) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_FizzpawLand_rewardCoinsGameOver(JNIEnv*, jclass,
+                                                                                    jint coins)
+{
     reward(RewardEntry::GameOver, coins);
 }
 
-}  // extern "C"
+} // extern "C"

@@ -5,17 +5,21 @@
 namespace {
 
 // True (and the exception cleared) when the last JNI call left one pending.
-bool clearException(JNIEnv* env) {
+bool clearException(JNIEnv* env)
+{
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
 }
 
-}  // namespace
+} // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm) : vm_(vm) {}
+JniHostBridge::JniHostBridge(JavaVM* vm)
+    : vm_(vm)
+{}
 
-JniHostBridge::~JniHostBridge() {
+JniHostBridge::~JniHostBridge()
+{
     JNIEnv* e = env();
     if (e == nullptr) return;
     for (HostClass* c : {&app_, &helper_}) {
@@ -24,7 +28,8 @@ JniHostBridge::~JniHostBridge() {
     }
 }
 
-JNIEnv* JniHostBridge::env() {
+JNIEnv* JniHostBridge::env()
+{
     if (vm_ == nullptr) return nullptr;
     void* env = nullptr;
     const jint status = vm_->GetEnv(&env, JNI_VERSION_1_6);
@@ -37,15 +42,18 @@ JNIEnv* JniHostBridge::env() {
     return static_cast<JNIEnv*>(env);
 }
 
-JniHostBridge::HostClass& JniHostBridge::hostClass(Target target) {
+JniHostBridge::HostClass& JniHostBridge::hostClass(Target target)
+{
     return target == Target::App ? app_ : helper_;
 }
 
-const std::string& JniHostBridge::className(Target target) const {
+const std::string& JniHostBridge::className(Target target) const
+{
     return target == Target::App ? app_.name : helper_.name;
 }
 
-void JniHostBridge::setClassName(Target target, std::string className) {
+void JniHostBridge::setClassName(Target target, std::string className)
+{
     HostClass& c = hostClass(target);
     if (c.ref != nullptr) {
         if (JNIEnv* e = env()) e->DeleteGlobalRef(c.ref);
@@ -54,12 +62,14 @@ void JniHostBridge::setClassName(Target target, std::string className) {
     c.name = std::move(className);
 }
 
-void JniHostBridge::resolveClasses(JNIEnv* env) {
+void JniHostBridge::resolveClasses(JNIEnv* env)
+{
     findClass(env, app_);
     findClass(env, helper_);
 }
 
-jclass JniHostBridge::findClass(JNIEnv* env, HostClass& c) {
+jclass JniHostBridge::findClass(JNIEnv* env, HostClass& c)
+{
     if (c.ref != nullptr) return c.ref;
     jclass local = env->FindClass(c.name.c_str());
     if (local == nullptr) {
@@ -71,16 +81,16 @@ jclass JniHostBridge::findClass(JNIEnv* env, HostClass& c) {
     return c.ref;
 }
 
-void JniHostBridge::call(Target target, const std::string& method) {
-    invoke(target, method, "()V", nullptr);
-}
+void JniHostBridge::call(Target target, const std::string& method) { invoke(target, method, "()V", nullptr); }
 
-void JniHostBridge::call(Target target, const std::string& method, const std::string& text) {
+void JniHostBridge::call(Target target, const std::string& method, const std::string& text)
+{
     invoke(target, method, "(Ljava/lang/String;)V", &text);
 }
 
 void JniHostBridge::invoke(Target target, const std::string& method, const char* signature,
-                           const std::string* text) {
+                           const std::string* text)
+{
     JNIEnv* e = env();
     if (e == nullptr) return;
     HostClass& c = hostClass(target);

@@ -36,14 +36,13 @@ public:
 private:
     struct HostClass {
         std::string name;
-        jclass ref = nullptr;  // global reference once found
+        jclass ref = nullptr; // global reference once found
     };
 
     JNIEnv* env();
     HostClass& hostClass(Target target);
     jclass findClass(JNIEnv* env, HostClass& hostClass);
-    void invoke(Target target, const std::string& method, const char* signature,
-                const std::string* text);
+    void invoke(Target target, const std::string& method, const char* signature, const std::string* text);
 
     JavaVM* vm_;
     HostClass app_{kAppClass};

@@ -20,43 +20,43 @@ namespace engine {
 class Application;
 
 class HeadlessPlatform {
- public:
-  using StepHook = std::function<void(double dt)>;
+public:
+    using StepHook = std::function<void(double dt)>;
 
-  explicit HeadlessPlatform(Size windowPoints = {480, 800}, float pixelRatio = 1.0f);
-  ~HeadlessPlatform();
-  HeadlessPlatform(const HeadlessPlatform&) = delete;
-  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+    explicit HeadlessPlatform(Size windowPoints = {480, 800}, float pixelRatio = 1.0f);
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  Director& director() { return *director_; }
-  FixedClock& clock() { return clock_; }
-  // director and clock are filled; the owner fills the rest before launch().
-  Services& services() { return services_; }
+    Director& director() { return *director_; }
+    FixedClock& clock() { return clock_; }
+    // director and clock are filled; the owner fills the rest before launch().
+    Services& services() { return services_; }
 
-  void setFrameDrawer(Director::FrameDrawer drawer) { director_->setFrameDrawer(std::move(drawer)); }
-  void setStepHook(StepHook hook) { stepHook_ = std::move(hook); }
+    void setFrameDrawer(Director::FrameDrawer drawer) { director_->setFrameDrawer(std::move(drawer)); }
+    void setStepHook(StepHook hook) { stepHook_ = std::move(hook); }
 
-  // Connects the application to the director and calls applicationDidFinishLaunching.
-  bool launch(Application& app);
+    // Connects the application to the director and calls applicationDidFinishLaunching.
+    bool launch(Application& app);
 
-  // Runs n steps: each advances the virtual clock by one animation interval, then
-  // steps the director (and draws, when a drawer is set). While the animation is
-  // stopped the clock still advances but the director does nothing.
-  void runFrames(int n);
-  // Runs round(seconds / interval) steps.
-  void runSeconds(double seconds);
-  // Runs until the director is asked to quit, or at most maxFrames; returns the steps run.
-  int runUntilQuit(int maxFrames);
-  // Steps run by this platform.
-  uint64_t frames() const { return frames_; }
+    // Runs n steps: each advances the virtual clock by one animation interval, then
+    // steps the director (and draws, when a drawer is set). While the animation is
+    // stopped the clock still advances but the director does nothing.
+    void runFrames(int n);
+    // Runs round(seconds / interval) steps.
+    void runSeconds(double seconds);
+    // Runs until the director is asked to quit, or at most maxFrames; returns the steps run.
+    int runUntilQuit(int maxFrames);
+    // Steps run by this platform.
+    uint64_t frames() const { return frames_; }
 
- private:
-  FixedClock clock_;
-  std::unique_ptr<Director> director_;
-  Services services_;
-  StepHook stepHook_;
-  double millisCarry_ = 0.0;
-  uint64_t frames_ = 0;
+private:
+    FixedClock clock_;
+    std::unique_ptr<Director> director_;
+    Services services_;
+    StepHook stepHook_;
+    double millisCarry_ = 0.0;
+    uint64_t frames_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

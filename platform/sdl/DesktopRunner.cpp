@@ -29,347 +29,359 @@
 
 namespace platform {
 
-std::string defaultResourceDir(const char* argv0) {
+std::string defaultResourceDir(const char* argv0)
+{
 #ifdef FIZZ_DEFAULT_RESOURCE_DIR
-  if (std::filesystem::is_directory(FIZZ_DEFAULT_RESOURCE_DIR)) return FIZZ_DEFAULT_RESOURCE_DIR;
+    if (std::filesystem::is_directory(FIZZ_DEFAULT_RESOURCE_DIR)) return FIZZ_DEFAULT_RESOURCE_DIR;
 #endif
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
-  return (exe.parent_path() / "resources").string();
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path() / "resources").string();
 }
 
-std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o, const GameOptionsHook& hook) {
-  CLI::App cli{"Fizzpaw Land, a bubble shooter", "fizzpaw-land"};
-  std::string size = "480x800";
-  cli.add_option("--size", size, "Window size in points, WxH (default 480x800)");
-  cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data folder)");
-  cli.add_option("--resources", o.resources, "Folder of the baked art and sounds");
-  long seed = 0;
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock");
-  cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
-  long frames = 0;
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
-  auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE");
-  cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec);
-  cli.add_flag("--stats", o.stats, "Show the frame-rate overlay");
-  if (hook.addOptions) hook.addOptions(cli);
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::printf("%s", cli.help().c_str());
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::string msg = e.what();
-    if (auto nl = msg.find('\n'); nl != std::string::npos) msg.erase(nl);
-    std::fprintf(stderr, "fizzpaw-land: %s (try --help)\n", msg.c_str());
-    return 2;
-  }
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-      w > 16384 || h > 16384) {
-    std::fprintf(stderr, "fizzpaw-land: --size wants WxH, e.g. 480x800 (got \"%s\")\n", size.c_str());
-    return 2;
-  }
-  if (*framesOpt && frames < 0) {
-    std::fprintf(stderr, "fizzpaw-land: --frames wants a number of steps, 0 or more (got %ld)\n", frames);
-    return 2;
-  }
-  o.width = w;
-  o.height = h;
-  if (*seedOpt) o.seed = seed;
-  if (*framesOpt) o.frames = frames;
-  if (o.resources.empty()) o.resources = defaultResourceDir(argc > 0 ? argv[0] : nullptr);
-  return std::nullopt;
+std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o, const GameOptionsHook& hook)
+{
+    CLI::App cli{"Fizzpaw Land, a bubble shooter", "fizzpaw-land"};
+    std::string size = "480x800";
+    cli.add_option("--size", size, "Window size in points, WxH (default 480x800)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data folder)");
+    cli.add_option("--resources", o.resources, "Folder of the baked art and sounds");
+    long seed = 0;
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock");
+    cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
+    long frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE");
+    cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec);
+    cli.add_flag("--stats", o.stats, "Show the frame-rate overlay");
+    if (hook.addOptions) hook.addOptions(cli);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", cli.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string msg = e.what();
+        if (auto nl = msg.find('\n'); nl != std::string::npos) msg.erase(nl);
+        std::fprintf(stderr, "fizzpaw-land: %s (try --help)\n", msg.c_str());
+        return 2;
+    }
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+        h < 16 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "fizzpaw-land: --size wants WxH, e.g. 480x800 (got \"%s\")\n", size.c_str());
+        return 2;
+    }
+    if (*framesOpt && frames < 0) {
+        std::fprintf(stderr, "fizzpaw-land: --frames wants a number of steps, 0 or more (got %ld)\n", frames);
+        return 2;
+    }
+    o.width = w;
+    o.height = h;
+    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = frames;
+    if (o.resources.empty()) o.resources = defaultResourceDir(argc > 0 ? argv[0] : nullptr);
+    return std::nullopt;
 }
 
 namespace {
 
 struct Window {
-  SDL_Window* window = nullptr;
-  ~Window() {
-    if (window) SDL_DestroyWindow(window);
-  }
+    SDL_Window* window = nullptr;
+    ~Window()
+    {
+        if (window) SDL_DestroyWindow(window);
+    }
 };
 
 // The name of the GL implementation behind an SDL GL renderer when it rasterises on the
 // CPU (llvmpipe and kin, on machines without a GPU), else empty. Such a GL costs several
 // times the CPU of SDL's software renderer, whose screen keeps its pixels so that only
 // what changed is redrawn.
-std::string cpuRasterizer(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-  if (!name) return {};
-  const std::string gl(reinterpret_cast<const char*>(name));
-  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-    if (gl.find(cpu) != std::string::npos) return gl;
-  return {};
+std::string cpuRasterizer(SDL_Renderer* r)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return {};
+    const std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(cpu) != std::string::npos) return gl;
+    return {};
 }
 
-void deliver(engine::Director& d, const InputEvent& e) {
-  switch (e.kind) {
+void deliver(engine::Director& d, const InputEvent& e)
+{
+    switch (e.kind) {
     case InputEvent::Kind::Down: d.touchDown({e.x, e.y}); break;
     case InputEvent::Kind::Move: d.touchMove({e.x, e.y}); break;
     case InputEvent::Kind::Up: d.touchUp({e.x, e.y}); break;
     case InputEvent::Kind::Back: d.backKey(); break;
     case InputEvent::Kind::Background: d.enterBackground(); break;
     case InputEvent::Kind::Foreground: d.enterForeground(); break;
-  }
+    }
 }
 
-}  // namespace
+} // namespace
 
-int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook hook) {
-  DesktopOptions opt;
-  if (auto status = parseDesktopOptions(argc, argv, opt, hook)) return *status;
+int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook hook)
+{
+    DesktopOptions opt;
+    if (auto status = parseDesktopOptions(argc, argv, opt, hook)) return *status;
 
-  InputScript script;
-  if (!opt.replay.empty()) {
-    std::ifstream in(opt.replay);
-    if (!in) {
-      std::fprintf(stderr, "fizzpaw-land: cannot read %s\n", opt.replay.c_str());
-      return 2;
+    InputScript script;
+    if (!opt.replay.empty()) {
+        std::ifstream in(opt.replay);
+        if (!in) {
+            std::fprintf(stderr, "fizzpaw-land: cannot read %s\n", opt.replay.c_str());
+            return 2;
+        }
+        int bad = 0;
+        std::string why;
+        if (!parseInputScript(in, script, bad, why)) {
+            std::fprintf(stderr, "fizzpaw-land: %s:%d: %s\n", opt.replay.c_str(), bad, why.c_str());
+            return 2;
+        }
     }
-    int bad = 0;
-    std::string why;
-    if (!parseInputScript(in, script, bad, why)) {
-      std::fprintf(stderr, "fizzpaw-land: %s:%d: %s\n", opt.replay.c_str(), bad, why.c_str());
-      return 2;
-    }
-  }
-  std::ofstream recordOut;
-  if (!opt.record.empty()) {
-    recordOut.open(opt.record);
-    if (!recordOut) {
-      std::fprintf(stderr, "fizzpaw-land: cannot write %s\n", opt.record.c_str());
-      return 2;
-    }
-  }
-
-  // --- graphics -------------------------------------------------------------------
-  Window win;
-  std::unique_ptr<engine::GraphicsDevice> device;
-  float ratio = 1.0f;
-  if (opt.headless) {
-    device = createOffscreenGraphicsDevice(float(opt.width), float(opt.height), 1.0f);
-  } else {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "fizzpaw-land: cannot start video: %s (try --headless)\n", SDL_GetError());
-      return 1;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Under X the software renderer would present through GL; blit its pixels instead
-    // (an SDL_FRAMEBUFFER_ACCELERATION in the environment still wins).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    win.window = SDL_CreateWindow("Fizzpaw Land", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                                  SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    if (!win.window) {
-      std::fprintf(stderr, "fizzpaw-land: cannot open a window: %s\n", SDL_GetError());
-      return 1;
-    }
-    // Index -1 lets SDL pick by the SDL_RENDER_DRIVER hint and keeps batching on.
-    SDL_Renderer* r = SDL_CreateRenderer(win.window, -1, 0);
-    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-      if (const std::string gl = cpuRasterizer(r); !gl.empty()) {
-        engine::log("fizzpaw-land: GL draws on the CPU here (%s); using SDL's software renderer", gl.c_str());
-        SDL_DestroyRenderer(r);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        r = SDL_CreateRenderer(win.window, -1, 0);
-      }
-    }
-    if (!r) {
-      std::fprintf(stderr, "fizzpaw-land: no renderer: %s\n", SDL_GetError());
-      return 1;
-    }
-    device = std::make_unique<SdlGraphicsDevice>(r, nullptr, float(opt.width), float(opt.height));
-    ratio = device->pixelRatio();
-  }
-  if (!device) {
-    std::fprintf(stderr, "fizzpaw-land: no graphics device\n");
-    return 1;
-  }
-
-  {
-    // Everything that holds textures lives in this block, so it ends before the device.
-    // The services are made before the director: its scenes leave the stage when it is
-    // destroyed, and their clean-up may still use the store, the notifications or sound.
-    engine::Resources resources(opt.resources, device.get());
-    resources.setPixelRatio(ratio);
-
-    std::unique_ptr<engine::AudioBackend> backend;
-    if (opt.headless)
-      backend = std::make_unique<engine::NullAudioBackend>(true);
-    else
-      backend = std::make_unique<SdlAudioBackend>();
-    engine::AudioEngine audio(std::move(backend), opt.resources);
-
-    const std::filesystem::path settingsPath =
-        opt.dataDir.empty() ? engine::defaultSettingsPath() : engine::settingsPathInFolder(opt.dataDir);
-    std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::open(settingsPath);
-    engine::NotificationCenter notifications;
-
-    // A replayed run must see the calendar of its recording. A recorded run notes it and
-    // keeps time by its steps from there, as the replay will, so what the game reads from
-    // the clock (a seed, a countdown) is the same in both.
-    engine::SystemClock systemClock;
-    engine::FixedClock fixedClock;
-    const bool recording = recordOut.is_open();
-    const bool fixedTime = !opt.replay.empty() || recording;
-    if (!opt.replay.empty() && script.clockSeconds) fixedClock.set(*script.clockSeconds, script.clockDay);
-    engine::Clock* clock = fixedTime ? static_cast<engine::Clock*>(&fixedClock) : &systemClock;
-    if (recording) {
-      const std::int64_t now = systemClock.secondsSinceEpoch();
-      const int day = systemClock.localDayOfMonth();
-      fixedClock.set(now, day);
-      recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << day << '\n';
+    std::ofstream recordOut;
+    if (!opt.record.empty()) {
+        recordOut.open(opt.record);
+        if (!recordOut) {
+            std::fprintf(stderr, "fizzpaw-land: cannot write %s\n", opt.record.c_str());
+            return 2;
+        }
     }
 
-    engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
-    engine::Services services;
-    services.director = &director;
-    services.clock = clock;
-    services.settings = settings.get();
-    services.notifications = &notifications;
-    services.audio = &audio;
-    services.resources = &resources;
-
-    if (hook.beforeLaunch) {
-      if (auto status = hook.beforeLaunch(opt, services)) return *status;
-    }
-
-    engine::FrameRenderer renderer(director, device.get());
-    director.setDisplayStats(opt.stats);
-    std::unique_ptr<engine::Application> app = makeApp ? makeApp() : nullptr;
-    if (app) {
-      director.setApplication(app.get());
-      if (!app->applicationDidFinishLaunching(services)) director.end();
-    }
-    // The game switches the overlay off as it starts, as on the phone; --stats wins.
-    if (opt.stats) director.setDisplayStats(true);
-
-    const std::int64_t baseMillis = fixedClock.wallMillis();
-    std::size_t nextEvent = 0;
-    std::uint64_t step = 0;
-    std::uint64_t stopAt = opt.frames ? std::uint64_t(*opt.frames) : UINT64_MAX;
-    // A recording says how long it ran; a hand-written script ends a step after its last event.
-    if (!opt.frames && !opt.replay.empty())
-      stopAt = script.endFrame ? *script.endFrame : script.events.empty() ? 1 : script.events.back().frame + 1;
-    auto record = [&](InputEvent e) {
-      e.frame = step;
-      if (recording) writeInputEvent(recordOut, e);
-      deliver(director, e);
-    };
-    auto runStep = [&](bool draw) {
-      while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
-        deliver(director, script.events[nextEvent++]);
-      if (draw)
-        director.stepFrame();
-      else
-        director.stepWithoutDrawing();
-      if (fixedTime) fixedClock.setWallMillis(baseMillis + std::int64_t(std::llround(double(step + 1) * 1000.0 / 60.0)));
-      ++step;
-    };
-
+    // --- graphics -------------------------------------------------------------------
+    Window win;
+    std::unique_ptr<engine::GraphicsDevice> device;
+    float ratio = 1.0f;
     if (opt.headless) {
-      while (step < stopAt && !director.quitRequested()) runStep(true);
+        device = createOffscreenGraphicsDevice(float(opt.width), float(opt.height), 1.0f);
     } else {
-      using clk = std::chrono::steady_clock;
-      const auto interval = std::chrono::duration<double>(director.animationInterval());
-      auto next = clk::now();
-      bool mouseDown = false, hidden = false, background = false;
-      constexpr int kMaxCatchUp = 5;
-      while (step < stopAt && !director.quitRequested()) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-          switch (ev.type) {
-            case SDL_QUIT: director.end(); break;
-            case SDL_MOUSEBUTTONDOWN:
-              if (ev.button.button == SDL_BUTTON_LEFT && opt.replay.empty()) {
-                mouseDown = true;
-                record({0, InputEvent::Kind::Down, float(ev.button.x), float(opt.height - ev.button.y)});
-              }
-              break;
-            case SDL_MOUSEMOTION:
-              if (mouseDown && opt.replay.empty())
-                record({0, InputEvent::Kind::Move, float(ev.motion.x), float(opt.height - ev.motion.y)});
-              break;
-            case SDL_MOUSEBUTTONUP:
-              if (ev.button.button == SDL_BUTTON_LEFT && mouseDown && opt.replay.empty()) {
-                mouseDown = false;
-                record({0, InputEvent::Kind::Up, float(ev.button.x), float(opt.height - ev.button.y)});
-              }
-              break;
-            case SDL_KEYDOWN:
-              if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat &&
-                  opt.replay.empty())
-                record({0, InputEvent::Kind::Back});
-              break;
-            case SDL_WINDOWEVENT:
-              switch (ev.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                  if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
-                  if (!background && opt.replay.empty()) {
-                    background = true;
-                    record({0, InputEvent::Kind::Background});
-                  }
-                  break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                  hidden = false;
-                  if (background && opt.replay.empty()) {
-                    background = false;
-                    record({0, InputEvent::Kind::Foreground});
-                  }
-                  renderer.invalidate();
-                  break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                  renderer.invalidate();
-                  break;
-              }
-              break;
-          }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "fizzpaw-land: cannot start video: %s (try --headless)\n", SDL_GetError());
+            return 1;
         }
-        const auto now = clk::now();
-        int due = 0;
-        while (next <= now && due < kMaxCatchUp) {
-          ++due;
-          next += std::chrono::duration_cast<clk::duration>(interval);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Under X the software renderer would present through GL; blit its pixels instead
+        // (an SDL_FRAMEBUFFER_ACCELERATION in the environment still wins).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        win.window = SDL_CreateWindow("Fizzpaw Land", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      opt.width, opt.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        if (!win.window) {
+            std::fprintf(stderr, "fizzpaw-land: cannot open a window: %s\n", SDL_GetError());
+            return 1;
         }
-        if (next <= now) next = now + std::chrono::duration_cast<clk::duration>(interval);  // drop the rest
-        for (int i = 0; i < due && step < stopAt && !director.quitRequested(); ++i)
-          runStep(i == due - 1 && !hidden);
-        const auto wait = next - clk::now();
-        if (wait > std::chrono::milliseconds(1)) std::this_thread::sleep_for(wait);
-      }
+        // Index -1 lets SDL pick by the SDL_RENDER_DRIVER hint and keeps batching on.
+        SDL_Renderer* r = SDL_CreateRenderer(win.window, -1, 0);
+        if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            if (const std::string gl = cpuRasterizer(r); !gl.empty()) {
+                engine::log("fizzpaw-land: GL draws on the CPU here (%s); using SDL's software renderer",
+                            gl.c_str());
+                SDL_DestroyRenderer(r);
+                SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+                r = SDL_CreateRenderer(win.window, -1, 0);
+            }
+        }
+        if (!r) {
+            std::fprintf(stderr, "fizzpaw-land: no renderer: %s\n", SDL_GetError());
+            return 1;
+        }
+        device = std::make_unique<SdlGraphicsDevice>(r, nullptr, float(opt.width), float(opt.height));
+        ratio = device->pixelRatio();
+    }
+    if (!device) {
+        std::fprintf(stderr, "fizzpaw-land: no graphics device\n");
+        return 1;
     }
 
-    // Events that came with the last poll (e.g. beside the window's close) reached the
-    // game after its last step; a replay delivers them the same way.
-    while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
-      deliver(director, script.events[nextEvent++]);
-    if (recording) writeInputEnd(recordOut, step);
-    int status = 0;
-    if (!opt.screenshot.empty()) {
-      // Draw the last frame again (without presenting) and read it back.
-      device->submit(renderer.lastFrame());
-      engine::Image shot;
-      if (!device->readPixels(0, shot) || !savePng(shot, opt.screenshot)) {
-        std::fprintf(stderr, "fizzpaw-land: cannot write the screenshot %s\n", opt.screenshot.c_str());
-        status = 1;
-      }
+    {
+        // Everything that holds textures lives in this block, so it ends before the device.
+        // The services are made before the director: its scenes leave the stage when it is
+        // destroyed, and their clean-up may still use the store, the notifications or sound.
+        engine::Resources resources(opt.resources, device.get());
+        resources.setPixelRatio(ratio);
+
+        std::unique_ptr<engine::AudioBackend> backend;
+        if (opt.headless) backend = std::make_unique<engine::NullAudioBackend>(true);
+        else backend = std::make_unique<SdlAudioBackend>();
+        engine::AudioEngine audio(std::move(backend), opt.resources);
+
+        const std::filesystem::path settingsPath =
+            opt.dataDir.empty() ? engine::defaultSettingsPath() : engine::settingsPathInFolder(opt.dataDir);
+        std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::open(settingsPath);
+        engine::NotificationCenter notifications;
+
+        // A replayed run must see the calendar of its recording. A recorded run notes it and
+        // keeps time by its steps from there, as the replay will, so what the game reads from
+        // the clock (a seed, a countdown) is the same in both.
+        engine::SystemClock systemClock;
+        engine::FixedClock fixedClock;
+        const bool recording = recordOut.is_open();
+        const bool fixedTime = !opt.replay.empty() || recording;
+        if (!opt.replay.empty() && script.clockSeconds) fixedClock.set(*script.clockSeconds, script.clockDay);
+        engine::Clock* clock = fixedTime ? static_cast<engine::Clock*>(&fixedClock) : &systemClock;
+        if (recording) {
+            const std::int64_t now = systemClock.secondsSinceEpoch();
+            const int day = systemClock.localDayOfMonth();
+            fixedClock.set(now, day);
+            recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << day << '\n';
+        }
+
+        engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
+        engine::Services services;
+        services.director = &director;
+        services.clock = clock;
+        services.settings = settings.get();
+        services.notifications = &notifications;
+        services.audio = &audio;
+        services.resources = &resources;
+
+        if (hook.beforeLaunch) {
+            if (auto status = hook.beforeLaunch(opt, services)) return *status;
+        }
+
+        engine::FrameRenderer renderer(director, device.get());
+        director.setDisplayStats(opt.stats);
+        std::unique_ptr<engine::Application> app = makeApp ? makeApp() : nullptr;
+        if (app) {
+            director.setApplication(app.get());
+            if (!app->applicationDidFinishLaunching(services)) director.end();
+        }
+        // The game switches the overlay off as it starts, as on the phone; --stats wins.
+        if (opt.stats) director.setDisplayStats(true);
+
+        const std::int64_t baseMillis = fixedClock.wallMillis();
+        std::size_t nextEvent = 0;
+        std::uint64_t step = 0;
+        std::uint64_t stopAt = opt.frames ? std::uint64_t(*opt.frames) : UINT64_MAX;
+        // A recording says how long it ran; a hand-written script ends a step after its last event.
+        if (!opt.frames && !opt.replay.empty())
+            stopAt = script.endFrame         ? *script.endFrame
+                     : script.events.empty() ? 1
+                                             : script.events.back().frame + 1;
+        auto record = [&](InputEvent e) {
+            e.frame = step;
+            if (recording) writeInputEvent(recordOut, e);
+            deliver(director, e);
+        };
+        auto runStep = [&](bool draw) {
+            while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
+                deliver(director, script.events[nextEvent++]);
+            if (draw) director.stepFrame();
+            else director.stepWithoutDrawing();
+            if (fixedTime)
+                fixedClock.setWallMillis(baseMillis +
+                                         std::int64_t(std::llround(double(step + 1) * 1000.0 / 60.0)));
+            ++step;
+        };
+
+        if (opt.headless) {
+            while (step < stopAt && !director.quitRequested()) runStep(true);
+        } else {
+            using clk = std::chrono::steady_clock;
+            const auto interval = std::chrono::duration<double>(director.animationInterval());
+            auto next = clk::now();
+            bool mouseDown = false, hidden = false, background = false;
+            constexpr int kMaxCatchUp = 5;
+            while (step < stopAt && !director.quitRequested()) {
+                SDL_Event ev;
+                while (SDL_PollEvent(&ev)) {
+                    switch (ev.type) {
+                    case SDL_QUIT: director.end(); break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ev.button.button == SDL_BUTTON_LEFT && opt.replay.empty()) {
+                            mouseDown = true;
+                            record({0, InputEvent::Kind::Down, float(ev.button.x),
+                                    float(opt.height - ev.button.y)});
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (mouseDown && opt.replay.empty())
+                            record({0, InputEvent::Kind::Move, float(ev.motion.x),
+                                    float(opt.height - ev.motion.y)});
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.button == SDL_BUTTON_LEFT && mouseDown && opt.replay.empty()) {
+                            mouseDown = false;
+                            record({0, InputEvent::Kind::Up, float(ev.button.x),
+                                    float(opt.height - ev.button.y)});
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                        if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) &&
+                            !ev.key.repeat && opt.replay.empty())
+                            record({0, InputEvent::Kind::Back});
+                        break;
+                    case SDL_WINDOWEVENT:
+                        switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) hidden = true;
+                            if (!background && opt.replay.empty()) {
+                                background = true;
+                                record({0, InputEvent::Kind::Background});
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            hidden = false;
+                            if (background && opt.replay.empty()) {
+                                background = false;
+                                record({0, InputEvent::Kind::Foreground});
+                            }
+                            renderer.invalidate();
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: renderer.invalidate(); break;
+                        }
+                        break;
+                    }
+                }
+                const auto now = clk::now();
+                int due = 0;
+                while (next <= now && due < kMaxCatchUp) {
+                    ++due;
+                    next += std::chrono::duration_cast<clk::duration>(interval);
+                }
+                if (next <= now)
+                    next = now + std::chrono::duration_cast<clk::duration>(interval); // drop the rest
+                for (int i = 0; i < due && step < stopAt && !director.quitRequested(); ++i)
+                    runStep(i == due - 1 && !hidden);
+                const auto wait = next - clk::now();
+                if (wait > std::chrono::milliseconds(1)) std::this_thread::sleep_for(wait);
+            }
+        }
+
+        // Events that came with the last poll (e.g. beside the window's close) reached the
+        // game after its last step; a replay delivers them the same way.
+        while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
+            deliver(director, script.events[nextEvent++]);
+        if (recording) writeInputEnd(recordOut, step);
+        int status = 0;
+        if (!opt.screenshot.empty()) {
+            // Draw the last frame again (without presenting) and read it back.
+            device->submit(renderer.lastFrame());
+            engine::Image shot;
+            if (!device->readPixels(0, shot) || !savePng(shot, opt.screenshot)) {
+                std::fprintf(stderr, "fizzpaw-land: cannot write the screenshot %s\n",
+                             opt.screenshot.c_str());
+                status = 1;
+            }
+        }
+        if (settings) settings->flush();
+        app.reset();
+        audio.end();
+        return status;
     }
-    if (settings) settings->flush();
-    app.reset();
-    audio.end();
-    return status;
-  }
 }
 
-}  // namespace platform
+} // namespace platform

@@ -20,29 +20,29 @@ class App;
 namespace engine {
 class Application;
 struct Services;
-}  // namespace engine
+} // namespace engine
 
 namespace platform {
 
 struct DesktopOptions {
-  int width = 480, height = 800;   // window size in points
-  std::string dataDir;             // empty: the default settings location
-  std::string resources;           // the resource root
-  std::optional<long> seed;        // seed for the game's generator instead of the clock
-  bool headless = false;
-  std::optional<long> frames;      // stop after this many fixed steps
-  std::string screenshot;          // PNG of the last frame
-  std::string record;              // write the input events here
-  std::string replay;              // read input events from here
-  bool stats = false;
+    int width = 480, height = 800; // window size in points
+    std::string dataDir;           // empty: the default settings location
+    std::string resources;         // the resource root
+    std::optional<long> seed;      // seed for the game's generator instead of the clock
+    bool headless = false;
+    std::optional<long> frames; // stop after this many fixed steps
+    std::string screenshot;     // PNG of the last frame
+    std::string record;         // write the input events here
+    std::string replay;         // read input events from here
+    bool stats = false;
 };
 
 struct GameOptionsHook {
-  // Adds the game's own options (bound to the caller's variables) to the parser.
-  std::function<void(CLI::App&)> addOptions;
-  // Called after parsing, once the services exist and before the application is made.
-  // Return an exit status to stop there (e.g. a dump option), or nullopt to launch.
-  std::function<std::optional<int>(const DesktopOptions&, engine::Services&)> beforeLaunch;
+    // Adds the game's own options (bound to the caller's variables) to the parser.
+    std::function<void(CLI::App&)> addOptions;
+    // Called after parsing, once the services exist and before the application is made.
+    // Return an exit status to stop there (e.g. a dump option), or nullopt to launch.
+    std::function<std::optional<int>(const DesktopOptions&, engine::Services&)> beforeLaunch;
 };
 
 using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
@@ -52,10 +52,11 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 
 // Parses the runner's (and the hook's) options only. Returns nullopt to go on, or the
 // exit status (0 after --help, 2 after a bad option, with its message printed).
-std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& out, const GameOptionsHook& hook);
+std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& out,
+                                       const GameOptionsHook& hook);
 
 // The resource root built into the program (the build's FIZZ_RESOURCE_DIR), else
 // "resources" beside the executable.
 std::string defaultResourceDir(const char* argv0);
 
-}  // namespace platform
+} // namespace platform

@@ -17,4 +17,4 @@ bool loadPng(const std::string& path, engine::Image& out);
 // one is an error). False, with SDL's message, when it cannot be converted.
 bool takeSurface(SDL_Surface* surface, engine::Image& out, std::string& error);
 
-}  // namespace platform
+} // namespace platform

@@ -21,18 +21,18 @@
 namespace platform {
 
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Back, Background, Foreground };
-  std::uint64_t frame = 0;
-  Kind kind = Kind::Down;
-  float x = 0, y = 0;
-  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+    enum class Kind { Down, Move, Up, Back, Background, Foreground };
+    std::uint64_t frame = 0;
+    Kind kind = Kind::Down;
+    float x = 0, y = 0;
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
 struct InputScript {
-  std::vector<InputEvent> events;
-  std::optional<std::int64_t> clockSeconds;
-  int clockDay = 1;
-  std::optional<std::uint64_t> endFrame;  // run this many steps, from an "<n> end" line
+    std::vector<InputEvent> events;
+    std::optional<std::int64_t> clockSeconds;
+    int clockDay = 1;
+    std::optional<std::uint64_t> endFrame; // run this many steps, from an "<n> end" line
 };
 
 // Stops at the first malformed line: false, with its 1-based number and a reason.
@@ -41,4 +41,4 @@ void writeInputEvent(std::ostream& out, const InputEvent& e);
 void writeInputEnd(std::ostream& out, std::uint64_t frames);
 const char* inputKindName(InputEvent::Kind k);
 
-}  // namespace platform
+} // namespace platform

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-bool openUrl(const std::string& url) {
+bool openUrl(const std::string& url)
+{
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::log("OpenURL %s failed: %s", url.c_str(), SDL_GetError());
         return false;
@@ -15,4 +16,4 @@ bool openUrl(const std::string& url) {
     return true;
 }
 
-}  // namespace platform
+} // namespace platform

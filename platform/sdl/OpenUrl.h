@@ -9,4 +9,4 @@ namespace platform {
 // Hands `url` to the desktop's handler; false (with a log line) when it could not.
 bool openUrl(const std::string& url);
 
-}  // namespace platform
+} // namespace platform

@@ -20,281 +20,298 @@ using engine::TextureId;
 
 namespace {
 
-bool ttfReady() {
-  static bool ok = [] {
-    if (TTF_WasInit() || TTF_Init() == 0) return true;
-    engine::log("SdlGraphicsDevice: TTF_Init failed: %s", TTF_GetError());
-    return false;
-  }();
-  return ok;
+bool ttfReady()
+{
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        engine::log("SdlGraphicsDevice: TTF_Init failed: %s", TTF_GetError());
+        return false;
+    }();
+    return ok;
 }
 
 enum class Mode { Normal, Add, Multiply, Opaque, Erase };
 
-Mode classify(BlendFunc b) {
-  if (b.dst == BlendFactor::One) return Mode::Add;
-  if (b.src == BlendFactor::Zero && b.dst == BlendFactor::OneMinusSrcAlpha) return Mode::Erase;
-  if ((b.src == BlendFactor::DstColor && b.dst == BlendFactor::Zero) ||
-      (b.src == BlendFactor::Zero && b.dst == BlendFactor::SrcColor))
-    return Mode::Multiply;
-  if (b.src == BlendFactor::One && b.dst == BlendFactor::Zero) return Mode::Opaque;
-  return Mode::Normal;
+Mode classify(BlendFunc b)
+{
+    if (b.dst == BlendFactor::One) return Mode::Add;
+    if (b.src == BlendFactor::Zero && b.dst == BlendFactor::OneMinusSrcAlpha) return Mode::Erase;
+    if ((b.src == BlendFactor::DstColor && b.dst == BlendFactor::Zero) ||
+        (b.src == BlendFactor::Zero && b.dst == BlendFactor::SrcColor))
+        return Mode::Multiply;
+    if (b.src == BlendFactor::One && b.dst == BlendFactor::Zero) return Mode::Opaque;
+    return Mode::Normal;
 }
 
-}  // namespace
+} // namespace
 
 SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints,
                                      float heightPoints)
-    : renderer_(renderer), surface_(surface) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
-  rendererName_ = info.name ? info.name : "?";
-  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
-  premulBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  eraseBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  if (!software_) {
-    // Probe: the renderer says whether it takes a custom mode when one is set.
-    SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    probedCustomBlend_ = probe && SDL_SetTextureBlendMode(probe, eraseBlend_) == 0 &&
-                         SDL_SetTextureBlendMode(probe, premulBlend_) == 0;
-    if (probe) SDL_DestroyTexture(probe);
-  }
-  customBlend_ = probedCustomBlend_;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  setScreenSize(widthPoints, heightPoints, w, h);
-}
-
-SdlGraphicsDevice::~SdlGraphicsDevice() {
-  deviceGone();
-  for (auto& [id, t] : textures_) {
-    if (t.tex) SDL_DestroyTexture(t.tex);
-    if (t.display) SDL_DestroyTexture(t.display);
-  }
-  for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-  if (window_) SDL_DestroyWindow(window_);
-}
-
-TextureId SdlGraphicsDevice::store(Tex t) {
-  const TextureId id = nextId_++;
-  SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-  textures_.emplace(id, t);
-  return id;
-}
-
-SdlGraphicsDevice::Tex* SdlGraphicsDevice::find(TextureId id) {
-  auto it = textures_.find(id);
-  return it == textures_.end() ? nullptr : &it->second;
-}
-
-bool SdlGraphicsDevice::decodeImage(std::span<const std::uint8_t> bytes, Image& img, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!loaded) {
-    error = IMG_GetError();
-    return false;
-  }
-  return takeSurface(loaded, img, error);
-}
-
-TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
-                                                   std::string& error) {
-  Image img;
-  if (!decodeImage(bytes, img, error)) return 0;
-  const TextureId id = createTexture(img);
-  if (!id) {
-    error = SDL_GetError();
-    return 0;
-  }
-  width = img.width;
-  height = img.height;
-  return id;
-}
-
-TextureId SdlGraphicsDevice::createTexture(const Image& image) {
-  if (image.empty()) return 0;
-  SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!tex) return 0;
-  Tex t;
-  t.tex = tex;
-  t.w = image.width;
-  t.h = image.height;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  t.mode = SDL_BLENDMODE_BLEND;
-  const TextureId id = store(t);
-  updateTexture(id, image);
-  return id;
-}
-
-void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image) {
-  Tex* t = find(id);
-  if (!t || image.width != t->w || image.height != t->h) return;
-  if (image.premultiplied) {
-    // Textures hold straight alpha, which every renderer blends natively.
-    Image copy = image;
-    engine::unpremultiply(copy);
-    SDL_UpdateTexture(t->tex, nullptr, copy.pixels.data(), copy.width * 4);
-  } else {
-    SDL_UpdateTexture(t->tex, nullptr, image.pixels.data(), image.width * 4);
-  }
-  t->displayDirty = true;
-  ++t->version;
-}
-
-TextureId SdlGraphicsDevice::createRenderTarget(int w, int h) {
-  if (w <= 0 || h <= 0) return 0;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!tex) {
-    engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
-    return 0;
-  }
-  Tex t;
-  t.tex = tex;
-  t.w = w;
-  t.h = h;
-  t.target = true;
-  t.premultiplied = true;
-  const TextureId id = store(t);
-  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, tex);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderTarget(renderer_, old);
-  return id;
-}
-
-void SdlGraphicsDevice::destroyTexture(TextureId id) {
-  auto it = textures_.find(id);
-  if (it == textures_.end()) return;
-  for (auto c = scaled_.lower_bound(ScaledKey{id, 0, 0, 0, 0, 0, 0, 0}); c != scaled_.end() && c->first.texture == id;) {
-    cachedPixels_ -= long(c->first.w) * c->first.h;
-    SDL_DestroyTexture(c->second);
-    c = scaled_.erase(c);
-  }
-  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-  if (it->second.display) SDL_DestroyTexture(it->second.display);
-  textures_.erase(it);
-}
-
-TTF_Font* SdlGraphicsDevice::font(const std::string& path, int size) {
-  auto key = std::make_pair(path, size);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = ttfReady() ? TTF_OpenFont(path.c_str(), size) : nullptr;
-  if (f) fonts_[key] = f;
-  return f;
-}
-
-Image SdlGraphicsDevice::rasterizeText(const engine::TextRequest& req, std::string& error) {
-  Image out;
-  TTF_Font* f = font(req.fontPath, std::max(1, req.pixelSize));
-  if (!f) {
-    error = std::string("cannot open font: ") + TTF_GetError();
-    return out;
-  }
-  if (req.text.empty()) return out;
-  TTF_SetFontWrappedAlign(f, req.align == engine::TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                             : req.align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                     : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  Uint32(std::max(0, req.wrapWidth)));
-  if (!s) {
-    error = TTF_GetError();
-    return out;
-  }
-  if (!takeSurface(s, out, error)) out = Image{};
-  return out;
-}
-
-void SdlGraphicsDevice::setScreenSize(float wPt, float hPt, int wPx, int hPx) {
-  screenPointWidth_ = wPt;
-  screenPointsH_ = hPt;
-  screenW_ = wPx;
-  screenH_ = hPx;
-}
-
-void SdlGraphicsDevice::setTarget(TextureId id) {
-  Tex* t = id ? find(id) : nullptr;
-  SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
-}
-
-
-void SdlGraphicsDevice::submit(const engine::DrawList& list) {
-  std::vector<Frame> stack;
-  Frame screen;
-  screen.scaleX = screenPointWidth_ > 0 ? float(screenW_) / screenPointWidth_ : 1.0f;
-  screen.scaleY = screenPointsH_ > 0 ? float(screenH_) / screenPointsH_ : 1.0f;
-  screen.heightPoints = screenPointsH_;
-  stack.push_back(screen);
-
-  // Pass 1: render-target blocks go to their targets now; the screen's quads are kept
-  // for pass 2 (targets only ever feed the screen, so this order draws the same).
-  std::vector<DrawCommand> screenQuads;
-  bool screenCleared = false;
-  for (const DrawCommand& c : list.commands()) {
-    const bool onScreen = stack.size() == 1;
-    switch (c.kind) {
-      case DrawCommand::Kind::Quad:
-        if (onScreen)
-          screenQuads.push_back(c);
-        else
-          drawQuad(c, stack.back());
-        break;
-      case DrawCommand::Kind::Clear:
-        if (onScreen) {
-          screenCleared = true;
-          screenQuads.clear();
-          DrawCommand fill;
-          fill.solid = true;
-          fill.color = c.color;
-          fill.blend = BlendFunc::opaque();
-          fill.v[0] = {0, 0, 0, 0};
-          fill.v[1] = {screenPointWidth_, 0, 0, 0};
-          fill.v[2] = {screenPointWidth_, screenPointsH_, 0, 0};
-          fill.v[3] = {0, screenPointsH_, 0, 0};
-          screenQuads.push_back(fill);
-          break;
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderClear(renderer_);
-        if (Tex* t = find(stack.back().target)) t->displayDirty = true;
-        break;
-      case DrawCommand::Kind::BeginTarget: {
-        Tex* t = find(c.texture);
-        Frame f = stack.back();
-        if (t) {
-          f.target = c.texture;
-          f.scaleX = c.targetWidth > 0 ? float(t->w) / c.targetWidth : 1.0f;
-          f.scaleY = c.targetHeight > 0 ? float(t->h) / c.targetHeight : 1.0f;
-          f.heightPoints = c.targetHeight;
-          t->displayDirty = true;
-          ++t->version;   // its sprites on the screen redraw
-        }
-        stack.push_back(f);
-        setTarget(f.target);
-        break;
-      }
-      case DrawCommand::Kind::EndTarget:
-        if (stack.size() > 1) stack.pop_back();
-        setTarget(stack.back().target);
-        break;
+    : renderer_(renderer)
+    , surface_(surface)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    rendererName_ = info.name ? info.name : "?";
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+    premulBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    eraseBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                             SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (!software_) {
+        // Probe: the renderer says whether it takes a custom mode when one is set.
+        SDL_Texture* probe =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        probedCustomBlend_ = probe && SDL_SetTextureBlendMode(probe, eraseBlend_) == 0 &&
+                             SDL_SetTextureBlendMode(probe, premulBlend_) == 0;
+        if (probe) SDL_DestroyTexture(probe);
     }
-  }
-  while (stack.size() > 1) stack.pop_back();
-  setTarget(0);
-  (void)screenCleared;
+    customBlend_ = probedCustomBlend_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    setScreenSize(widthPoints, heightPoints, w, h);
+}
 
-  // Pass 2: the screen, whole or only where something changed.
-  drawScreen(std::move(screenQuads), screen);
+SdlGraphicsDevice::~SdlGraphicsDevice()
+{
+    deviceGone();
+    for (auto& [id, t] : textures_) {
+        if (t.tex) SDL_DestroyTexture(t.tex);
+        if (t.display) SDL_DestroyTexture(t.display);
+    }
+    for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+TextureId SdlGraphicsDevice::store(Tex t)
+{
+    const TextureId id = nextId_++;
+    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    textures_.emplace(id, t);
+    return id;
+}
+
+SdlGraphicsDevice::Tex* SdlGraphicsDevice::find(TextureId id)
+{
+    auto it = textures_.find(id);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+bool SdlGraphicsDevice::decodeImage(std::span<const std::uint8_t> bytes, Image& img, std::string& error)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    return takeSurface(loaded, img, error);
+}
+
+TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t> bytes, int& width,
+                                                   int& height, std::string& error)
+{
+    Image img;
+    if (!decodeImage(bytes, img, error)) return 0;
+    const TextureId id = createTexture(img);
+    if (!id) {
+        error = SDL_GetError();
+        return 0;
+    }
+    width = img.width;
+    height = img.height;
+    return id;
+}
+
+TextureId SdlGraphicsDevice::createTexture(const Image& image)
+{
+    if (image.empty()) return 0;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
+    if (!tex) return 0;
+    Tex t;
+    t.tex = tex;
+    t.w = image.width;
+    t.h = image.height;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    t.mode = SDL_BLENDMODE_BLEND;
+    const TextureId id = store(t);
+    updateTexture(id, image);
+    return id;
+}
+
+void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
+{
+    Tex* t = find(id);
+    if (!t || image.width != t->w || image.height != t->h) return;
+    if (image.premultiplied) {
+        // Textures hold straight alpha, which every renderer blends natively.
+        Image copy = image;
+        engine::unpremultiply(copy);
+        SDL_UpdateTexture(t->tex, nullptr, copy.pixels.data(), copy.width * 4);
+    } else {
+        SDL_UpdateTexture(t->tex, nullptr, image.pixels.data(), image.width * 4);
+    }
+    t->displayDirty = true;
+    ++t->version;
+}
+
+TextureId SdlGraphicsDevice::createRenderTarget(int w, int h)
+{
+    if (w <= 0 || h <= 0) return 0;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+        engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
+        return 0;
+    }
+    Tex t;
+    t.tex = tex;
+    t.w = w;
+    t.h = h;
+    t.target = true;
+    t.premultiplied = true;
+    const TextureId id = store(t);
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, old);
+    return id;
+}
+
+void SdlGraphicsDevice::destroyTexture(TextureId id)
+{
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    for (auto c = scaled_.lower_bound(ScaledKey{id, 0, 0, 0, 0, 0, 0, 0});
+         c != scaled_.end() && c->first.texture == id;) {
+        cachedPixels_ -= long(c->first.w) * c->first.h;
+        SDL_DestroyTexture(c->second);
+        c = scaled_.erase(c);
+    }
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.display) SDL_DestroyTexture(it->second.display);
+    textures_.erase(it);
+}
+
+TTF_Font* SdlGraphicsDevice::font(const std::string& path, int size)
+{
+    auto key = std::make_pair(path, size);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = ttfReady() ? TTF_OpenFont(path.c_str(), size) : nullptr;
+    if (f) fonts_[key] = f;
+    return f;
+}
+
+Image SdlGraphicsDevice::rasterizeText(const engine::TextRequest& req, std::string& error)
+{
+    Image out;
+    TTF_Font* f = font(req.fontPath, std::max(1, req.pixelSize));
+    if (!f) {
+        error = std::string("cannot open font: ") + TTF_GetError();
+        return out;
+    }
+    if (req.text.empty()) return out;
+    TTF_SetFontWrappedAlign(f, req.align == engine::TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : req.align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, req.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    Uint32(std::max(0, req.wrapWidth)));
+    if (!s) {
+        error = TTF_GetError();
+        return out;
+    }
+    if (!takeSurface(s, out, error)) out = Image{};
+    return out;
+}
+
+void SdlGraphicsDevice::setScreenSize(float wPt, float hPt, int wPx, int hPx)
+{
+    screenPointWidth_ = wPt;
+    screenPointsH_ = hPt;
+    screenW_ = wPx;
+    screenH_ = hPx;
+}
+
+void SdlGraphicsDevice::setTarget(TextureId id)
+{
+    Tex* t = id ? find(id) : nullptr;
+    SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
+}
+
+void SdlGraphicsDevice::submit(const engine::DrawList& list)
+{
+    std::vector<Frame> stack;
+    Frame screen;
+    screen.scaleX = screenPointWidth_ > 0 ? float(screenW_) / screenPointWidth_ : 1.0f;
+    screen.scaleY = screenPointsH_ > 0 ? float(screenH_) / screenPointsH_ : 1.0f;
+    screen.heightPoints = screenPointsH_;
+    stack.push_back(screen);
+
+    // Pass 1: render-target blocks go to their targets now; the screen's quads are kept
+    // for pass 2 (targets only ever feed the screen, so this order draws the same).
+    std::vector<DrawCommand> screenQuads;
+    bool screenCleared = false;
+    for (const DrawCommand& c : list.commands()) {
+        const bool onScreen = stack.size() == 1;
+        switch (c.kind) {
+        case DrawCommand::Kind::Quad:
+            if (onScreen) screenQuads.push_back(c);
+            else drawQuad(c, stack.back());
+            break;
+        case DrawCommand::Kind::Clear:
+            if (onScreen) {
+                screenCleared = true;
+                screenQuads.clear();
+                DrawCommand fill;
+                fill.solid = true;
+                fill.color = c.color;
+                fill.blend = BlendFunc::opaque();
+                fill.v[0] = {0, 0, 0, 0};
+                fill.v[1] = {screenPointWidth_, 0, 0, 0};
+                fill.v[2] = {screenPointWidth_, screenPointsH_, 0, 0};
+                fill.v[3] = {0, screenPointsH_, 0, 0};
+                screenQuads.push_back(fill);
+                break;
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(renderer_);
+            if (Tex* t = find(stack.back().target)) t->displayDirty = true;
+            break;
+        case DrawCommand::Kind::BeginTarget: {
+            Tex* t = find(c.texture);
+            Frame f = stack.back();
+            if (t) {
+                f.target = c.texture;
+                f.scaleX = c.targetWidth > 0 ? float(t->w) / c.targetWidth : 1.0f;
+                f.scaleY = c.targetHeight > 0 ? float(t->h) / c.targetHeight : 1.0f;
+                f.heightPoints = c.targetHeight;
+                t->displayDirty = true;
+                ++t->version; // its sprites on the screen redraw
+            }
+            stack.push_back(f);
+            setTarget(f.target);
+            break;
+        }
+        case DrawCommand::Kind::EndTarget:
+            if (stack.size() > 1) stack.pop_back();
+            setTarget(stack.back().target);
+            break;
+        }
+    }
+    while (stack.size() > 1) stack.pop_back();
+    setTarget(0);
+    (void)screenCleared;
+
+    // Pass 2: the screen, whole or only where something changed.
+    drawScreen(std::move(screenQuads), screen);
 }
 
 namespace {
@@ -302,462 +319,505 @@ namespace {
 // A quad's pixel rectangle on the screen, one pixel more on each side (linear filtering
 // reaches past the edge), clamped to the screen; empty when off screen.
 struct PixRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  bool intersects(const PixRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  bool contains(const PixRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
-  void unite(const PixRect& o) {
-    x0 = std::min(x0, o.x0); y0 = std::min(y0, o.y0);
-    x1 = std::max(x1, o.x1); y1 = std::max(y1, o.y1);
-  }
-  long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool intersects(const PixRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool contains(const PixRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    void unite(const PixRect& o)
+    {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+    long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
 };
 
-}  // namespace
+} // namespace
 
-void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen) {
-  const int n = int(quads.size());
-  const int tilesX = (screenW_ + kTile - 1) / kTile, tilesY = (screenH_ + kTile - 1) / kTile;
-  std::vector<PixRect> pix(static_cast<std::size_t>(n));
-  std::vector<bool> whole(static_cast<std::size_t>(n), false);
-  bool cpuErase = false;
-  std::vector<std::uint64_t> tiles(static_cast<std::size_t>(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
-  for (int i = 0; i < n; ++i) {
-    const DrawCommand& q = quads[std::size_t(i)];
-    const engine::DrawBounds b = q.bounds();
-    PixRect& r = pix[std::size_t(i)];
-    r.x0 = std::max(0, int(std::floor(b.minX * screen.scaleX)) - 1);
-    r.x1 = std::min(screenW_, int(std::ceil(b.maxX * screen.scaleX)) + 1);
-    r.y0 = std::max(0, int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1);
-    r.y1 = std::min(screenH_, int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1);
-    if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
-    Tex* t = q.texture ? find(q.texture) : nullptr;
-    if (t && q.axisAligned) {
-      // A scaled or flipped copy samples differently when a clip rectangle cuts it, so
-      // a redrawn region must hold it whole.
-      const engine::DrawVertex* v = q.v;
-      const float sw = std::fabs(v[1].u - v[0].u), sh = std::fabs(v[0].v - v[3].v);
-      const float dw = (b.maxX - b.minX) * screen.scaleX, dh = (b.maxY - b.minY) * screen.scaleY;
-      const bool flipped = (v[0].u > v[1].u) != (v[1].x < v[0].x) || (v[3].v > v[0].v) != (v[3].y < v[0].y);
-      const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
-      // A small scaled copy drawn from the cache is a 1:1 blit, which clips exactly.
-      const int iw = int(dw), ih = int(dh);
-      const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && iw > 0 && ih > 0 &&
-                          iw * ih <= kMaxCachedPixels && (iw != int(std::lround(sw)) || ih != int(std::lround(sh)));
-      // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
-      whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
-    }
-    if (r.empty()) continue;
-    // Everything that decides the quad's pixels, including its texture's content version.
-    engine::WordHash f;
-    f.add(q.texture); f.add(q.solid); f.add(q.color.r); f.add(q.color.g); f.add(q.color.b); f.add(q.color.a);
-    f.add(q.blend.src); f.add(q.blend.dst); f.add(q.alphaOnly); f.add(q.axisAligned);
-    for (const auto& v : q.v) { f.add(v.x); f.add(v.y); f.add(v.u); f.add(v.v); }
-    f.add(t ? t->version : 0u);
-    // Each tile folds in, in drawing order, every quad that reaches it: a tile whose
-    // sequence is the same as last frame's has the same pixels.
-    for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
-      for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) {
-        std::uint64_t& h = tiles[std::size_t(ty) * tilesX + tx];
-        h = (h ^ f.h) * 1099511628211ull + 0x632be59bd9b4e019ull;
-      }
-  }
-
-  std::vector<PixRect> rects;
-  std::vector<std::vector<int>> regionQuads;   // per region, the quads under it in order
-  bool full = !(software_ && partialRedraw_ && havePrev_ && prevTiles_.size() == tiles.size() &&
-                prevTilesX_ == tilesX) || cpuErase;
-  if (!full) {
-    // Dirty tiles to rectangles: the bounding box of each 4-connected patch (a moving
-    // particle's old and new place make one patch, or two).
-    std::vector<std::uint8_t> dirty(tiles.size());
-    for (std::size_t k = 0; k < tiles.size(); ++k) dirty[k] = tiles[k] != prevTiles_[k];
-    std::vector<int> stack;
-    for (int k0 = 0; k0 < int(tiles.size()); ++k0) {
-      if (!dirty[std::size_t(k0)]) continue;
-      int tx0 = tilesX, ty0 = tilesY, tx1 = -1, ty1 = -1;
-      dirty[std::size_t(k0)] = 0;
-      stack.push_back(k0);
-      while (!stack.empty()) {
-        const int k = stack.back();
-        stack.pop_back();
-        const int tx = k % tilesX, ty = k / tilesX;
-        tx0 = std::min(tx0, tx); tx1 = std::max(tx1, tx);
-        ty0 = std::min(ty0, ty); ty1 = std::max(ty1, ty);
-        auto visit = [&](int nk) {
-          if (dirty[std::size_t(nk)]) { dirty[std::size_t(nk)] = 0; stack.push_back(nk); }
-        };
-        if (tx > 0) visit(k - 1);
-        if (tx + 1 < tilesX) visit(k + 1);
-        if (ty > 0) visit(k - tilesX);
-        if (ty + 1 < tilesY) visit(k + tilesX);
-      }
-      rects.push_back({tx0 * kTile, ty0 * kTile, std::min(screenW_, (tx1 + 1) * kTile),
-                       std::min(screenH_, (ty1 + 1) * kTile)});
-    }
-    // Quads by horizontal band of the screen, so a region looks only at those near it.
-    constexpr int kBand = 64;
-    const int bands = (screenH_ + kBand - 1) / kBand;
-    std::vector<std::vector<int>> all(std::size_t(std::max(bands, 1))), wholeBand(all.size());
+void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen)
+{
+    const int n = int(quads.size());
+    const int tilesX = (screenW_ + kTile - 1) / kTile, tilesY = (screenH_ + kTile - 1) / kTile;
+    std::vector<PixRect> pix(static_cast<std::size_t>(n));
+    std::vector<bool> whole(static_cast<std::size_t>(n), false);
+    bool cpuErase = false;
+    std::vector<std::uint64_t> tiles(static_cast<std::size_t>(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
     for (int i = 0; i < n; ++i) {
-      const PixRect& p = pix[std::size_t(i)];
-      if (p.empty()) continue;
-      for (int band = p.y0 / kBand; band <= (p.y1 - 1) / kBand; ++band) {
-        all[std::size_t(band)].push_back(i);
-        if (whole[std::size_t(i)]) wholeBand[std::size_t(band)].push_back(i);
-      }
-    }
-    auto under = [&](const PixRect& r, const std::vector<std::vector<int>>& index, std::vector<int>& out) {
-      out.clear();
-      if (r.empty()) return;
-      for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band)
-        for (int i : index[std::size_t(band)])
-          if (pix[std::size_t(i)].intersects(r)) out.push_back(i);
-      std::sort(out.begin(), out.end());   // drawing order
-      out.erase(std::unique(out.begin(), out.end()), out.end());
-    };
-    // Grow each region over the quads it must hold whole, until none is cut (regions
-    // only grow, so this ends). Regions may overlap: each one clears and redraws all it
-    // covers, so an overlap is drawn twice the same. Two are joined only when their
-    // bounding rectangle is no bigger than both apart, so joining never spreads.
-    std::vector<int> near;
-    auto grow = [&](PixRect& r) {
-      for (bool grew = true; grew;) {
-        grew = false;
-        under(r, wholeBand, near);
-        for (int i : near)
-          if (!r.contains(pix[std::size_t(i)])) {
-            r.unite(pix[std::size_t(i)]);
-            grew = true;
-          }
-      }
-    };
-    for (PixRect& r : rects) grow(r);
-    for (std::size_t i = 0; i < rects.size(); ++i)
-      for (std::size_t j = i + 1; j < rects.size();) {
-        PixRect u = rects[i];
-        u.unite(rects[j]);
-        if (rects[i].intersects(rects[j]) && u.area() <= rects[i].area() + rects[j].area()) {
-          grow(u);
-          rects[i] = u;
-          rects[j] = rects.back();
-          rects.pop_back();
-          j = i + 1;
-        } else {
-          ++j;
+        const DrawCommand& q = quads[std::size_t(i)];
+        const engine::DrawBounds b = q.bounds();
+        PixRect& r = pix[std::size_t(i)];
+        r.x0 = std::max(0, int(std::floor(b.minX * screen.scaleX)) - 1);
+        r.x1 = std::min(screenW_, int(std::ceil(b.maxX * screen.scaleX)) + 1);
+        r.y0 = std::max(0, int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1);
+        r.y1 = std::min(screenH_, int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1);
+        if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
+        Tex* t = q.texture ? find(q.texture) : nullptr;
+        if (t && q.axisAligned) {
+            // A scaled or flipped copy samples differently when a clip rectangle cuts it, so
+            // a redrawn region must hold it whole.
+            const engine::DrawVertex* v = q.v;
+            const float sw = std::fabs(v[1].u - v[0].u), sh = std::fabs(v[0].v - v[3].v);
+            const float dw = (b.maxX - b.minX) * screen.scaleX, dh = (b.maxY - b.minY) * screen.scaleY;
+            const bool flipped =
+                (v[0].u > v[1].u) != (v[1].x < v[0].x) || (v[3].v > v[0].v) != (v[3].y < v[0].y);
+            const bool uvUpright =
+                v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
+            // A small scaled copy drawn from the cache is a 1:1 blit, which clips exactly.
+            const int iw = int(dw), ih = int(dh);
+            const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && iw > 0 &&
+                                ih > 0 && iw * ih <= kMaxCachedPixels &&
+                                (iw != int(std::lround(sw)) || ih != int(std::lround(sh)));
+            // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
+            whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
         }
-      }
-    // Each region redraws every quad under it: when that overdraw (and the calls) cost
-    // more than drawing the frame once, draw it once.
-    double partialCost = 0, fullCost = double(screenW_) * screenH_;
-    for (int i = 0; i < n; ++i) fullCost += double(pix[std::size_t(i)].area()) + kCallCost;
-    regionQuads.resize(rects.size());
-    for (std::size_t k = 0; k < rects.size() && !full; ++k) {
-      const PixRect& r = rects[k];
-      under(r, all, regionQuads[k]);
-      partialCost += double(r.area()) + kCallCost;
-      for (int i : regionQuads[k]) {
-        const PixRect& p = pix[std::size_t(i)];
-        const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1), std::min(p.y1, r.y1)};
-        // The software triangle filler walks the whole triangle whatever the clip.
-        partialCost += double(quads[std::size_t(i)].axisAligned ? cut.area() : p.area()) + kCallCost;
-      }
-      if (partialCost > 0.7 * fullCost) full = true;
+        if (r.empty()) continue;
+        // Everything that decides the quad's pixels, including its texture's content version.
+        engine::WordHash f;
+        f.add(q.texture);
+        f.add(q.solid);
+        f.add(q.color.r);
+        f.add(q.color.g);
+        f.add(q.color.b);
+        f.add(q.color.a);
+        f.add(q.blend.src);
+        f.add(q.blend.dst);
+        f.add(q.alphaOnly);
+        f.add(q.axisAligned);
+        for (const auto& v : q.v) {
+            f.add(v.x);
+            f.add(v.y);
+            f.add(v.u);
+            f.add(v.v);
+        }
+        f.add(t ? t->version : 0u);
+        // Each tile folds in, in drawing order, every quad that reaches it: a tile whose
+        // sequence is the same as last frame's has the same pixels.
+        for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
+            for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) {
+                std::uint64_t& h = tiles[std::size_t(ty) * tilesX + tx];
+                h = (h ^ f.h) * 1099511628211ull + 0x632be59bd9b4e019ull;
+            }
     }
-  }
-  if (full) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& q : quads) drawQuad(q, screen);
-    lastRedrawn_ = long(screenW_) * screenH_;
-  } else {
-    lastRedrawn_ = 0;
-    for (std::size_t k = 0; k < rects.size(); ++k) {
-      const PixRect& pr = rects[k];
-      const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
-      SDL_RenderSetClipRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer_, &r);
-      for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
-      lastRedrawn_ += pr.area();
+
+    std::vector<PixRect> rects;
+    std::vector<std::vector<int>> regionQuads; // per region, the quads under it in order
+    bool full = !(software_ && partialRedraw_ && havePrev_ && prevTiles_.size() == tiles.size() &&
+                  prevTilesX_ == tilesX) ||
+                cpuErase;
+    if (!full) {
+        // Dirty tiles to rectangles: the bounding box of each 4-connected patch (a moving
+        // particle's old and new place make one patch, or two).
+        std::vector<std::uint8_t> dirty(tiles.size());
+        for (std::size_t k = 0; k < tiles.size(); ++k) dirty[k] = tiles[k] != prevTiles_[k];
+        std::vector<int> stack;
+        for (int k0 = 0; k0 < int(tiles.size()); ++k0) {
+            if (!dirty[std::size_t(k0)]) continue;
+            int tx0 = tilesX, ty0 = tilesY, tx1 = -1, ty1 = -1;
+            dirty[std::size_t(k0)] = 0;
+            stack.push_back(k0);
+            while (!stack.empty()) {
+                const int k = stack.back();
+                stack.pop_back();
+                const int tx = k % tilesX, ty = k / tilesX;
+                tx0 = std::min(tx0, tx);
+                tx1 = std::max(tx1, tx);
+                ty0 = std::min(ty0, ty);
+                ty1 = std::max(ty1, ty);
+                auto visit = [&](int nk) {
+                    if (dirty[std::size_t(nk)]) {
+                        dirty[std::size_t(nk)] = 0;
+                        stack.push_back(nk);
+                    }
+                };
+                if (tx > 0) visit(k - 1);
+                if (tx + 1 < tilesX) visit(k + 1);
+                if (ty > 0) visit(k - tilesX);
+                if (ty + 1 < tilesY) visit(k + tilesX);
+            }
+            rects.push_back({tx0 * kTile, ty0 * kTile, std::min(screenW_, (tx1 + 1) * kTile),
+                             std::min(screenH_, (ty1 + 1) * kTile)});
+        }
+        // Quads by horizontal band of the screen, so a region looks only at those near it.
+        constexpr int kBand = 64;
+        const int bands = (screenH_ + kBand - 1) / kBand;
+        std::vector<std::vector<int>> all(std::size_t(std::max(bands, 1))), wholeBand(all.size());
+        for (int i = 0; i < n; ++i) {
+            const PixRect& p = pix[std::size_t(i)];
+            if (p.empty()) continue;
+            for (int band = p.y0 / kBand; band <= (p.y1 - 1) / kBand; ++band) {
+                all[std::size_t(band)].push_back(i);
+                if (whole[std::size_t(i)]) wholeBand[std::size_t(band)].push_back(i);
+            }
+        }
+        auto under = [&](const PixRect& r, const std::vector<std::vector<int>>& index,
+                         std::vector<int>& out) {
+            out.clear();
+            if (r.empty()) return;
+            for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band)
+                for (int i : index[std::size_t(band)])
+                    if (pix[std::size_t(i)].intersects(r)) out.push_back(i);
+            std::sort(out.begin(), out.end()); // drawing order
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+        };
+        // Grow each region over the quads it must hold whole, until none is cut (regions
+        // only grow, so this ends). Regions may overlap: each one clears and redraws all it
+        // covers, so an overlap is drawn twice the same. Two are joined only when their
+        // bounding rectangle is no bigger than both apart, so joining never spreads.
+        std::vector<int> near;
+        auto grow = [&](PixRect& r) {
+            for (bool grew = true; grew;) {
+                grew = false;
+                under(r, wholeBand, near);
+                for (int i : near)
+                    if (!r.contains(pix[std::size_t(i)])) {
+                        r.unite(pix[std::size_t(i)]);
+                        grew = true;
+                    }
+            }
+        };
+        for (PixRect& r : rects) grow(r);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size();) {
+                PixRect u = rects[i];
+                u.unite(rects[j]);
+                if (rects[i].intersects(rects[j]) && u.area() <= rects[i].area() + rects[j].area()) {
+                    grow(u);
+                    rects[i] = u;
+                    rects[j] = rects.back();
+                    rects.pop_back();
+                    j = i + 1;
+                } else {
+                    ++j;
+                }
+            }
+        // Each region redraws every quad under it: when that overdraw (and the calls) cost
+        // more than drawing the frame once, draw it once.
+        double partialCost = 0, fullCost = double(screenW_) * screenH_;
+        for (int i = 0; i < n; ++i) fullCost += double(pix[std::size_t(i)].area()) + kCallCost;
+        regionQuads.resize(rects.size());
+        for (std::size_t k = 0; k < rects.size() && !full; ++k) {
+            const PixRect& r = rects[k];
+            under(r, all, regionQuads[k]);
+            partialCost += double(r.area()) + kCallCost;
+            for (int i : regionQuads[k]) {
+                const PixRect& p = pix[std::size_t(i)];
+                const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1),
+                                  std::min(p.y1, r.y1)};
+                // The software triangle filler walks the whole triangle whatever the clip.
+                partialCost += double(quads[std::size_t(i)].axisAligned ? cut.area() : p.area()) + kCallCost;
+            }
+            if (partialCost > 0.7 * fullCost) full = true;
+        }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  }
-  prevTiles_ = std::move(tiles);
-  prevTilesX_ = tilesX;
-  havePrev_ = true;
-}
-
-SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource) {
-  premultipliedSource = false;
-  if (!t.premultiplied) return t.tex;
-  if (customBlend_) {
-    premultipliedSource = true;
-    return t.tex;
-  }
-  // CPU path: a straight-alpha copy of the target, refreshed after it was drawn into.
-  if (!t.display) {
-    t.display = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-    if (!t.display) return t.tex;
-    SDL_SetTextureScaleMode(t.display, SDL_ScaleModeLinear);
-    t.displayDirty = true;
-  }
-  if (t.displayDirty) {
-    std::vector<Uint8> px;
-    if (readTarget(t.tex, t.w, t.h, px)) {
-      Image img;
-      img.width = t.w;
-      img.height = t.h;
-      img.premultiplied = true;
-      img.pixels = std::move(px);
-      engine::unpremultiply(img);
-      SDL_UpdateTexture(t.display, nullptr, img.pixels.data(), t.w * 4);
-    }
-    t.displayDirty = false;
-  }
-  return t.display;
-}
-
-bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba) {
-  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target);
-  rgba.resize(std::size_t(w) * h * 4);
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
-  SDL_SetRenderTarget(renderer_, old);
-  return ok;
-}
-
-void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f) {
-  Mode mode = classify(q.blend);
-  if (mode == Mode::Erase && !customBlend_) {
-    eraseCpu(q, f);
-    return;
-  }
-  Tex* t = q.texture ? find(q.texture) : nullptr;
-  if (!t && !q.solid) return;
-  auto px = [&](const engine::DrawVertex& v) { return SDL_FPoint{v.x * f.scaleX, (f.heightPoints - v.y) * f.scaleY}; };
-
-  if (!t) {
-    // A plain coloured quad.
-    SDL_BlendMode bm = mode == Mode::Add        ? SDL_BLENDMODE_ADD
-                       : mode == Mode::Opaque   ? SDL_BLENDMODE_NONE
-                       : mode == Mode::Multiply ? SDL_BLENDMODE_MOD
-                       : mode == Mode::Erase    ? eraseBlend_
-                                                : SDL_BLENDMODE_BLEND;
-    SDL_SetRenderDrawBlendMode(renderer_, bm);
-    SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-    if (q.axisAligned) {
-      engine::DrawBounds b = q.bounds();
-      SDL_FRect r{b.minX * f.scaleX, (f.heightPoints - b.maxY) * f.scaleY, (b.maxX - b.minX) * f.scaleX,
-                  (b.maxY - b.minY) * f.scaleY};
-      SDL_RenderFillRectF(renderer_, &r);
+    if (full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const DrawCommand& q : quads) drawQuad(q, screen);
+        lastRedrawn_ = long(screenW_) * screenH_;
     } else {
-      SDL_Vertex vs[4];
-      for (int i = 0; i < 4; ++i) vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
-      static const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(renderer_, nullptr, vs, 4, idx, 6);
+        lastRedrawn_ = 0;
+        for (std::size_t k = 0; k < rects.size(); ++k) {
+            const PixRect& pr = rects[k];
+            const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
+            lastRedrawn_ += pr.area();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    return;
-  }
+    prevTiles_ = std::move(tiles);
+    prevTilesX_ = tilesX;
+    havePrev_ = true;
+}
 
-  bool premulSource = false;
-  SDL_Texture* src = sourceFor(*t, premulSource);
-  SDL_BlendMode bm;
-  switch (mode) {
+SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
+{
+    premultipliedSource = false;
+    if (!t.premultiplied) return t.tex;
+    if (customBlend_) {
+        premultipliedSource = true;
+        return t.tex;
+    }
+    // CPU path: a straight-alpha copy of the target, refreshed after it was drawn into.
+    if (!t.display) {
+        t.display =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+        if (!t.display) return t.tex;
+        SDL_SetTextureScaleMode(t.display, SDL_ScaleModeLinear);
+        t.displayDirty = true;
+    }
+    if (t.displayDirty) {
+        std::vector<Uint8> px;
+        if (readTarget(t.tex, t.w, t.h, px)) {
+            Image img;
+            img.width = t.w;
+            img.height = t.h;
+            img.premultiplied = true;
+            img.pixels = std::move(px);
+            engine::unpremultiply(img);
+            SDL_UpdateTexture(t.display, nullptr, img.pixels.data(), t.w * 4);
+        }
+        t.displayDirty = false;
+    }
+    return t.display;
+}
+
+bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba)
+{
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    rgba.resize(std::size_t(w) * h * 4);
+    const bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, old);
+    return ok;
+}
+
+void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
+{
+    Mode mode = classify(q.blend);
+    if (mode == Mode::Erase && !customBlend_) {
+        eraseCpu(q, f);
+        return;
+    }
+    Tex* t = q.texture ? find(q.texture) : nullptr;
+    if (!t && !q.solid) return;
+    auto px = [&](const engine::DrawVertex& v) {
+        return SDL_FPoint{v.x * f.scaleX, (f.heightPoints - v.y) * f.scaleY};
+    };
+
+    if (!t) {
+        // A plain coloured quad.
+        SDL_BlendMode bm = mode == Mode::Add        ? SDL_BLENDMODE_ADD
+                           : mode == Mode::Opaque   ? SDL_BLENDMODE_NONE
+                           : mode == Mode::Multiply ? SDL_BLENDMODE_MOD
+                           : mode == Mode::Erase    ? eraseBlend_
+                                                    : SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(renderer_, bm);
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        if (q.axisAligned) {
+            engine::DrawBounds b = q.bounds();
+            SDL_FRect r{b.minX * f.scaleX, (f.heightPoints - b.maxY) * f.scaleY, (b.maxX - b.minX) * f.scaleX,
+                        (b.maxY - b.minY) * f.scaleY};
+            SDL_RenderFillRectF(renderer_, &r);
+        } else {
+            SDL_Vertex vs[4];
+            for (int i = 0; i < 4; ++i)
+                vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, vs, 4, idx, 6);
+        }
+        return;
+    }
+
+    bool premulSource = false;
+    SDL_Texture* src = sourceFor(*t, premulSource);
+    SDL_BlendMode bm;
+    switch (mode) {
     case Mode::Add: bm = SDL_BLENDMODE_ADD; break;
     case Mode::Opaque: bm = SDL_BLENDMODE_NONE; break;
     case Mode::Multiply: bm = SDL_BLENDMODE_MOD; break;
     case Mode::Erase: bm = eraseBlend_; break;
     default: bm = premulSource ? premulBlend_ : SDL_BLENDMODE_BLEND; break;
-  }
-  Uint8 r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
-  if (premulSource && mode == Mode::Normal) {
-    // Premultiplied pixels: the tint's alpha scales colour too.
-    r = Uint8(r * a / 255);
-    g = Uint8(g * a / 255);
-    b = Uint8(b * a / 255);
-  }
-  SDL_SetTextureBlendMode(src, bm);
-  SDL_SetTextureColorMod(src, r, g, b);
-  SDL_SetTextureAlphaMod(src, a);
+    }
+    Uint8 r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
+    if (premulSource && mode == Mode::Normal) {
+        // Premultiplied pixels: the tint's alpha scales colour too.
+        r = Uint8(r * a / 255);
+        g = Uint8(g * a / 255);
+        b = Uint8(b * a / 255);
+    }
+    SDL_SetTextureBlendMode(src, bm);
+    SDL_SetTextureColorMod(src, r, g, b);
+    SDL_SetTextureAlphaMod(src, a);
 
-  const engine::DrawVertex* v = q.v;
-  // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
-  const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
-  if (q.axisAligned && uvUpright) {
-    const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
-    const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
-    const bool uvFlipX = v[0].u > v[1].u;
-    const bool uvFlipY = v[3].v > v[0].v;   // top edge sampling below the bottom one
-    const bool posFlipX = v[1].x < v[0].x;
-    const bool posFlipY = v[3].y < v[0].y;
-    engine::DrawBounds bd = q.bounds();
-    SDL_Rect sr{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)), int(std::lround(t1 - t0))};
-    SDL_FRect dr{bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY, (bd.maxX - bd.minX) * f.scaleX,
-                 (bd.maxY - bd.minY) * f.scaleY};
-    int flip = SDL_FLIP_NONE;
-    if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
-    if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
-    if (flip == SDL_FLIP_NONE && !t->target)
-      if (SDL_Texture* scaled = scaledCopy(*t, q.texture, sr, int(dr.w), int(dr.h))) {
-        // The software renderer truncates the destination rectangle as well.
-        const SDL_Rect d{int(dr.x), int(dr.y), int(dr.w), int(dr.h)};
-        SDL_SetTextureBlendMode(scaled, bm);
-        SDL_SetTextureColorMod(scaled, r, g, b);
-        SDL_SetTextureAlphaMod(scaled, a);
-        SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+    const engine::DrawVertex* v = q.v;
+    // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
+    const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
+    if (q.axisAligned && uvUpright) {
+        const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
+        const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
+        const bool uvFlipX = v[0].u > v[1].u;
+        const bool uvFlipY = v[3].v > v[0].v; // top edge sampling below the bottom one
+        const bool posFlipX = v[1].x < v[0].x;
+        const bool posFlipY = v[3].y < v[0].y;
+        engine::DrawBounds bd = q.bounds();
+        SDL_Rect sr{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)),
+                    int(std::lround(t1 - t0))};
+        SDL_FRect dr{bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY,
+                     (bd.maxX - bd.minX) * f.scaleX, (bd.maxY - bd.minY) * f.scaleY};
+        int flip = SDL_FLIP_NONE;
+        if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE && !t->target)
+            if (SDL_Texture* scaled = scaledCopy(*t, q.texture, sr, int(dr.w), int(dr.h))) {
+                // The software renderer truncates the destination rectangle as well.
+                const SDL_Rect d{int(dr.x), int(dr.y), int(dr.w), int(dr.h)};
+                SDL_SetTextureBlendMode(scaled, bm);
+                SDL_SetTextureColorMod(scaled, r, g, b);
+                SDL_SetTextureAlphaMod(scaled, a);
+                SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+                return;
+            }
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, src, &sr, &dr);
+        else SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
         return;
-      }
-    if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopyF(renderer_, src, &sr, &dr);
-    else
-      SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
-    return;
-  }
-  SDL_Vertex vs[4];
-  const SDL_Color white{255, 255, 255, 255};
-  (void)white;
-  for (int i = 0; i < 4; ++i) {
-    vs[i].position = px(v[i]);
-    vs[i].color = SDL_Color{r, g, b, a};
-    vs[i].tex_coord = SDL_FPoint{v[i].u / float(t->w), v[i].v / float(t->h)};
-  }
-  // Vertex colour already carries the tint; reset the texture's own modulation.
-  SDL_SetTextureColorMod(src, 255, 255, 255);
-  SDL_SetTextureAlphaMod(src, 255);
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+    }
+    SDL_Vertex vs[4];
+    const SDL_Color white{255, 255, 255, 255};
+    (void)white;
+    for (int i = 0; i < 4; ++i) {
+        vs[i].position = px(v[i]);
+        vs[i].color = SDL_Color{r, g, b, a};
+        vs[i].tex_coord = SDL_FPoint{v[i].u / float(t->w), v[i].v / float(t->h)};
+    }
+    // Vertex colour already carries the tint; reset the texture's own modulation.
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
 }
 
-SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h) {
-  // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
-  // whose scale is animated makes a new entry each frame).
-  if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) || w * h > kMaxCachedPixels)
-    return nullptr;
-  const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
-  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
-    for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
-    scaled_.clear();
-    cachedPixels_ = 0;
-  }
-  cachedPixels_ += long(w) * h;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!tex) return nullptr;
-  // The same stretch the renderer applies before blending a scaled copy, done once.
-  SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, tex);
-  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.tex, 255);
-  SDL_RenderCopy(renderer_, t.tex, &src, nullptr);
-  SDL_SetRenderTarget(renderer_, old);
-  scaled_.emplace(key, tex);
-  return tex;
+SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h)
+{
+    // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
+    // whose scale is animated makes a new entry each frame).
+    if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) ||
+        w * h > kMaxCachedPixels)
+        return nullptr;
+    const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+    if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
+        for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
+        scaled_.clear();
+        cachedPixels_ = 0;
+    }
+    cachedPixels_ += long(w) * h;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return nullptr;
+    // The same stretch the renderer applies before blending a scaled copy, done once.
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.tex, 255);
+    SDL_RenderCopy(renderer_, t.tex, &src, nullptr);
+    SDL_SetRenderTarget(renderer_, old);
+    scaled_.emplace(key, tex);
+    return tex;
 }
 
-void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f) {
-  // Draw the quad's coverage alone into a scratch target, then multiply the current
-  // target by (1 - coverage alpha) on the CPU.
-  Tex* cur = find(f.target);
-  int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
-  SDL_Texture* curTex = cur ? cur->tex : nullptr;
-  SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!scratch) return;
-  SDL_SetRenderTarget(renderer_, scratch);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  DrawCommand cover = q;
-  cover.blend = BlendFunc::normal();
-  cover.alphaOnly = false;
-  Frame sf = f;
-  sf.target = 0;
-  drawQuad(cover, sf);
-  std::vector<Uint8> mask, dst;
-  const bool ok = readTarget(scratch, w, h, mask) && readTarget(curTex, w, h, dst);
-  SDL_DestroyTexture(scratch);
-  SDL_SetRenderTarget(renderer_, curTex);
-  if (!ok) return;
-  for (std::size_t i = 0; i < dst.size(); i += 4) {
-    const unsigned keep = 255u - mask[i + 3];
-    if (keep == 255u) continue;
-    for (int c = 0; c < 4; ++c) dst[i + c] = Uint8((dst[i + c] * keep + 127) / 255);
-  }
-  if (curTex) {
-    // The target's pixels are premultiplied; rewrite them as they are.
-    SDL_UpdateTexture(curTex, nullptr, dst.data(), w * 4);
-    cur->displayDirty = true;
-  }
+void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
+{
+    // Draw the quad's coverage alone into a scratch target, then multiply the current
+    // target by (1 - coverage alpha) on the CPU.
+    Tex* cur = find(f.target);
+    int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
+    SDL_Texture* curTex = cur ? cur->tex : nullptr;
+    SDL_Texture* scratch =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scratch) return;
+    SDL_SetRenderTarget(renderer_, scratch);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    DrawCommand cover = q;
+    cover.blend = BlendFunc::normal();
+    cover.alphaOnly = false;
+    Frame sf = f;
+    sf.target = 0;
+    drawQuad(cover, sf);
+    std::vector<Uint8> mask, dst;
+    const bool ok = readTarget(scratch, w, h, mask) && readTarget(curTex, w, h, dst);
+    SDL_DestroyTexture(scratch);
+    SDL_SetRenderTarget(renderer_, curTex);
+    if (!ok) return;
+    for (std::size_t i = 0; i < dst.size(); i += 4) {
+        const unsigned keep = 255u - mask[i + 3];
+        if (keep == 255u) continue;
+        for (int c = 0; c < 4; ++c) dst[i + c] = Uint8((dst[i + c] * keep + 127) / 255);
+    }
+    if (curTex) {
+        // The target's pixels are premultiplied; rewrite them as they are.
+        SDL_UpdateTexture(curTex, nullptr, dst.data(), w * 4);
+        cur->displayDirty = true;
+    }
 }
 
 void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }
 
-bool SdlGraphicsDevice::readPixels(TextureId target, Image& out) {
-  if (target) {
-    Tex* t = find(target);
-    if (!t) return false;
+bool SdlGraphicsDevice::readPixels(TextureId target, Image& out)
+{
+    if (target) {
+        Tex* t = find(target);
+        if (!t) return false;
+        std::vector<Uint8> px;
+        if (!readTarget(t->tex, t->w, t->h, px)) return false;
+        out.width = t->w;
+        out.height = t->h;
+        out.pixels = std::move(px);
+        out.premultiplied = t->premultiplied;
+        engine::unpremultiply(out);
+        return true;
+    }
     std::vector<Uint8> px;
-    if (!readTarget(t->tex, t->w, t->h, px)) return false;
-    out.width = t->w;
-    out.height = t->h;
+    if (!readTarget(nullptr, screenW_, screenH_, px)) return false;
+    out.width = screenW_;
+    out.height = screenH_;
+    out.premultiplied = false;
     out.pixels = std::move(px);
-    out.premultiplied = t->premultiplied;
-    engine::unpremultiply(out);
     return true;
-  }
-  std::vector<Uint8> px;
-  if (!readTarget(nullptr, screenW_, screenH_, px)) return false;
-  out.width = screenW_;
-  out.height = screenH_;
-  out.premultiplied = false;
-  out.pixels = std::move(px);
-  return true;
 }
 
 std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float wPt, float hPt, float ratio,
-                                                                      Uint32 surfaceFormat) {
-  const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surfaceFormat);
-  if (!s) {
-    engine::log("SdlGraphicsDevice: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
-    return nullptr;
-  }
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  if (!r) {
-    engine::log("SdlGraphicsDevice: no software renderer: %s", SDL_GetError());
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  return std::make_unique<SdlGraphicsDevice>(r, s, wPt, hPt);
+                                                                      Uint32 surfaceFormat)
+{
+    const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surfaceFormat);
+    if (!s) {
+        engine::log("SdlGraphicsDevice: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        engine::log("SdlGraphicsDevice: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::make_unique<SdlGraphicsDevice>(r, s, wPt, hPt);
 }
 
-std::unique_ptr<SdlGraphicsDevice> createAcceleratedOffscreenDevice(float wPt, float hPt, float ratio) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  }
-  const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
-  SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!win) return nullptr;
-  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
-  if (!r) {
-    SDL_DestroyWindow(win);
-    return nullptr;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(r, &info);
-  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
-    return nullptr;
-  }
-  auto dev = std::make_unique<SdlGraphicsDevice>(r, nullptr, wPt, hPt);
-  dev->adoptWindow(win);
-  return dev;
+std::unique_ptr<SdlGraphicsDevice> createAcceleratedOffscreenDevice(float wPt, float hPt, float ratio)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    }
+    const int w = std::max(1, int(std::lround(wPt * ratio))), h = std::max(1, int(std::lround(hPt * ratio)));
+    SDL_Window* win = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!win) return nullptr;
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    auto dev = std::make_unique<SdlGraphicsDevice>(r, nullptr, wPt, hPt);
+    dev->adoptWindow(win);
+    return dev;
 }
 
-}  // namespace platform
+} // namespace platform

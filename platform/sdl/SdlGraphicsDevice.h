@@ -18,129 +18,137 @@
 namespace platform {
 
 class SdlGraphicsDevice : public engine::GraphicsDevice {
- public:
-  // Takes ownership of the renderer (and of `surface` when given: the offscreen case).
-  SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints, float heightPoints);
-  ~SdlGraphicsDevice() override;
+public:
+    // Takes ownership of the renderer (and of `surface` when given: the offscreen case).
+    SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints, float heightPoints);
+    ~SdlGraphicsDevice() override;
 
-  engine::TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
-                                          std::string& error) override;
-  bool decodeImage(std::span<const std::uint8_t> bytes, engine::Image& out, std::string& error) override;
-  bool prefersPrescaledTextures() const override { return software_ && prescale_; }
-  void setPrescaleTextures(bool on) { prescale_ = on; }
-  engine::TextureId createTexture(const engine::Image& image) override;
-  void updateTexture(engine::TextureId texture, const engine::Image& image) override;
-  engine::TextureId createRenderTarget(int widthPixels, int heightPixels) override;
-  void destroyTexture(engine::TextureId texture) override;
-  engine::Image rasterizeText(const engine::TextRequest& request, std::string& error) override;
+    engine::TextureId createTextureFromFile(std::span<const std::uint8_t> bytes, int& width, int& height,
+                                            std::string& error) override;
+    bool decodeImage(std::span<const std::uint8_t> bytes, engine::Image& out, std::string& error) override;
+    bool prefersPrescaledTextures() const override { return software_ && prescale_; }
+    void setPrescaleTextures(bool on) { prescale_ = on; }
+    engine::TextureId createTexture(const engine::Image& image) override;
+    void updateTexture(engine::TextureId texture, const engine::Image& image) override;
+    engine::TextureId createRenderTarget(int widthPixels, int heightPixels) override;
+    void destroyTexture(engine::TextureId texture) override;
+    engine::Image rasterizeText(const engine::TextRequest& request, std::string& error) override;
 
-  void setScreenSize(float widthPoints, float heightPoints, int widthPixels, int heightPixels) override;
-  int screenPixelWidth() const override { return screenW_; }
-  int screenPixelHeight() const override { return screenH_; }
+    void setScreenSize(float widthPoints, float heightPoints, int widthPixels, int heightPixels) override;
+    int screenPixelWidth() const override { return screenW_; }
+    int screenPixelHeight() const override { return screenH_; }
 
-  void submit(const engine::DrawList& list) override;
-  void present() override;
-  bool readPixels(engine::TextureId target, engine::Image& out) override;
-  bool supportsCustomBlend() const override { return customBlend_; }
-  std::string name() const override { return rendererName_; }
+    void submit(const engine::DrawList& list) override;
+    void present() override;
+    bool readPixels(engine::TextureId target, engine::Image& out) override;
+    bool supportsCustomBlend() const override { return customBlend_; }
+    std::string name() const override { return rendererName_; }
 
-  // The software renderer's screen keeps its pixels between frames, so a frame whose
-  // quads mostly equal the last one's redraws only the rectangles around the quads that
-  // changed. On by default there; off forces full redraws (and on GL it is never used).
-  // Change is found per 8-pixel tile (the quads reaching a tile, in order, against the
-  // last frame's), and the changed tiles are redrawn as a few clipped rectangles.
-  void setPartialRedraw(bool on) { partialRedraw_ = on; prevTiles_.clear(); }
-  // Pixels redrawn by the last submit (the whole screen for a full redraw).
-  long lastRedrawnPixels() const { return lastRedrawn_; }
-  void invalidate() override { prevTiles_.clear(); havePrev_ = false; }
+    // The software renderer's screen keeps its pixels between frames, so a frame whose
+    // quads mostly equal the last one's redraws only the rectangles around the quads that
+    // changed. On by default there; off forces full redraws (and on GL it is never used).
+    // Change is found per 8-pixel tile (the quads reaching a tile, in order, against the
+    // last frame's), and the changed tiles are redrawn as a few clipped rectangles.
+    void setPartialRedraw(bool on)
+    {
+        partialRedraw_ = on;
+        prevTiles_.clear();
+    }
+    // Pixels redrawn by the last submit (the whole screen for a full redraw).
+    long lastRedrawnPixels() const { return lastRedrawn_; }
+    void invalidate() override
+    {
+        prevTiles_.clear();
+        havePrev_ = false;
+    }
 
-  // Scaled copies (the snow, stretched bars) are stretched once into a cached texture and then
-  // blitted 1:1, instead of SDL stretching through scratch surfaces at every draw. On by
-  // default on the software renderer; the picture is the same either way.
-  void setScaledCopyCache(bool on) { scaledCache_ = on; }
+    // Scaled copies (the snow, stretched bars) are stretched once into a cached texture and then
+    // blitted 1:1, instead of SDL stretching through scratch surfaces at every draw. On by
+    // default on the software renderer; the picture is the same either way.
+    void setScaledCopyCache(bool on) { scaledCache_ = on; }
 
-  // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
-  void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
-  SDL_Renderer* renderer() { return renderer_; }
-  // Makes the device destroy this window after the renderer (hidden-window devices).
-  void adoptWindow(SDL_Window* window) { window_ = window; }
+    // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
+    void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
+    SDL_Renderer* renderer() { return renderer_; }
+    // Makes the device destroy this window after the renderer (hidden-window devices).
+    void adoptWindow(SDL_Window* window) { window_ = window; }
 
- private:
-  struct Tex {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    bool target = false;
-    bool premultiplied = false;
-    SDL_Texture* display = nullptr;   // straight-alpha copy of a target (CPU path)
-    bool displayDirty = true;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    std::uint32_t version = 0;   // bumped when the pixels change
-  };
-  struct Frame {
-    engine::TextureId target = 0;
-    float scaleX = 1, scaleY = 1;   // pixels per point
-    float heightPoints = 0;
-  };
+private:
+    struct Tex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool target = false;
+        bool premultiplied = false;
+        SDL_Texture* display = nullptr; // straight-alpha copy of a target (CPU path)
+        bool displayDirty = true;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        std::uint32_t version = 0; // bumped when the pixels change
+    };
+    struct Frame {
+        engine::TextureId target = 0;
+        float scaleX = 1, scaleY = 1; // pixels per point
+        float heightPoints = 0;
+    };
 
-  engine::TextureId store(Tex t);
-  Tex* find(engine::TextureId id);
-  void drawQuad(const engine::DrawCommand& q, const Frame& f);
-  void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
-  void eraseCpu(const engine::DrawCommand& q, const Frame& f);
-  SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
-  SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
-  void setTarget(engine::TextureId id);
-  bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
-  TTF_Font* font(const std::string& path, int size);
+    engine::TextureId store(Tex t);
+    Tex* find(engine::TextureId id);
+    void drawQuad(const engine::DrawCommand& q, const Frame& f);
+    void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
+    void eraseCpu(const engine::DrawCommand& q, const Frame& f);
+    SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
+    SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
+    void setTarget(engine::TextureId id);
+    bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
+    TTF_Font* font(const std::string& path, int size);
 
-  SDL_Renderer* renderer_;
-  SDL_Surface* surface_;
-  SDL_Window* window_ = nullptr;
-  std::string rendererName_;
-  bool software_ = false;
-  bool probedCustomBlend_ = false;
-  bool customBlend_ = false;
-  SDL_BlendMode premulBlend_ = SDL_BLENDMODE_INVALID;
-  SDL_BlendMode eraseBlend_ = SDL_BLENDMODE_INVALID;
-  int screenW_ = 0, screenH_ = 0;
-  float screenPointsH_ = 0;
-  engine::TextureId nextId_ = 1;
-  std::unordered_map<engine::TextureId, Tex> textures_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  std::vector<SDL_Vertex> verts_;
-  bool partialRedraw_ = true;
-  bool prescale_ = true;
-  bool havePrev_ = false;
-  struct ScaledKey {
-    engine::TextureId texture;
-    std::uint32_t version;
-    int sx, sy, sw, sh, w, h;
-    auto operator<=>(const ScaledKey&) const = default;
-  };
-  std::map<ScaledKey, SDL_Texture*> scaled_;
-  bool scaledCache_ = true;
-  static constexpr int kMaxCachedPixels = 480 * 200;
-  static constexpr long kCacheBudgetPixels = 4l << 20;   // 16 MB
-  long cachedPixels_ = 0;
-  static constexpr int kTile = 8;
-  // What one draw call costs the software renderer beyond its pixels, in pixels.
-  static constexpr double kCallCost = 64;
-  std::vector<std::uint64_t> prevTiles_;   // per tile: a hash of the quads that reached it
-  int prevTilesX_ = 0;
-  long lastRedrawn_ = 0;
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;
+    SDL_Window* window_ = nullptr;
+    std::string rendererName_;
+    bool software_ = false;
+    bool probedCustomBlend_ = false;
+    bool customBlend_ = false;
+    SDL_BlendMode premulBlend_ = SDL_BLENDMODE_INVALID;
+    SDL_BlendMode eraseBlend_ = SDL_BLENDMODE_INVALID;
+    int screenW_ = 0, screenH_ = 0;
+    float screenPointsH_ = 0;
+    engine::TextureId nextId_ = 1;
+    std::unordered_map<engine::TextureId, Tex> textures_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::vector<SDL_Vertex> verts_;
+    bool partialRedraw_ = true;
+    bool prescale_ = true;
+    bool havePrev_ = false;
+    struct ScaledKey {
+        engine::TextureId texture;
+        std::uint32_t version;
+        int sx, sy, sw, sh, w, h;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    std::map<ScaledKey, SDL_Texture*> scaled_;
+    bool scaledCache_ = true;
+    static constexpr int kMaxCachedPixels = 480 * 200;
+    static constexpr long kCacheBudgetPixels = 4l << 20; // 16 MB
+    long cachedPixels_ = 0;
+    static constexpr int kTile = 8;
+    // What one draw call costs the software renderer beyond its pixels, in pixels.
+    static constexpr double kCallCost = 64;
+    std::vector<std::uint64_t> prevTiles_; // per tile: a hash of the quads that reached it
+    int prevTilesX_ = 0;
+    long lastRedrawn_ = 0;
 };
 
 // The offscreen device that --headless and the scenario tests draw with: a software
 // renderer on an RGBA surface, no window, no video driver needed.
 // A `surfaceFormat` other than RGBA stands in for a window's surface (XRGB under X) in tests.
-std::unique_ptr<engine::GraphicsDevice> createOffscreenGraphicsDevice(float widthPoints, float heightPoints,
-                                                                      float pixelRatio = 1.0f,
-                                                                      Uint32 surfaceFormat = SDL_PIXELFORMAT_ABGR8888);
+std::unique_ptr<engine::GraphicsDevice>
+createOffscreenGraphicsDevice(float widthPoints, float heightPoints, float pixelRatio = 1.0f,
+                              Uint32 surfaceFormat = SDL_PIXELFORMAT_ABGR8888);
 
 // An accelerated renderer on a hidden window (GL through EGL with the offscreen video
 // driver when there is no display); null when none is available.
 std::unique_ptr<SdlGraphicsDevice> createAcceleratedOffscreenDevice(float widthPoints, float heightPoints,
                                                                     float pixelRatio = 1.0f);
 
-}  // namespace platform
+} // namespace platform

@@ -22,7 +22,7 @@ namespace {
 
 struct Posted {
     int count = 0;
-    int coinSeen = 0;  // "coin" as the observer re-read it, as the map and level play do
+    int coinSeen = 0; // "coin" as the observer re-read it, as the map and level play do
 };
 
 std::unique_ptr<engine::SettingsStore> gStore;
@@ -30,23 +30,23 @@ std::unique_ptr<engine::NotificationCenter> gCenter;
 std::map<std::string, Posted> gPosted;
 const int gObserver = 0;
 
-std::string text(JNIEnv* env, jstring s) {
+std::string text(JNIEnv* env, jstring s)
+{
     const char* chars = env->GetStringUTFChars(s, nullptr);
     std::string out = chars != nullptr ? chars : "";
     if (chars != nullptr) env->ReleaseStringUTFChars(s, chars);
     return out;
 }
 
-HostBridge::Target target(jboolean app) {
-    return app ? HostBridge::Target::App : HostBridge::Target::Helper;
-}
+HostBridge::Target target(jboolean app) { return app ? HostBridge::Target::App : HostBridge::Target::Helper; }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_init(JNIEnv* env, jclass,
-                                                                     jstring settingsFile) {
+                                                                     jstring settingsFile)
+{
     gStore = engine::SettingsStore::open(text(env, settingsFile));
     gCenter = std::make_unique<engine::NotificationCenter>();
     gPosted.clear();
@@ -61,15 +61,16 @@ JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_init(JNIEnv* env
     gameContext().notifications = gCenter.get();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_shutdown(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_shutdown(JNIEnv*, jclass)
+{
     gameContext() = GameContext{};
     if (gCenter) gCenter->removeAllObservers(&gObserver);
     gCenter.reset();
     gStore.reset();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_driveAll(JNIEnv* env, jclass,
-                                                                         jstring url) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_driveAll(JNIEnv* env, jclass, jstring url)
+{
     AdsManager::hideAddMob();
     AdsManager::showAddMob();
     AdsManager::showFullAddMob();
@@ -88,47 +89,48 @@ JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_driveAll(JNIEnv*
     AdsManager::showUnityAd();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_call(JNIEnv* env, jclass,
-                                                                     jboolean app,
-                                                                     jstring method) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_call(JNIEnv* env, jclass, jboolean app,
+                                                                     jstring method)
+{
     AdsManager::host().call(target(app), text(env, method));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_callWithText(JNIEnv* env, jclass,
-                                                                             jboolean app,
-                                                                             jstring method,
-                                                                             jstring arg) {
+                                                                             jboolean app, jstring method,
+                                                                             jstring arg)
+{
     AdsManager::host().call(target(app), text(env, method), text(env, arg));
 }
 
 JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_setClassName(JNIEnv* env, jclass,
-                                                                             jboolean app,
-                                                                             jstring name) {
+                                                                             jboolean app, jstring name)
+{
     if (JniHostBridge* bridge = jniHostBridge()) bridge->setClassName(target(app), text(env, name));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_quillmere_orbvolley_JniHostTest_bridgeInstalled(JNIEnv*,
-                                                                                    jclass) {
+JNIEXPORT jboolean JNICALL Java_com_quillmere_orbvolley_JniHostTest_bridgeInstalled(JNIEnv*, jclass)
+{
     return jniHostBridge() != nullptr && &AdsManager::host() == jniHostBridge();
 }
 
-JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_setCoin(JNIEnv*, jclass,
-                                                                        jint coins) {
+JNIEXPORT void JNICALL Java_com_quillmere_orbvolley_JniHostTest_setCoin(JNIEnv*, jclass, jint coins)
+{
     gStore->setIntegerForKey(keys::coin.name, coins);
 }
 
-JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_coin(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_coin(JNIEnv*, jclass)
+{
     return gStore->getIntegerForKey(keys::coin.name, keys::coin.def);
 }
 
-JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_postedCount(JNIEnv* env, jclass,
-                                                                            jstring name) {
+JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_postedCount(JNIEnv* env, jclass, jstring name)
+{
     return gPosted[text(env, name)].count;
 }
 
-JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_coinSeenBy(JNIEnv* env, jclass,
-                                                                           jstring name) {
+JNIEXPORT jint JNICALL Java_com_quillmere_orbvolley_JniHostTest_coinSeenBy(JNIEnv* env, jclass, jstring name)
+{
     return gPosted[text(env, name)].coinSeen;
 }
 
-}  // extern "C"
+} // extern "C"

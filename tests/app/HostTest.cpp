@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "TempSettings.h"
 #include "engine/store/NotificationCenter.h"
 #include "game/app/AdsManager.h"
 #include "game/app/CoinReward.h"
 #include "game/app/DesktopHost.h"
 #include "game/app/HostBridge.h"
-#include "TempSettings.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ class RecordingHost final : public HostBridge {
 public:
     std::vector<std::string> calls;
     void call(Target t, const std::string& method) override { calls.push_back(prefix(t) + method); }
-    void call(Target t, const std::string& method, const std::string& text) override {
+    void call(Target t, const std::string& method, const std::string& text) override
+    {
         calls.push_back(prefix(t) + method + "(" + text + ")");
     }
 
@@ -39,7 +40,8 @@ public:
     ~InstalledHost() { AdsManager::uninstall(); }
 };
 
-TEST(AdsManager, EachOperationCallsItsHostMethod) {
+TEST(AdsManager, EachOperationCallsItsHostMethod)
+{
     struct Case {
         void (*op)();
         const char* expected;
@@ -72,7 +74,8 @@ TEST(AdsManager, EachOperationCallsItsHostMethod) {
     }
 }
 
-TEST(AdsManager, CallsBeforeAnyHostIsInstalledAreSkipped) {
+TEST(AdsManager, CallsBeforeAnyHostIsInstalledAreSkipped)
+{
     AdsManager::uninstall();
     AdsManager::showFullAddMob();
     AdsManager::OpenURL("https://quillmere.example/");
@@ -82,7 +85,7 @@ TEST(AdsManager, CallsBeforeAnyHostIsInstalledAreSkipped) {
         InstalledHost installed(host);
         AdsManager::onRate();
     }
-    AdsManager::onRate();  // after uninstall: back to the null host
+    AdsManager::onRate(); // after uninstall: back to the null host
     EXPECT_EQ(host.calls, std::vector<std::string>{"helper:onRate"});
 }
 
@@ -90,7 +93,8 @@ TEST(AdsManager, CallsBeforeAnyHostIsInstalledAreSkipped) {
 
 class Reward : public TempSettings {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempSettings::SetUp();
         for (const char* name : {kNotifyObserve, kNotifyObserveCoins}) {
             center.addObserver(this, name, [this, name](void*) {
@@ -105,21 +109,22 @@ protected:
     int coinSeen = -1;
 };
 
-TEST_F(Reward, AddsAfterCappingTheStoredCoinsAndPostsItsNotification) {
+TEST_F(Reward, AddsAfterCappingTheStoredCoinsAndPostsItsNotification)
+{
     struct Case {
         RewardEntry entry;
-        int stored;  // -1: never written (only the first case, on the fresh store)
+        int stored; // -1: never written (only the first case, on the fresh store)
         int coins;
         int expected;
     };
     const std::vector<Case> cases = {
-        {RewardEntry::Map, -1, 50, 250},  // default 200
+        {RewardEntry::Map, -1, 50, 250}, // default 200
         {RewardEntry::GameOver, 0, 50, 50},
         {RewardEntry::Map, 1000, 50, 1050},
-        {RewardEntry::Map, 999999, 50, 1000049},  // cap first, so the sum passes 999999
+        {RewardEntry::Map, 999999, 50, 1000049}, // cap first, so the sum passes 999999
         {RewardEntry::GameOver, 1500000, 50, 1000049},
         {RewardEntry::Map, 999950, 49, 999999},
-        {RewardEntry::GameOver, 100, INT_MAX, INT_MAX},  // saturates, never wraps
+        {RewardEntry::GameOver, 100, INT_MAX, INT_MAX}, // saturates, never wraps
         {RewardEntry::Map, 100, -30, 70},
     };
     for (const Case& c : cases) {
@@ -128,14 +133,15 @@ TEST_F(Reward, AddsAfterCappingTheStoredCoinsAndPostsItsNotification) {
         posted.clear();
         payRewardCoins(store(), center, c.entry, c.coins);
         EXPECT_EQ(store().getIntegerForKey("coin", -1), c.expected);
-        const char* name = c.entry == RewardEntry::Map ? "NOTIFIACTION_OBSERVE"
-                                                       : "NOTIFIACTION_OBSERVE_COINS";
+        const char* name =
+            c.entry == RewardEntry::Map ? "NOTIFIACTION_OBSERVE" : "NOTIFIACTION_OBSERVE_COINS";
         EXPECT_EQ(posted, std::vector<std::string>{name});
         EXPECT_EQ(coinSeen, c.expected) << "the observer re-reads the new coins";
     }
 }
 
-TEST_F(Reward, LogsTheEntryAndLeavesTheFlushToTheStore) {
+TEST_F(Reward, LogsTheEntryAndLeavesTheFlushToTheStore)
+{
     ::testing::internal::CaptureStderr();
     payRewardCoins(store(), center, RewardEntry::Map, 50);
     payRewardCoins(store(), center, RewardEntry::GameOver, 25);
@@ -150,7 +156,8 @@ TEST_F(Reward, LogsTheEntryAndLeavesTheFlushToTheStore) {
 
 class Desktop : public Reward {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Reward::SetUp();
         desktop = std::make_unique<DesktopHost>(store(), center, [this](const std::string& url) {
             opened.push_back(url);
@@ -159,7 +166,8 @@ protected:
     }
 
     // Runs n fixed frame steps of 1/60 s.
-    void frames(int n) {
+    void frames(int n)
+    {
         for (int i = 0; i < n; ++i) desktop->tick(1.0 / 60.0);
     }
 
@@ -167,7 +175,8 @@ protected:
     std::unique_ptr<DesktopHost> desktop;
 };
 
-TEST_F(Desktop, RewardedVideoPlaysOnGameTimeThenPaysFiftyCoins) {
+TEST_F(Desktop, RewardedVideoPlaysOnGameTimeThenPaysFiftyCoins)
+{
     struct Case {
         void (*request)();
         const char* notification;
@@ -178,9 +187,8 @@ TEST_F(Desktop, RewardedVideoPlaysOnGameTimeThenPaysFiftyCoins) {
     };
     InstalledHost installed(*desktop);
     std::vector<std::string> overlay;
-    desktop->setVideoListener([&](bool started, RewardEntry) {
-        overlay.push_back(started ? "start" : "end");
-    });
+    desktop->setVideoListener(
+        [&](bool started, RewardEntry) { overlay.push_back(started ? "start" : "end"); });
     int coins = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notification);
@@ -204,7 +212,8 @@ TEST_F(Desktop, RewardedVideoPlaysOnGameTimeThenPaysFiftyCoins) {
     }
 }
 
-TEST_F(Desktop, ASecondVideoRequestWhileOnePlaysIsIgnored) {
+TEST_F(Desktop, ASecondVideoRequestWhileOnePlaysIsIgnored)
+{
     InstalledHost installed(*desktop);
     AdsManager::showUnityAd();
     frames(60);
@@ -215,7 +224,8 @@ TEST_F(Desktop, ASecondVideoRequestWhileOnePlaysIsIgnored) {
     EXPECT_EQ(store().getIntegerForKey("coin", -1), 250);
 }
 
-TEST_F(Desktop, OpensLinksAndOnlyLogsEverythingElse) {
+TEST_F(Desktop, OpensLinksAndOnlyLogsEverythingElse)
+{
     InstalledHost installed(*desktop);
     ::testing::internal::CaptureStderr();
     AdsManager::OpenURL("https://quillmere.example/fizzpaw");
@@ -231,4 +241,4 @@ TEST_F(Desktop, OpensLinksAndOnlyLogsEverythingElse) {
     EXPECT_TRUE(posted.empty());
 }
 
-}  // namespace
+} // namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "TempSettings.h"
 #include "engine/base/Clock.h"
 #include "game/app/GameSettings.h"
 #include "game/app/SettingsKeys.h"
 #include "game/app/SettingsRules.h"
-#include "TempSettings.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ using namespace game;
 
 using Settings = TempSettings;
 
-TEST_F(Settings, FreshInstallReadsTheCatalogueDefaults) {
+TEST_F(Settings, FreshInstallReadsTheCatalogueDefaults)
+{
     GameSettings s(store());
     struct Case {
         const char* what;
@@ -52,7 +53,8 @@ TEST_F(Settings, FreshInstallReadsTheCatalogueDefaults) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
-TEST(SettingsKeys, CompositeKeysArePrefixAndNumberWithNoSeparator) {
+TEST(SettingsKeys, CompositeKeysArePrefixAndNumberWithNoSeparator)
+{
     struct Case {
         std::string actual;
         const char* expected;
@@ -73,7 +75,8 @@ TEST(SettingsKeys, CompositeKeysArePrefixAndNumberWithNoSeparator) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST_F(Settings, AccessorsUseTheCatalogueKeyNames) {
+TEST_F(Settings, AccessorsUseTheCatalogueKeyNames)
+{
     // Written through the typed helpers, read back by the literal names other code and old
     // saves use.
     GameSettings s(store());
@@ -97,7 +100,8 @@ TEST_F(Settings, AccessorsUseTheCatalogueKeyNames) {
     EXPECT_EQ(store().getIntegerForKey("unlimit_time"), 1767225600);
 }
 
-TEST_F(Settings, ReadersSaturateWhereTheirCallersDo) {
+TEST_F(Settings, ReadersSaturateWhereTheirCallersDo)
+{
     GameSettings s(store());
     struct Case {
         const char* key;
@@ -112,7 +116,7 @@ TEST_F(Settings, ReadersSaturateWhereTheirCallersDo) {
         {"current_level", 131, [&] { return s.currentLevelForPlay(); }, 130},
         {"current_level", 130, [&] { return s.currentLevelForPlay(); }, 130},
         {"current_level", 0, [&] { return s.currentLevelForPlay(); }, 1},
-        {"current_level", 0, [&] { return s.currentLevel(); }, 0},  // challenge
+        {"current_level", 0, [&] { return s.currentLevel(); }, 0}, // challenge
         {"current_level", 200, [&] { return s.currentLevel(); }, 200},
         {"complete_level", 150, [&] { return s.completeLevelCapped(); }, 130},
         {"complete_level", 150, [&] { return s.completeLevel(); }, 150},
@@ -125,7 +129,8 @@ TEST_F(Settings, ReadersSaturateWhereTheirCallersDo) {
     }
 }
 
-TEST_F(Settings, WritersKeepTheirRanges) {
+TEST_F(Settings, WritersKeepTheirRanges)
+{
     GameSettings s(store());
     s.setCurrentLevel(200);
     EXPECT_EQ(store().getIntegerForKey("current_level"), 130);
@@ -137,7 +142,8 @@ TEST_F(Settings, WritersKeepTheirRanges) {
     EXPECT_EQ(store().getIntegerForKey("item_count2", -1), 0);
 }
 
-TEST_F(Settings, MapCentreDefaultsToTheClearedLevelCount) {
+TEST_F(Settings, MapCentreDefaultsToTheClearedLevelCount)
+{
     GameSettings s(store());
     s.setCompleteLevel(17);
     EXPECT_EQ(s.mapCenterLevel(), 17);
@@ -145,19 +151,21 @@ TEST_F(Settings, MapCentreDefaultsToTheClearedLevelCount) {
     EXPECT_EQ(s.mapCenterLevel(), 3);
 }
 
-TEST_F(Settings, StarTotalSumsEveryLevel) {
+TEST_F(Settings, StarTotalSumsEveryLevel)
+{
     GameSettings s(store());
     s.setLevelStar(1, 3);
     s.setLevelStar(64, 2);
     s.setLevelStar(130, 1);
-    s.setLevelStar(131, 3);  // no such level: not counted
+    s.setLevelStar(131, 3); // no such level: not counted
     EXPECT_EQ(s.starTotal(), 6);
 }
 
 // --- Daily reset --------------------------------------------------------------------------
 
 // Leaves every daily key away from what a reset writes, so a reset (or none) shows.
-void dirtyDailyState(GameSettings& s, int lastDay) {
+void dirtyDailyState(GameSettings& s, int lastDay)
+{
     s.setLastDay(lastDay);
     for (int m = 0; m < keys::kDailyMissionCount; ++m) {
         s.setDailyMission(m, 2);
@@ -168,10 +176,11 @@ void dirtyDailyState(GameSettings& s, int lastDay) {
     s.setUnlimitCount(1);
 }
 
-TEST_F(Settings, DailyResetComparesOnlyTheDayOfTheMonth) {
+TEST_F(Settings, DailyResetComparesOnlyTheDayOfTheMonth)
+{
     struct Case {
         const char* what;
-        int lastDay;  // 0: never written (only the first case, on the fresh store)
+        int lastDay; // 0: never written (only the first case, on the fresh store)
         int today;
         bool resets;
     };
@@ -210,7 +219,8 @@ TEST_F(Settings, DailyResetComparesOnlyTheDayOfTheMonth) {
     }
 }
 
-TEST_F(Settings, DailyResetRunsOncePerDay) {
+TEST_F(Settings, DailyResetRunsOncePerDay)
+{
     GameSettings s(store());
     engine::FixedClock clock(1767225600, 9);
     EXPECT_TRUE(runDailyReset(s, clock));
@@ -219,18 +229,17 @@ TEST_F(Settings, DailyResetRunsOncePerDay) {
     EXPECT_EQ(s.dailyMissionComplete(0), 1) << "progress made today survives the second map visit";
 }
 
-TEST_F(Settings, DailyMissionStepCountsDownThenMarksDone) {
+TEST_F(Settings, DailyMissionStepCountsDownThenMarksDone)
+{
     struct Case {
         int remaining, state;
         int expectedRemaining, expectedState;
     };
     const std::vector<Case> cases = {
-        {3, 0, 2, 0},  // still under way
-        {2, 0, 1, 0},
-        {1, 0, 0, 1},  // last step: done, reward waiting
-        {0, 0, 0, 1},
-        {0, 1, 0, 1},  // already done: stays
-        {0, 2, 0, 2},  // reward taken: stays taken
+        {3, 0, 2, 0},               // still under way
+        {2, 0, 1, 0}, {1, 0, 0, 1}, // last step: done, reward waiting
+        {0, 0, 0, 1}, {0, 1, 0, 1}, // already done: stays
+        {0, 2, 0, 2},               // reward taken: stays taken
         {1, 2, 0, 2},
     };
     GameSettings s(store());
@@ -245,7 +254,8 @@ TEST_F(Settings, DailyMissionStepCountsDownThenMarksDone) {
 
 // --- Start menu and saveKeyValue ------------------------------------------------------------
 
-TEST_F(Settings, StartMenuWritesAreFlushed) {
+TEST_F(Settings, StartMenuWritesAreFlushed)
+{
     GameSettings s(store());
     s.setCompleteLevel(12);
     s.setMapCenterLevel(40);
@@ -262,7 +272,8 @@ TEST_F(Settings, StartMenuWritesAreFlushed) {
     EXPECT_EQ(other->getIntegerForKey("complete_level"), 12);
 }
 
-TEST_F(Settings, SaveKeyValueWritesByTypeAndAlwaysFlushes) {
+TEST_F(Settings, SaveKeyValueWritesByTypeAndAlwaysFlushes)
+{
     struct Case {
         const char* type;
         // What a second store on the same file then reads for the key.
@@ -272,12 +283,8 @@ TEST_F(Settings, SaveKeyValueWritesByTypeAndAlwaysFlushes) {
     };
     // Sentinels as defaults show whether anything was written.
     const std::vector<Case> cases = {
-        {"int", 41, false, -1.0},
-        {"bool", -1, true, -1.0},
-        {"double", -1, false, 2.5},
-        {"float", -1, false, -1.0},
-        {"Int", -1, false, -1.0},
-        {"", -1, false, -1.0},
+        {"int", 41, false, -1.0},   {"bool", -1, true, -1.0}, {"double", -1, false, 2.5},
+        {"float", -1, false, -1.0}, {"Int", -1, false, -1.0}, {"", -1, false, -1.0},
     };
     for (const Case& c : cases) {
         const std::string key = std::string("value_") + (c.type[0] ? c.type : "empty");
@@ -298,12 +305,13 @@ TEST_F(Settings, SaveKeyValueWritesByTypeAndAlwaysFlushes) {
     }
 }
 
-TEST_F(Settings, SaveKeyValueWithAnUnknownTypeStillFlushesEarlierWrites) {
+TEST_F(Settings, SaveKeyValueWithAnUnknownTypeStillFlushesEarlierWrites)
+{
     GameSettings s(store());
-    s.setCoin(777);  // left pending by its writer
+    s.setCoin(777); // left pending by its writer
     saveKeyValue(store(), "text", "anything", 1, true, 1.0);
     auto other = reopen();
     EXPECT_EQ(other->getIntegerForKey("coin", -1), 777);
 }
 
-}  // namespace
+} // namespace

@@ -13,13 +13,15 @@
 
 class TempSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "fizzpaw-app-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         store_ = engine::SettingsStore::open(file());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         store_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);

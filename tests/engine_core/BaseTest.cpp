@@ -11,60 +11,68 @@ using engine::Random48;
 using engine::Rect;
 using engine::Vec2;
 
-TEST(Random48, MatchesTheCLibraryForSeveralSeeds) {
-  for (long seed : {0L, 1L, 42L, 1767268800L, -7L, 0x7fffffffL, 0x123456789abL}) {
-    srand48(seed);
-    Random48 r(seed);
-    for (int i = 0; i < 2000; ++i) {
-      long expected = lrand48();
-      ASSERT_EQ(r.next(), expected) << "seed " << seed << " draw " << i;
+TEST(Random48, MatchesTheCLibraryForSeveralSeeds)
+{
+    for (long seed : {0L, 1L, 42L, 1767268800L, -7L, 0x7fffffffL, 0x123456789abL}) {
+        srand48(seed);
+        Random48 r(seed);
+        for (int i = 0; i < 2000; ++i) {
+            long expected = lrand48();
+            ASSERT_EQ(r.next(), expected) << "seed " << seed << " draw " << i;
+        }
     }
-  }
 }
 
-TEST(Random48, DoubleDrawsMatchDrand48AndReseedReplays) {
-  srand48(99);
-  Random48 r(99);
-  for (int i = 0; i < 100; ++i) ASSERT_DOUBLE_EQ(r.nextDouble(), drand48());
-  r.seed(5);
-  int32_t a = r.next(), b = r.next();
-  r.seed(5);
-  EXPECT_EQ(r.next(), a);
-  EXPECT_EQ(r.next(), b);
-  EXPECT_GE(a, 0);
+TEST(Random48, DoubleDrawsMatchDrand48AndReseedReplays)
+{
+    srand48(99);
+    Random48 r(99);
+    for (int i = 0; i < 100; ++i) ASSERT_DOUBLE_EQ(r.nextDouble(), drand48());
+    r.seed(5);
+    int32_t a = r.next(), b = r.next();
+    r.seed(5);
+    EXPECT_EQ(r.next(), a);
+    EXPECT_EQ(r.next(), b);
+    EXPECT_GE(a, 0);
 }
 
-TEST(AffineTransform, ConcatAppliesFirstThenSecond) {
-  AffineTransform scale = AffineTransform::scaling(2, 3);
-  AffineTransform move = AffineTransform::translation(10, 20);
-  Vec2 p = concat(scale, move).apply(Vec2{1, 1});
-  EXPECT_FLOAT_EQ(p.x, 12);
-  EXPECT_FLOAT_EQ(p.y, 23);
-  Vec2 q = concat(move, scale).apply(Vec2{1, 1});
-  EXPECT_FLOAT_EQ(q.x, 22);
-  EXPECT_FLOAT_EQ(q.y, 63);
+TEST(AffineTransform, ConcatAppliesFirstThenSecond)
+{
+    AffineTransform scale = AffineTransform::scaling(2, 3);
+    AffineTransform move = AffineTransform::translation(10, 20);
+    Vec2 p = concat(scale, move).apply(Vec2{1, 1});
+    EXPECT_FLOAT_EQ(p.x, 12);
+    EXPECT_FLOAT_EQ(p.y, 23);
+    Vec2 q = concat(move, scale).apply(Vec2{1, 1});
+    EXPECT_FLOAT_EQ(q.x, 22);
+    EXPECT_FLOAT_EQ(q.y, 63);
 }
 
-TEST(AffineTransform, RotationIsClockwiseAndInvertRoundTrips) {
-  Vec2 p = AffineTransform::rotation(90).apply(Vec2{1, 0});
-  EXPECT_NEAR(p.x, 0, 1e-6);
-  EXPECT_NEAR(p.y, -1, 1e-6);  // +x turns towards -y: clockwise on a y-up screen
-  AffineTransform t = concat(concat(AffineTransform::rotation(33), AffineTransform::scaling(2, 0.5f)),
-                             AffineTransform::translation(-4, 9));
-  Vec2 back = t.invert().apply(t.apply(Vec2{3, -7}));
-  EXPECT_NEAR(back.x, 3, 1e-4);
-  EXPECT_NEAR(back.y, -7, 1e-4);
-  EXPECT_EQ(AffineTransform::scaling(0, 1).invert(), AffineTransform::identity());
+TEST(AffineTransform, RotationIsClockwiseAndInvertRoundTrips)
+{
+    Vec2 p = AffineTransform::rotation(90).apply(Vec2{1, 0});
+    EXPECT_NEAR(p.x, 0, 1e-6);
+    EXPECT_NEAR(p.y, -1, 1e-6); // +x turns towards -y: clockwise on a y-up screen
+    AffineTransform t = concat(concat(AffineTransform::rotation(33), AffineTransform::scaling(2, 0.5f)),
+                               AffineTransform::translation(-4, 9));
+    Vec2 back = t.invert().apply(t.apply(Vec2{3, -7}));
+    EXPECT_NEAR(back.x, 3, 1e-4);
+    EXPECT_NEAR(back.y, -7, 1e-4);
+    EXPECT_EQ(AffineTransform::scaling(0, 1).invert(), AffineTransform::identity());
 }
 
-TEST(Rect, ContainsAndIntersectsIncludeEdges) {
-  Rect r{0, 0, 10, 20};
-  struct Case { Vec2 p; bool inside; };
-  for (const Case& c : {Case{{0, 0}, true}, Case{{10, 20}, true}, Case{{5, 10}, true}, Case{{10.01f, 5}, false},
-                        Case{{5, -0.01f}, false}}) {
-    EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
-  }
-  EXPECT_TRUE(r.intersects(Rect{10, 20, 5, 5}));
-  EXPECT_FALSE(r.intersects(Rect{10.5f, 0, 5, 5}));
-  EXPECT_TRUE(r.intersects(Rect{-5, -5, 30, 30}));
+TEST(Rect, ContainsAndIntersectsIncludeEdges)
+{
+    Rect r{0, 0, 10, 20};
+    struct Case {
+        Vec2 p;
+        bool inside;
+    };
+    for (const Case& c : {Case{{0, 0}, true}, Case{{10, 20}, true}, Case{{5, 10}, true},
+                          Case{{10.01f, 5}, false}, Case{{5, -0.01f}, false}}) {
+        EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    }
+    EXPECT_TRUE(r.intersects(Rect{10, 20, 5, 5}));
+    EXPECT_FALSE(r.intersects(Rect{10.5f, 0, 5, 5}));
+    EXPECT_TRUE(r.intersects(Rect{-5, -5, 30, 30}));
 }

@@ -11,112 +11,124 @@
 using namespace platform;
 
 namespace {
-std::optional<int> parse(std::vector<std::string> args, DesktopOptions& o, const GameOptionsHook& hook = {}) {
-  args.insert(args.begin(), "fizzpaw-land");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return parseDesktopOptions(int(argv.size()), argv.data(), o, hook);
+std::optional<int> parse(std::vector<std::string> args, DesktopOptions& o, const GameOptionsHook& hook = {})
+{
+    args.insert(args.begin(), "fizzpaw-land");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parseDesktopOptions(int(argv.size()), argv.data(), o, hook);
 }
-}  // namespace
+} // namespace
 
-TEST(CommandLine, ParsesTheRunnerOptions) {
-  DesktopOptions o;
-  ASSERT_EQ(parse({"--size", "720x1280", "--seed", "42", "--headless", "--frames", "120", "--screenshot", "out.png",
-                   "--resources", "/r", "--data-dir", "/d", "--stats"},
-                  o),
-            std::nullopt);
-  EXPECT_EQ(o.width, 720);
-  EXPECT_EQ(o.height, 1280);
-  EXPECT_EQ(o.seed, 42);
-  EXPECT_TRUE(o.headless);
-  EXPECT_EQ(o.frames, 120);
-  EXPECT_EQ(o.screenshot, "out.png");
-  EXPECT_EQ(o.resources, "/r");
-  EXPECT_EQ(o.dataDir, "/d");
-  EXPECT_TRUE(o.stats);
-  DesktopOptions d;
-  ASSERT_EQ(parse({}, d), std::nullopt);
-  EXPECT_EQ(d.width, 480);
-  EXPECT_EQ(d.height, 800);
-  EXPECT_FALSE(d.seed.has_value());
-  EXPECT_FALSE(d.resources.empty());
-}
-
-TEST(CommandLine, BadOptionsExitWithStatusTwo) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                                {"--size", "480"},
-                                                                {"--size", "axb"},
-                                                                {"--size", "480x800x3"},
-                                                                {"--frames", "-3"},
-                                                                {"--seed", "twelve"},
-                                                                {"--record", "a", "--replay", "b"},
-                                                                {"stray"}}) {
+TEST(CommandLine, ParsesTheRunnerOptions)
+{
     DesktopOptions o;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(parse(args, o), 2) << args[0];
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_LT(err.size(), 120u) << err;
-  }
-  DesktopOptions o;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(parse({"--help"}, o), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("--replay"), std::string::npos);
+    ASSERT_EQ(parse({"--size", "720x1280", "--seed", "42", "--headless", "--frames", "120", "--screenshot",
+                     "out.png", "--resources", "/r", "--data-dir", "/d", "--stats"},
+                    o),
+              std::nullopt);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.seed, 42);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.resources, "/r");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.stats);
+    DesktopOptions d;
+    ASSERT_EQ(parse({}, d), std::nullopt);
+    EXPECT_EQ(d.width, 480);
+    EXPECT_EQ(d.height, 800);
+    EXPECT_FALSE(d.seed.has_value());
+    EXPECT_FALSE(d.resources.empty());
 }
 
-TEST(CommandLine, TheGameAddsItsOwnOptions) {
-  int level = 0;
-  GameOptionsHook hook;
-  hook.addOptions = [&](CLI::App& app) { app.add_option("--level", level); };
-  DesktopOptions o;
-  EXPECT_EQ(parse({"--level", "17", "--seed", "3"}, o, hook), std::nullopt);
-  EXPECT_EQ(level, 17);
-  EXPECT_EQ(o.seed, 3);
+TEST(CommandLine, BadOptionsExitWithStatusTwo)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                  {"--size", "480"},
+                                                                  {"--size", "axb"},
+                                                                  {"--size", "480x800x3"},
+                                                                  {"--frames", "-3"},
+                                                                  {"--seed", "twelve"},
+                                                                  {"--record", "a", "--replay", "b"},
+                                                                  {"stray"}}) {
+        DesktopOptions o;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parse(args, o), 2) << args[0];
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_LT(err.size(), 120u) << err;
+    }
+    DesktopOptions o;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(parse({"--help"}, o), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--replay"), std::string::npos);
 }
 
-TEST(InputScript, ParsesEventsCommentsAndTheClock) {
-  std::istringstream in(
-      "# a run\n"
-      "clock 1767268800 5\n"
-      "0 down 10 20\n"
-      "  3 move 11.5 20.25   # dragging\n"
-      "\n"
-      "3 up 12 21\n"
-      "9 back\n10 background\n12 foreground\n14 end\n");
-  InputScript s;
-  int line = 0;
-  std::string err;
-  ASSERT_TRUE(parseInputScript(in, s, line, err)) << line << ": " << err;
-  ASSERT_EQ(s.events.size(), 6u);
-  EXPECT_EQ(s.events[1], (InputEvent{3, InputEvent::Kind::Move, 11.5f, 20.25f}));
-  EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Back);
-  EXPECT_EQ(s.clockSeconds, 1767268800);
-  EXPECT_EQ(s.clockDay, 5);
-  EXPECT_EQ(s.endFrame, 14u);
-  std::ostringstream out;
-  for (const auto& e : s.events) writeInputEvent(out, e);
-  writeInputEnd(out, *s.endFrame);
-  std::istringstream again(out.str());
-  InputScript t;
-  ASSERT_TRUE(parseInputScript(again, t, line, err));
-  EXPECT_EQ(t.events, s.events);
-  EXPECT_EQ(t.endFrame, s.endFrame);
+TEST(CommandLine, TheGameAddsItsOwnOptions)
+{
+    int level = 0;
+    GameOptionsHook hook;
+    hook.addOptions = [&](CLI::App& app) { app.add_option("--level", level); };
+    DesktopOptions o;
+    EXPECT_EQ(parse({"--level", "17", "--seed", "3"}, o, hook), std::nullopt);
+    EXPECT_EQ(level, 17);
+    EXPECT_EQ(o.seed, 3);
 }
 
-TEST(InputScript, NamesTheFirstMalformedLine) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"0 down 1 2\nx down 1 2\n", 2},    {"0 down 1\n", 1},          {"0 tap 1 2\n", 1},
-      {"# ok\n\n0 back now\n", 3},        {"5 up 1 2\n4 up 1 2\n", 2}, {"0 down 1 nan\n", 1},
-      {"clock soon 3\n", 1},              {"7\n", 1},
-      {"3 end\n4 back\n", 2},            {"3 end now\n", 1},        {"5 back\n3 end\n", 2},
-  };
-  for (const auto& [text, expected] : cases) {
-    std::istringstream in(text);
+TEST(InputScript, ParsesEventsCommentsAndTheClock)
+{
+    std::istringstream in("# a run\n"
+                          "clock 1767268800 5\n"
+                          "0 down 10 20\n"
+                          "  3 move 11.5 20.25   # dragging\n"
+                          "\n"
+                          "3 up 12 21\n"
+                          "9 back\n10 background\n12 foreground\n14 end\n");
     InputScript s;
     int line = 0;
     std::string err;
-    EXPECT_FALSE(parseInputScript(in, s, line, err)) << text;
-    EXPECT_EQ(line, expected) << text;
-    EXPECT_FALSE(err.empty());
-  }
+    ASSERT_TRUE(parseInputScript(in, s, line, err)) << line << ": " << err;
+    ASSERT_EQ(s.events.size(), 6u);
+    EXPECT_EQ(s.events[1], (InputEvent{3, InputEvent::Kind::Move, 11.5f, 20.25f}));
+    EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Back);
+    EXPECT_EQ(s.clockSeconds, 1767268800);
+    EXPECT_EQ(s.clockDay, 5);
+    EXPECT_EQ(s.endFrame, 14u);
+    std::ostringstream out;
+    for (const auto& e : s.events) writeInputEvent(out, e);
+    writeInputEnd(out, *s.endFrame);
+    std::istringstream again(out.str());
+    InputScript t;
+    ASSERT_TRUE(parseInputScript(again, t, line, err));
+    EXPECT_EQ(t.events, s.events);
+    EXPECT_EQ(t.endFrame, s.endFrame);
+}
+
+TEST(InputScript, NamesTheFirstMalformedLine)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0 down 1 2\nx down 1 2\n", 2},
+        {"0 down 1\n", 1},
+        {"0 tap 1 2\n", 1},
+        {"# ok\n\n0 back now\n", 3},
+        {"5 up 1 2\n4 up 1 2\n", 2},
+        {"0 down 1 nan\n", 1},
+        {"clock soon 3\n", 1},
+        {"7\n", 1},
+        {"3 end\n4 back\n", 2},
+        {"3 end now\n", 1},
+        {"5 back\n3 end\n", 2},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::istringstream in(text);
+        InputScript s;
+        int line = 0;
+        std::string err;
+        EXPECT_FALSE(parseInputScript(in, s, line, err)) << text;
+        EXPECT_EQ(line, expected) << text;
+        EXPECT_FALSE(err.empty());
+    }
 }

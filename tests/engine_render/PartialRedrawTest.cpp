@@ -14,57 +14,59 @@
 using namespace engine;
 using namespace rendertest;
 
-TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
-  TempDir art;
-  Image bgImg = pattern(120, 200);
-  art.writePng("bg.png", bgImg);
-  Image ball = Image::filled(16, 16, 250, 200, 10, 255);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x)
-      if ((x - 8) * (x - 8) + (y - 8) * (y - 8) > 49) ball.pixels[std::size_t(y * 16 + x) * 4 + 3] = 60;
-  art.writePng("ball.png", ball);
+TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess)
+{
+    TempDir art;
+    Image bgImg = pattern(120, 200);
+    art.writePng("bg.png", bgImg);
+    Image ball = Image::filled(16, 16, 250, 200, 10, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) > 49) ball.pixels[std::size_t(y * 16 + x) * 4 + 3] = 60;
+    art.writePng("ball.png", ball);
 
-  auto run = [&](bool partial, std::vector<long>* redrawn) {
-    auto dev = platform::createOffscreenGraphicsDevice(120, 200);
-    auto* sdl = static_cast<platform::SdlGraphicsDevice*>(dev.get());
-    sdl->setPartialRedraw(partial);
-    Image out;
-    {
-      Director director(Size(120, 200), 1.0f);
-      Resources res(art.str(), dev.get());
-      auto scene = Node::create<Scene>();
-      director.runWithScene(scene);
-      FrameRenderer renderer(director, dev.get());
-      auto bg = Sprite::create(res, "bg.png");
-      bg->setAnchorPoint({0, 0});
-      scene->addChild(bg);
-      std::vector<std::shared_ptr<Sprite>> balls;
-      for (int i = 0; i < 6; ++i) {
-        auto b = Sprite::create(res, "ball.png");
-        b->setPosition(15.0f + 18 * i, 40.0f + 20 * i);
-        scene->addChild(b);
-        balls.push_back(b);
-      }
-      for (int step = 0; step < 12; ++step) {
-        balls[step % 6]->setPosition(balls[step % 6]->position() + Vec2(3.5f, -2.25f));
-        balls[(step + 3) % 6]->setRotation(float(step * 17));
-        balls[1]->setOpacity(std::uint8_t(255 - step * 10));
-        director.stepFrame();
-        if (redrawn) redrawn->push_back(sdl->lastRedrawnPixels());
-      }
-      dev->readPixels(0, out);
-    }
-    return out;
-  };
-  std::vector<long> redrawn;
-  const Image partial = run(true, &redrawn);
-  const Image full = run(false, nullptr);
-  ASSERT_EQ(partial.pixels.size(), full.pixels.size());
-  int worst = 0;
-  for (std::size_t i = 0; i < full.pixels.size(); ++i) worst = std::max(worst, std::abs(int(partial.pixels[i]) - int(full.pixels[i])));
-  EXPECT_LE(worst, 1);
-  EXPECT_EQ(redrawn.front(), 120 * 200);   // the first frame is whole
-  for (std::size_t i = 1; i < redrawn.size(); ++i) EXPECT_LT(redrawn[i], 120 * 200 / 2) << i;
+    auto run = [&](bool partial, std::vector<long>* redrawn) {
+        auto dev = platform::createOffscreenGraphicsDevice(120, 200);
+        auto* sdl = static_cast<platform::SdlGraphicsDevice*>(dev.get());
+        sdl->setPartialRedraw(partial);
+        Image out;
+        {
+            Director director(Size(120, 200), 1.0f);
+            Resources res(art.str(), dev.get());
+            auto scene = Node::create<Scene>();
+            director.runWithScene(scene);
+            FrameRenderer renderer(director, dev.get());
+            auto bg = Sprite::create(res, "bg.png");
+            bg->setAnchorPoint({0, 0});
+            scene->addChild(bg);
+            std::vector<std::shared_ptr<Sprite>> balls;
+            for (int i = 0; i < 6; ++i) {
+                auto b = Sprite::create(res, "ball.png");
+                b->setPosition(15.0f + 18 * i, 40.0f + 20 * i);
+                scene->addChild(b);
+                balls.push_back(b);
+            }
+            for (int step = 0; step < 12; ++step) {
+                balls[step % 6]->setPosition(balls[step % 6]->position() + Vec2(3.5f, -2.25f));
+                balls[(step + 3) % 6]->setRotation(float(step * 17));
+                balls[1]->setOpacity(std::uint8_t(255 - step * 10));
+                director.stepFrame();
+                if (redrawn) redrawn->push_back(sdl->lastRedrawnPixels());
+            }
+            dev->readPixels(0, out);
+        }
+        return out;
+    };
+    std::vector<long> redrawn;
+    const Image partial = run(true, &redrawn);
+    const Image full = run(false, nullptr);
+    ASSERT_EQ(partial.pixels.size(), full.pixels.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < full.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(partial.pixels[i]) - int(full.pixels[i])));
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(redrawn.front(), 120 * 200); // the first frame is whole
+    for (std::size_t i = 1; i < redrawn.size(); ++i) EXPECT_LT(redrawn[i], 120 * 200 / 2) << i;
 }
 
 // Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
@@ -74,101 +76,107 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess) {
 // the partial ones must really redraw less.
 class PartialRedrawPlay : public ::testing::TestWithParam<Uint32> {};
 
-TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames) {
-  TempDir art;
-  art.writePng("bg.png", pattern(480, 800));
-  Image flake = Image::filled(16, 16, 255, 255, 255, 0);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const int d2 = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
-      flake.pixels[std::size_t(y * 16 + x) * 4 + 3] = std::uint8_t(std::max(0, 255 - d2));
-    }
-  art.writePng("flake.png", flake);
-  Image ball = pattern(20, 20);
-  for (int y = 0; y < 20; ++y) ball.pixels[std::size_t(y * 20 + y) * 4 + 3] = 90;
-  art.writePng("ball.png", ball);
+TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
+{
+    TempDir art;
+    art.writePng("bg.png", pattern(480, 800));
+    Image flake = Image::filled(16, 16, 255, 255, 255, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int d2 = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+            flake.pixels[std::size_t(y * 16 + x) * 4 + 3] = std::uint8_t(std::max(0, 255 - d2));
+        }
+    art.writePng("flake.png", flake);
+    Image ball = pattern(20, 20);
+    for (int y = 0; y < 20; ++y) ball.pixels[std::size_t(y * 20 + y) * 4 + 3] = 90;
+    art.writePng("ball.png", ball);
 
-  struct Run {
-    std::unique_ptr<GraphicsDevice> dev;
-    std::unique_ptr<Director> director;
-    std::unique_ptr<Resources> res;
-    std::unique_ptr<FrameRenderer> renderer;
-    std::shared_ptr<Sprite> flyer, turner;
-    platform::SdlGraphicsDevice* sdl = nullptr;
-  };
-  // The device under test against the reference (full frames, SDL stretching every copy),
-  // on an RGBA screen and on an XRGB one (a window under X).
-  const Uint32 screenFormat = GetParam();
-  auto make = [&](bool partial) {
-    Run r;
-    r.dev = platform::createOffscreenGraphicsDevice(480, 800, 1.0f, screenFormat);
-    r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
-    r.sdl->setPartialRedraw(partial);
-    r.sdl->setScaledCopyCache(partial);
-    r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
-    r.res = std::make_unique<Resources>(art.str(), r.dev.get());
-    auto scene = Node::create<Scene>();
-    r.director->runWithScene(scene);
-    r.renderer = std::make_unique<FrameRenderer>(*r.director, r.dev.get());
-    auto bg = Sprite::create(*r.res, "bg.png");
-    bg->setAnchorPoint({0, 0});
-    scene->addChild(bg, -1);
-    auto snow = ParticleRain::create();
-    snow->setPosition(240, 800);
-    snow->life = 2.5f;
-    snow->speed = 260;
-    snow->startSize = 6;
-    snow->startSizeVar = 6;
-    snow->endSize = 15;
-    snow->endSizeVar = 15;
-    snow->startColor = snow->endColor = Color4F{1, 1, 1, 1};
-    snow->startColorVar = snow->endColorVar = Color4F{0, 0, 0, 0.5f};
-    snow->setTexture(r.res->textures().addImage("flake.png"));
-    snow->seed(99);
-    scene->addChild(snow, 0);
-    r.flyer = Sprite::create(*r.res, "ball.png");
-    r.flyer->setPosition(60, 60);
-    scene->addChild(r.flyer, 1);
-    r.turner = Sprite::create(*r.res, "ball.png");
-    r.turner->setPosition(360, 400);
-    scene->addChild(r.turner, 1);
-    // A bar stretched across the top, where the snow starts.
-    auto bar = Sprite::create(*r.res, "ball.png");
-    bar->setPosition(240, 784);
-    bar->setScale(24.0f, 1.7f);
-    scene->addChild(bar, 1);
-    auto flipped = Sprite::create(*r.res, "ball.png");
-    flipped->setPosition(120, 600);
-    flipped->setFlipX(true);
-    scene->addChild(flipped, 1);
-    return r;
-  };
-  Run partial = make(true), full = make(false);
-  int partialFrames = 0, maxParticles = 0;
-  for (int step = 0; step < 150; ++step) {
-    for (Run* r : {&partial, &full}) {
-      r->flyer->setPosition(r->flyer->position() + Vec2(2.5f, 4.5f));
-      r->turner->setRotation(float(step * 3));
-      r->director->stepFrame();
+    struct Run {
+        std::unique_ptr<GraphicsDevice> dev;
+        std::unique_ptr<Director> director;
+        std::unique_ptr<Resources> res;
+        std::unique_ptr<FrameRenderer> renderer;
+        std::shared_ptr<Sprite> flyer, turner;
+        platform::SdlGraphicsDevice* sdl = nullptr;
+    };
+    // The device under test against the reference (full frames, SDL stretching every copy),
+    // on an RGBA screen and on an XRGB one (a window under X).
+    const Uint32 screenFormat = GetParam();
+    auto make = [&](bool partial) {
+        Run r;
+        r.dev = platform::createOffscreenGraphicsDevice(480, 800, 1.0f, screenFormat);
+        r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
+        r.sdl->setPartialRedraw(partial);
+        r.sdl->setScaledCopyCache(partial);
+        r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
+        r.res = std::make_unique<Resources>(art.str(), r.dev.get());
+        auto scene = Node::create<Scene>();
+        r.director->runWithScene(scene);
+        r.renderer = std::make_unique<FrameRenderer>(*r.director, r.dev.get());
+        auto bg = Sprite::create(*r.res, "bg.png");
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg, -1);
+        auto snow = ParticleRain::create();
+        snow->setPosition(240, 800);
+        snow->life = 2.5f;
+        snow->speed = 260;
+        snow->startSize = 6;
+        snow->startSizeVar = 6;
+        snow->endSize = 15;
+        snow->endSizeVar = 15;
+        snow->startColor = snow->endColor = Color4F{1, 1, 1, 1};
+        snow->startColorVar = snow->endColorVar = Color4F{0, 0, 0, 0.5f};
+        snow->setTexture(r.res->textures().addImage("flake.png"));
+        snow->seed(99);
+        scene->addChild(snow, 0);
+        r.flyer = Sprite::create(*r.res, "ball.png");
+        r.flyer->setPosition(60, 60);
+        scene->addChild(r.flyer, 1);
+        r.turner = Sprite::create(*r.res, "ball.png");
+        r.turner->setPosition(360, 400);
+        scene->addChild(r.turner, 1);
+        // A bar stretched across the top, where the snow starts.
+        auto bar = Sprite::create(*r.res, "ball.png");
+        bar->setPosition(240, 784);
+        bar->setScale(24.0f, 1.7f);
+        scene->addChild(bar, 1);
+        auto flipped = Sprite::create(*r.res, "ball.png");
+        flipped->setPosition(120, 600);
+        flipped->setFlipX(true);
+        scene->addChild(flipped, 1);
+        return r;
+    };
+    Run partial = make(true), full = make(false);
+    int partialFrames = 0, maxParticles = 0;
+    for (int step = 0; step < 150; ++step) {
+        for (Run* r : {&partial, &full}) {
+            r->flyer->setPosition(r->flyer->position() + Vec2(2.5f, 4.5f));
+            r->turner->setRotation(float(step * 3));
+            r->director->stepFrame();
+        }
+        if (step >= 100)
+            maxParticles = std::max(maxParticles, int(partial.renderer->lastFrame().quadCount()));
+        Image a, b;
+        ASSERT_TRUE(partial.dev->readPixels(0, a));
+        ASSERT_TRUE(full.dev->readPixels(0, b));
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        std::size_t diff = 0;
+        int mx0 = 9999, my0 = 9999, mx1 = -1, my1 = -1;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.pixels[i] != b.pixels[i]) {
+                ++diff;
+                const int px = int(i / 4) % a.width, py = int(i / 4) / a.width;
+                mx0 = std::min(mx0, px);
+                my0 = std::min(my0, py);
+                mx1 = std::max(mx1, px);
+                my1 = std::max(my1, py);
+            }
+        ASSERT_EQ(diff, 0u) << "frame " << step << ", pixels " << mx0 << "," << my0 << " to " << mx1 << ","
+                            << my1;
+        if (step > 0 && partial.sdl->lastRedrawnPixels() < 480 * 800) ++partialFrames;
     }
-    if (step >= 100) maxParticles = std::max(maxParticles, int(partial.renderer->lastFrame().quadCount()));
-    Image a, b;
-    ASSERT_TRUE(partial.dev->readPixels(0, a));
-    ASSERT_TRUE(full.dev->readPixels(0, b));
-    ASSERT_EQ(a.pixels.size(), b.pixels.size());
-    std::size_t diff = 0;
-    int mx0 = 9999, my0 = 9999, mx1 = -1, my1 = -1;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-      if (a.pixels[i] != b.pixels[i]) {
-        ++diff;
-        const int px = int(i / 4) % a.width, py = int(i / 4) / a.width;
-        mx0 = std::min(mx0, px); my0 = std::min(my0, py); mx1 = std::max(mx1, px); my1 = std::max(my1, py);
-      }
-    ASSERT_EQ(diff, 0u) << "frame " << step << ", pixels " << mx0 << "," << my0 << " to " << mx1 << "," << my1;
-    if (step > 0 && partial.sdl->lastRedrawnPixels() < 480 * 800) ++partialFrames;
-  }
-  EXPECT_GT(maxParticles, 100);            // the rain is really falling
-  EXPECT_GT(partialFrames, 100);           // and most frames redraw only part of the screen
+    EXPECT_GT(maxParticles, 100);  // the rain is really falling
+    EXPECT_GT(partialFrames, 100); // and most frames redraw only part of the screen
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenFormats, PartialRedrawPlay,

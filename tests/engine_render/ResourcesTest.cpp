@@ -18,203 +18,217 @@ using namespace rendertest;
 namespace {
 
 struct Art : TempDir {
-  Art() {
-    write("content-scale", "2\n");
-    writePng("bg.png", pattern(40, 20));
-    writeBytes("atlas.pvr.ccz", ccz(pvr3(pattern(64, 32))));
-    writePng("atlas.png", pattern(64, 32));
-    write("atlas.plist", atlasFormat2("atlas.png", frame2("a.png", "{{2,4},{10,12}}", "{1,-2}", false, "{14,18}")));
-    write("scaled.plist",
-          atlasFormat2("atlas.png", frame2("s.png", "{{0,0},{12,12}}"), "<key>scale</key><real>4</real>"));
-    write("cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
-    write("junk.pvr.ccz", "CCZ!\0\0\0\2garbage garbage");
-    write("fonts/white.fnt",
-          "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\n"
-          "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n");
-    writePng("fonts/white.png", pattern(16, 16));
-  }
+    Art()
+    {
+        write("content-scale", "2\n");
+        writePng("bg.png", pattern(40, 20));
+        writeBytes("atlas.pvr.ccz", ccz(pvr3(pattern(64, 32))));
+        writePng("atlas.png", pattern(64, 32));
+        write("atlas.plist",
+              atlasFormat2("atlas.png", frame2("a.png", "{{2,4},{10,12}}", "{1,-2}", false, "{14,18}")));
+        write("scaled.plist", atlasFormat2("atlas.png", frame2("s.png", "{{0,0},{12,12}}"),
+                                           "<key>scale</key><real>4</real>"));
+        write("cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+        write("junk.pvr.ccz", "CCZ!\0\0\0\2garbage garbage");
+        write("fonts/white.fnt",
+              "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\n"
+              "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0\n");
+        writePng("fonts/white.png", pattern(16, 16));
+    }
 };
 
-int ourLines(const std::string& log, const std::string& start) {
-  int n = 0;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
-  return n;
+int ourLines(const std::string& log, const std::string& start)
+{
+    int n = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
+    return n;
 }
 
-}  // namespace
+} // namespace
 
-TEST(TextureCache, SizesInPointsFollowTheContentScale) {
-  Art art;
-  for (bool withDevice : {false, true}) {
-    auto device = withDevice ? platform::createOffscreenGraphicsDevice(64, 64) : nullptr;
+TEST(TextureCache, SizesInPointsFollowTheContentScale)
+{
+    Art art;
+    for (bool withDevice : {false, true}) {
+        auto device = withDevice ? platform::createOffscreenGraphicsDevice(64, 64) : nullptr;
+        Resources res(art.str(), device.get());
+        EXPECT_FLOAT_EQ(res.contentScale(), 2.0f);
+        TexturePtr bg = res.textures().addImage("bg.png");
+        ASSERT_TRUE(bg->valid()) << withDevice;
+        EXPECT_EQ(bg->contentSize(), Size(20, 10));
+        EXPECT_EQ(bg->id() != 0, withDevice);
+        TexturePtr pvr = res.textures().addImage("atlas.pvr.ccz");
+        EXPECT_EQ(pvr->contentSize(), Size(32, 16));
+        // Shared by name.
+        EXPECT_EQ(res.textures().addImage("bg.png"), bg);
+    }
+}
+
+TEST(TextureCache, MissingAndBrokenFilesGiveEmptyTextures)
+{
+    Art art;
+    // A PNG cut inside its pixel data (the header and size still read), and bytes that
+    // are no image at all under a .png name.
+    {
+        std::ifstream in(art.path / "bg.png", std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        art.write("halved.png", png.substr(0, png.size() / 2));
+    }
+    art.write("garbage.png", std::string(300, '\x5a'));
+    auto device = platform::createOffscreenGraphicsDevice(64, 64);
+    for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
+        Resources res(art.str(), dev);
+        for (const std::string name :
+             {"nope.png", "cut.png", "garbage.png", "junk.pvr.ccz", "content-scale"}) {
+            testing::internal::CaptureStderr();
+            TexturePtr t = res.textures().addImage(name);
+            res.textures().addImage(name); // cached: no second line
+            const std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_NE(t, nullptr);
+            EXPECT_FALSE(t->valid()) << name;
+            // libpng may add a line of its own; ours is the one that names the file.
+            EXPECT_EQ(ourLines(err, "TextureCache: cannot load " + name + ":"), 1) << name << ": " << err;
+        }
+        EXPECT_FALSE(res.textures().addImage("")->valid());
+        // Without a device only the header is read, so a cut body still gives the size.
+        if (dev) {
+            EXPECT_FALSE(res.textures().addImage("halved.png")->valid());
+        }
+    }
+}
+
+TEST(TextureCache, MissingContentScaleFileMeansOne)
+{
+    TempDir dir;
+    dir.writePng("x.png", pattern(8, 4));
+    Resources res(dir.str());
+    EXPECT_EQ(res.textures().addImage("x.png")->contentSize(), Size(8, 4));
+}
+
+TEST(SpriteFrameCache, LoadsFramesInPointsWithTheNamedTexture)
+{
+    Art art;
+    Resources res(art.str());
+    auto& frames = res.spriteFrames();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+    SpriteFramePtr a = frames.spriteFrameByName("a.png");
+    ASSERT_FALSE(a->empty());
+    EXPECT_EQ(a->texture()->name(), "atlas.pvr.ccz");
+    EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6));
+    EXPECT_EQ(a->originalSize(), Size(7, 9));
+    EXPECT_EQ(a->offset(), Vec2(0.5f, -1));
+
+    // The metadata's own texture name is used when the caller names none, and an atlas
+    // "scale" overrides the content scale.
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("scaled.plist"));
+    SpriteFramePtr s = frames.spriteFrameByName("s.png");
+    EXPECT_EQ(s->texture()->name(), "atlas.png");
+    EXPECT_EQ(s->originalSize(), Size(3, 3));
+
+    frames.removeSpriteFramesFromFile("atlas.plist");
+    EXPECT_FALSE(frames.has("a.png"));
+    EXPECT_TRUE(frames.has("s.png"));
+}
+
+TEST(SpriteFrameCache, MissingFramesAndBrokenAtlasesAreEmptyNotFatal)
+{
+    Art art;
+    art.write("broken.plist", "<plist><dict><key>frames</key><dict><key>x");
+    Resources res(art.str());
+    auto& frames = res.spriteFrames();
+    static const char kGarbage[] = "\x89PNG\0\x01 not a property list";
+    art.write("garbage.plist", std::string(kGarbage, sizeof kGarbage - 1));
+    for (const std::string name : {"broken.plist", "missing.plist", "garbage.plist"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(frames.addSpriteFramesWithFile(name));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+    }
+    testing::internal::CaptureStderr();
+    SpriteFramePtr f = frames.spriteFrameByName("bubble_1.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->empty());
+    EXPECT_TRUE(frames.spriteFrameByName("bubble_1.png")->empty());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "a missing frame is logged once: " << err;
+}
+
+TEST(Resources, BitmapFontsShareTheirPagesAndScale)
+{
+    Art art;
+    Resources res(art.str());
+    BMFontPtr f = res.bitmapFont("fonts/white.fnt");
+    ASSERT_TRUE(f->valid());
+    EXPECT_FLOAT_EQ(f->scale, 2.0f);
+    EXPECT_EQ(f->pages[0]->name(), "fonts/white.png");
+    EXPECT_EQ(res.bitmapFont("fonts/white.fnt"), f);
+    art.write("fonts/cut.fnt",
+              "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\nchar id=49 x=0 y=");
+    art.write("fonts/garbage.fnt", std::string("\0\xff\xfe binary", 10));
+    for (const std::string name : {"fonts/none.fnt", "fonts/cut.fnt", "fonts/garbage.fnt"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(res.bitmapFont(name)->valid()) << name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+    }
+}
+
+TEST(TextureCache, SoftwareDeviceStoresDoubleDensityArtAtScreenDensity)
+{
+    Art art;
+    auto device = platform::createOffscreenGraphicsDevice(64, 64);
     Resources res(art.str(), device.get());
-    EXPECT_FLOAT_EQ(res.contentScale(), 2.0f);
     TexturePtr bg = res.textures().addImage("bg.png");
-    ASSERT_TRUE(bg->valid()) << withDevice;
-    EXPECT_EQ(bg->contentSize(), Size(20, 10));
-    EXPECT_EQ(bg->id() != 0, withDevice);
-    TexturePtr pvr = res.textures().addImage("atlas.pvr.ccz");
-    EXPECT_EQ(pvr->contentSize(), Size(32, 16));
-    // Shared by name.
-    EXPECT_EQ(res.textures().addImage("bg.png"), bg);
-  }
+    EXPECT_EQ(bg->pixelsWide(), 20); // 40 file pixels halved
+    EXPECT_FLOAT_EQ(bg->uvScale(), 0.5f);
+    EXPECT_EQ(bg->contentSize(), Size(20, 10)); // points unchanged
+    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+    SpriteFramePtr a = res.spriteFrames().spriteFrameByName("a.png");
+    EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6)); // frames keep their point geometry
+    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
+    EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(3, 3));
+    EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 2.0f);
 }
 
-TEST(TextureCache, MissingAndBrokenFilesGiveEmptyTextures) {
-  Art art;
-  // A PNG cut inside its pixel data (the header and size still read), and bytes that
-  // are no image at all under a .png name.
-  {
-    std::ifstream in(art.path / "bg.png", std::ios::binary);
-    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    art.write("halved.png", png.substr(0, png.size() / 2));
-  }
-  art.write("garbage.png", std::string(300, '\x5a'));
-  auto device = platform::createOffscreenGraphicsDevice(64, 64);
-  for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
-    Resources res(art.str(), dev);
-    for (const std::string name : {"nope.png", "cut.png", "garbage.png", "junk.pvr.ccz", "content-scale"}) {
-      testing::internal::CaptureStderr();
-      TexturePtr t = res.textures().addImage(name);
-      res.textures().addImage(name);  // cached: no second line
-      const std::string err = testing::internal::GetCapturedStderr();
-      ASSERT_NE(t, nullptr);
-      EXPECT_FALSE(t->valid()) << name;
-      // libpng may add a line of its own; ours is the one that names the file.
-      EXPECT_EQ(ourLines(err, "TextureCache: cannot load " + name + ":"), 1) << name << ": " << err;
-    }
-    EXPECT_FALSE(res.textures().addImage("")->valid());
-    // Without a device only the header is read, so a cut body still gives the size.
-    if (dev) {
-      EXPECT_FALSE(res.textures().addImage("halved.png")->valid());
-    }
-  }
-}
-
-TEST(TextureCache, MissingContentScaleFileMeansOne) {
-  TempDir dir;
-  dir.writePng("x.png", pattern(8, 4));
-  Resources res(dir.str());
-  EXPECT_EQ(res.textures().addImage("x.png")->contentSize(), Size(8, 4));
-}
-
-TEST(SpriteFrameCache, LoadsFramesInPointsWithTheNamedTexture) {
-  Art art;
-  Resources res(art.str());
-  auto& frames = res.spriteFrames();
-  ASSERT_TRUE(frames.addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
-  SpriteFramePtr a = frames.spriteFrameByName("a.png");
-  ASSERT_FALSE(a->empty());
-  EXPECT_EQ(a->texture()->name(), "atlas.pvr.ccz");
-  EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6));
-  EXPECT_EQ(a->originalSize(), Size(7, 9));
-  EXPECT_EQ(a->offset(), Vec2(0.5f, -1));
-
-  // The metadata's own texture name is used when the caller names none, and an atlas
-  // "scale" overrides the content scale.
-  ASSERT_TRUE(frames.addSpriteFramesWithFile("scaled.plist"));
-  SpriteFramePtr s = frames.spriteFrameByName("s.png");
-  EXPECT_EQ(s->texture()->name(), "atlas.png");
-  EXPECT_EQ(s->originalSize(), Size(3, 3));
-
-  frames.removeSpriteFramesFromFile("atlas.plist");
-  EXPECT_FALSE(frames.has("a.png"));
-  EXPECT_TRUE(frames.has("s.png"));
-}
-
-TEST(SpriteFrameCache, MissingFramesAndBrokenAtlasesAreEmptyNotFatal) {
-  Art art;
-  art.write("broken.plist", "<plist><dict><key>frames</key><dict><key>x");
-  Resources res(art.str());
-  auto& frames = res.spriteFrames();
-  static const char kGarbage[] = "\x89PNG\0\x01 not a property list";
-  art.write("garbage.plist", std::string(kGarbage, sizeof kGarbage - 1));
-  for (const std::string name : {"broken.plist", "missing.plist", "garbage.plist"}) {
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(frames.addSpriteFramesWithFile(name));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(name), std::string::npos) << err;
-  }
-  testing::internal::CaptureStderr();
-  SpriteFramePtr f = frames.spriteFrameByName("bubble_1.png");
-  ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(f->empty());
-  EXPECT_TRUE(frames.spriteFrameByName("bubble_1.png")->empty());
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "a missing frame is logged once: " << err;
-}
-
-TEST(Resources, BitmapFontsShareTheirPagesAndScale) {
-  Art art;
-  Resources res(art.str());
-  BMFontPtr f = res.bitmapFont("fonts/white.fnt");
-  ASSERT_TRUE(f->valid());
-  EXPECT_FLOAT_EQ(f->scale, 2.0f);
-  EXPECT_EQ(f->pages[0]->name(), "fonts/white.png");
-  EXPECT_EQ(res.bitmapFont("fonts/white.fnt"), f);
-  art.write("fonts/cut.fnt", "common lineHeight=20 base=16\npage id=0 file=\"white.png\"\nchar id=49 x=0 y=");
-  art.write("fonts/garbage.fnt", std::string("\0\xff\xfe binary", 10));
-  for (const std::string name : {"fonts/none.fnt", "fonts/cut.fnt", "fonts/garbage.fnt"}) {
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(res.bitmapFont(name)->valid()) << name;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(name), std::string::npos) << err;
-  }
-}
-
-TEST(TextureCache, SoftwareDeviceStoresDoubleDensityArtAtScreenDensity) {
-  Art art;
-  auto device = platform::createOffscreenGraphicsDevice(64, 64);
-  Resources res(art.str(), device.get());
-  TexturePtr bg = res.textures().addImage("bg.png");
-  EXPECT_EQ(bg->pixelsWide(), 20);            // 40 file pixels halved
-  EXPECT_FLOAT_EQ(bg->uvScale(), 0.5f);
-  EXPECT_EQ(bg->contentSize(), Size(20, 10));  // points unchanged
-  ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
-  SpriteFramePtr a = res.spriteFrames().spriteFrameByName("a.png");
-  EXPECT_EQ(a->rect(), Rect(1, 2, 5, 6));      // frames keep their point geometry
-  ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
-  EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(3, 3));
-  EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 2.0f);
-}
-
-TEST(Image, DownsampleAveragesByAlpha) {
-  Image img = Image::filled(3, 2, 0, 0, 0, 0);
-  auto set = [&](int x, int y, std::uint8_t r, std::uint8_t a) {
-    img.pixels[std::size_t(y * 3 + x) * 4] = r;
-    img.pixels[std::size_t(y * 3 + x) * 4 + 3] = a;
-  };
-  set(0, 0, 200, 255);   // one opaque red pixel among three transparent ones
-  set(2, 0, 100, 255);
-  set(2, 1, 100, 255);
-  Image half = downsample2x(img);
-  ASSERT_EQ(half.width, 2);
-  ASSERT_EQ(half.height, 1);
-  EXPECT_NEAR(half.pixels[0], 200, 2);   // colour of the only visible pixel, not darkened
-  EXPECT_NEAR(half.pixels[3], 64, 1);
-  EXPECT_NEAR(half.pixels[4], 100, 2);
-  EXPECT_NEAR(half.pixels[7], 128, 1);
+TEST(Image, DownsampleAveragesByAlpha)
+{
+    Image img = Image::filled(3, 2, 0, 0, 0, 0);
+    auto set = [&](int x, int y, std::uint8_t r, std::uint8_t a) {
+        img.pixels[std::size_t(y * 3 + x) * 4] = r;
+        img.pixels[std::size_t(y * 3 + x) * 4 + 3] = a;
+    };
+    set(0, 0, 200, 255); // one opaque red pixel among three transparent ones
+    set(2, 0, 100, 255);
+    set(2, 1, 100, 255);
+    Image half = downsample2x(img);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_NEAR(half.pixels[0], 200, 2); // colour of the only visible pixel, not darkened
+    EXPECT_NEAR(half.pixels[3], 64, 1);
+    EXPECT_NEAR(half.pixels[4], 100, 2);
+    EXPECT_NEAR(half.pixels[7], 128, 1);
 }
 
 // On a high-density window (two pixels per point) art measures half as many points, and
 // the game's sprite scales (which include the window's pixels per point) bring it back:
 // the layout stays the same and each file pixel lands on one screen pixel.
-TEST(TextureCache, HighDensityWindowsMeasureArtInTheirPoints) {
-  Art art;
-  auto device = platform::createOffscreenGraphicsDevice(64, 64, 2.0f);
-  for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
-    Resources res(art.str(), dev);
-    res.setPixelRatio(2.0f);
-    TexturePtr bg = res.textures().addImage("bg.png");
-    EXPECT_EQ(bg->contentSize(), Size(10, 5)) << (dev ? "device" : "no device");
-    EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->contentSize(), Size(16, 8));
-    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
-    EXPECT_EQ(res.spriteFrames().spriteFrameByName("a.png")->originalSize(), Size(3.5f, 4.5f));
-    ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
-    EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(1.5f, 1.5f));
-    EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 4.0f);
-  }
+TEST(TextureCache, HighDensityWindowsMeasureArtInTheirPoints)
+{
+    Art art;
+    auto device = platform::createOffscreenGraphicsDevice(64, 64, 2.0f);
+    for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
+        Resources res(art.str(), dev);
+        res.setPixelRatio(2.0f);
+        TexturePtr bg = res.textures().addImage("bg.png");
+        EXPECT_EQ(bg->contentSize(), Size(10, 5)) << (dev ? "device" : "no device");
+        EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->contentSize(), Size(16, 8));
+        ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("atlas.plist", "atlas.pvr.ccz"));
+        EXPECT_EQ(res.spriteFrames().spriteFrameByName("a.png")->originalSize(), Size(3.5f, 4.5f));
+        ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
+        EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(1.5f, 1.5f));
+        EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 4.0f);
+    }
 }

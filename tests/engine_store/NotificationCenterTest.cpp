@@ -10,12 +10,16 @@ namespace {
 using engine::NotificationCenter;
 using Calls = std::vector<std::string>;
 
-TEST(NotificationCenter, DeliversToObserversOfTheNameInOrderWithTheObject) {
+TEST(NotificationCenter, DeliversToObserversOfTheNameInOrderWithTheObject)
+{
     NotificationCenter centre;
     int a = 0, b = 0;
     Calls calls;
     void* seen = nullptr;
-    centre.addObserver(&a, "coins", [&](void* o) { calls.push_back("a"); seen = o; });
+    centre.addObserver(&a, "coins", [&](void* o) {
+        calls.push_back("a");
+        seen = o;
+    });
     centre.addObserver(&b, "coins", [&](void*) { calls.push_back("b"); });
     centre.addObserver(&b, "other", [&](void*) { calls.push_back("other"); });
 
@@ -29,7 +33,8 @@ TEST(NotificationCenter, DeliversToObserversOfTheNameInOrderWithTheObject) {
     EXPECT_EQ(seen, nullptr);
 }
 
-TEST(NotificationCenter, RemovesOneObserverOrAllOfATarget) {
+TEST(NotificationCenter, RemovesOneObserverOrAllOfATarget)
+{
     NotificationCenter centre;
     int a = 0, b = 0;
     Calls calls;
@@ -51,7 +56,8 @@ TEST(NotificationCenter, RemovesOneObserverOrAllOfATarget) {
     EXPECT_EQ(centre.observerCount(), 1u);
 }
 
-TEST(NotificationCenter, AddingTheSameTargetAndNameAgainReplacesTheCallBack) {
+TEST(NotificationCenter, AddingTheSameTargetAndNameAgainReplacesTheCallBack)
+{
     NotificationCenter centre;
     int a = 0;
     Calls calls;
@@ -160,7 +166,8 @@ const DuringPostCase kDuringPost[] = {
      {}},
 };
 
-TEST(NotificationCenter, ChangesDuringAPostFollowTheSnapshotRule) {
+TEST(NotificationCenter, ChangesDuringAPostFollowTheSnapshotRule)
+{
     for (const auto& tc : kDuringPost) {
         SCOPED_TRACE(tc.name);
         NotificationCenter centre;

@@ -21,18 +21,21 @@ using engine::SettingsStore;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "fizz-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         file_ = dir_ / "settings.sqlite";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
-    static void writeBytes(const fs::path& p, const std::string& bytes) {
+    static void writeBytes(const fs::path& p, const std::string& bytes)
+    {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
@@ -41,7 +44,8 @@ protected:
     fs::path file_;
 };
 
-TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsTheCallersDefault) {
+TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsTheCallersDefault)
+{
     auto store = SettingsStore::open(file_);
     EXPECT_EQ(store->getIntegerForKey("coin"), 0);
     EXPECT_EQ(store->getIntegerForKey("coin", 150), 150);
@@ -54,7 +58,8 @@ TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsTheCallersDefault) {
     EXPECT_EQ(store->getIntegerForKey("coins", -1), -1);
 }
 
-TEST_F(SettingsStoreTest, EveryTypeRoundTripsBeforeAndAfterFlushAndReopening) {
+TEST_F(SettingsStoreTest, EveryTypeRoundTripsBeforeAndAfterFlushAndReopening)
+{
     const int ints[] = {0, 1, -1, 999999, INT_MAX, INT_MIN};
     const double doubles[] = {0.0, 0.1, -2.5, 1e-300, DBL_MAX, -0.0};
     {
@@ -83,7 +88,8 @@ TEST_F(SettingsStoreTest, EveryTypeRoundTripsBeforeAndAfterFlushAndReopening) {
     EXPECT_EQ(store->getIntegerForKey("overwritten"), 2);
 }
 
-TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode) {
+TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode)
+{
     {
         auto store = SettingsStore::open(file_);
         store->setIntegerForKey("highscore1", 1234);
@@ -106,7 +112,8 @@ TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode) {
 
 // Flushes only append to the WAL; copying it into the database file (with the disk
 // syncs) happens on the store's own thread while the game keeps running.
-TEST_F(SettingsStoreTest, TheWalIsCopiedIntoTheDatabaseInTheBackground) {
+TEST_F(SettingsStoreTest, TheWalIsCopiedIntoTheDatabaseInTheBackground)
+{
     auto store = SettingsStore::open(file_);
     for (int i = 1; i <= 300; ++i) {
         store->setIntegerForKey("level_score", i);
@@ -117,10 +124,11 @@ TEST_F(SettingsStoreTest, TheWalIsCopiedIntoTheDatabaseInTheBackground) {
     int inFile = 0;
     for (int attempt = 0; attempt < 200 && inFile < 100; ++attempt) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+                  SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'level_score'", -1, &st, nullptr) ==
-                SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'level_score'", -1, &st,
+                               nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             inFile = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
@@ -131,7 +139,8 @@ TEST_F(SettingsStoreTest, TheWalIsCopiedIntoTheDatabaseInTheBackground) {
     EXPECT_EQ(store->getIntegerForKey("level_score"), 300);
 }
 
-TEST_F(SettingsStoreTest, OpenCreatesMissingFolders) {
+TEST_F(SettingsStoreTest, OpenCreatesMissingFolders)
+{
     fs::path nested = dir_ / "a" / "b" / "settings.sqlite";
     {
         auto store = SettingsStore::open(nested);
@@ -143,7 +152,8 @@ TEST_F(SettingsStoreTest, OpenCreatesMissingFolders) {
 }
 
 // The game dies between flushes: only what was flushed is there afterwards.
-TEST_F(SettingsStoreTest, AGameKilledBetweenFlushesKeepsExactlyTheFlushedWrites) {
+TEST_F(SettingsStoreTest, AGameKilledBetweenFlushesKeepsExactlyTheFlushedWrites)
+{
     enum class Death { Exit, Kill, Abort };
     for (Death death : {Death::Exit, Death::Kill, Death::Abort}) {
         SCOPED_TRACE(static_cast<int>(death));
@@ -155,7 +165,7 @@ TEST_F(SettingsStoreTest, AGameKilledBetweenFlushesKeepsExactlyTheFlushedWrites)
             store->setIntegerForKey("coin", 100);
             store->setBoolForKey("sound", true);
             store->flush();
-            store->setIntegerForKey("coin", 50);  // spent, not flushed
+            store->setIntegerForKey("coin", 50); // spent, not flushed
             store->setIntegerForKey("level", 9); // new, not flushed
             switch (death) {
             case Death::Exit: _exit(0);
@@ -176,21 +186,17 @@ TEST_F(SettingsStoreTest, AGameKilledBetweenFlushesKeepsExactlyTheFlushedWrites)
     }
 }
 
-TEST_F(SettingsStoreTest, ClosingCleanlyKeepsPendingWrites) {
+TEST_F(SettingsStoreTest, ClosingCleanlyKeepsPendingWrites)
+{
     SettingsStore::open(file_)->setIntegerForKey("coin", 5);
     EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("coin"), 5);
 }
 
-TEST_F(SettingsStoreTest, HostileKeysAreStoredLiterally) {
+TEST_F(SettingsStoreTest, HostileKeysAreStoredLiterally)
+{
     const std::string keys[] = {
-        "'; DROP TABLE settings; --",
-        "a\"b'c",
-        "x;y",
-        "%s%n",
-        "",
-        std::string("nul\0inside", 10),
-        "nul",
-        "coin",
+        "'; DROP TABLE settings; --",   "a\"b'c", "x;y",  "%s%n", "",
+        std::string("nul\0inside", 10), "nul",    "coin",
     };
     {
         auto store = SettingsStore::open(file_);
@@ -209,7 +215,8 @@ struct BrokenFile {
     void (*make)(const fs::path& file);
 };
 
-void makeSqliteFile(const fs::path& file, const char* sql) {
+void makeSqliteFile(const fs::path& file, const char* sql)
+{
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -223,13 +230,13 @@ const BrokenFile kBrokenFiles[] = {
          for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 7919) & 0xff);
          std::ofstream(f, std::ios::binary) << bytes;
      }},
-    {"plain text",
-     [](const fs::path& f) { std::ofstream(f) << "coin=100\nmusic=true\n"; }},
+    {"plain text", [](const fs::path& f) { std::ofstream(f) << "coin=100\nmusic=true\n"; }},
     {"truncated database",
      [](const fs::path& f) {
          {
              auto store = SettingsStore::open(f);
-             for (int i = 0; i < 3000; ++i) store->setIntegerForKey("a fairly long key number " + std::to_string(i), i);
+             for (int i = 0; i < 3000; ++i)
+                 store->setIntegerForKey("a fairly long key number " + std::to_string(i), i);
          }
          fs::resize_file(f, fs::file_size(f) / 3);
      }},
@@ -245,14 +252,18 @@ const BrokenFile kBrokenFiles[] = {
      }},
     {"SQLite file of another program",
      [](const fs::path& f) {
-         makeSqliteFile(f, "CREATE TABLE songs(title TEXT, artist TEXT); INSERT INTO songs VALUES('a', 'b');");
+         makeSqliteFile(f,
+                        "CREATE TABLE songs(title TEXT, artist TEXT); INSERT INTO songs VALUES('a', 'b');");
      }},
     {"our id but no settings table",
-     [](const fs::path& f) { makeSqliteFile(f, "PRAGMA application_id = 1180323927; CREATE TABLE other(x);"); }},
+     [](const fs::path& f) {
+         makeSqliteFile(f, "PRAGMA application_id = 1180323927; CREATE TABLE other(x);");
+     }},
     {"a folder where the file should be", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
 };
 
-TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts) {
+TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts)
+{
     for (const auto& tc : kBrokenFiles) {
         SCOPED_TRACE(tc.name);
         fs::remove_all(dir_);
@@ -281,7 +292,8 @@ TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreSta
     }
 }
 
-TEST_F(SettingsStoreTest, EachBrokenFileGetsItsOwnNameAside) {
+TEST_F(SettingsStoreTest, EachBrokenFileGetsItsOwnNameAside)
+{
     for (int n = 1; n <= 3; ++n) {
         writeBytes(file_, "not a database " + std::to_string(n));
         testing::internal::CaptureStderr();
@@ -295,7 +307,8 @@ TEST_F(SettingsStoreTest, EachBrokenFileGetsItsOwnNameAside) {
     }
 }
 
-TEST_F(SettingsStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
+TEST_F(SettingsStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory)
+{
     writeBytes(dir_ / "blocker", "a file, not a folder");
     testing::internal::CaptureStderr();
     auto store = SettingsStore::open(dir_ / "blocker" / "settings.sqlite");
@@ -313,7 +326,8 @@ struct PathCase {
     std::string expected;
 };
 
-TEST(DefaultSettingsPath, FollowsXdgDataHomeAndFallsBackToHome) {
+TEST(DefaultSettingsPath, FollowsXdgDataHomeAndFallsBackToHome)
+{
     const PathCase cases[] = {
         {"/data/xdg", "/home/p", "/data/xdg/fizzpaw-land/settings.sqlite"},
         {std::nullopt, "/home/p", "/home/p/.local/share/fizzpaw-land/settings.sqlite"},

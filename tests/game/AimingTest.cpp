@@ -16,13 +16,11 @@ struct AngleCase {
 TEST(GetDegreeTwoPoints, TruncatesDifferencesAndKeepsTheGamesRounding)
 {
     const AngleCase cases[] = {
-        {{0, 100}, 90},      {{0, -5}, 270},     {{10, 0}, 0},        {{-10, 0}, 180},
-        {{100, 100}, 45},    {{-100, -100}, 225},
-        {{100, -100}, 314},  // the game's pi rounds this one down
-        {{-100, 100}, 134},
-        {{100, 173.2f}, 59}, // 173.2 is truncated to 173 before the arctangent
-        {{10.9f, -0.5f}, 0}, // dy truncates to 0: counts as dy >= 0
-        {{50, 1}, 1},        {{-50, 1}, 178},    {{1, 50}, 88},       {{577, 100}, 9},
+        {{0, 100}, 90},      {{0, -5}, 270},      {{10, 0}, 0},       {{-10, 0}, 180},
+        {{100, 100}, 45},    {{-100, -100}, 225}, {{100, -100}, 314}, // the game's pi rounds this one down
+        {{-100, 100}, 134},  {{100, 173.2f}, 59}, // 173.2 is truncated to 173 before the arctangent
+        {{10.9f, -0.5f}, 0},                      // dy truncates to 0: counts as dy >= 0
+        {{50, 1}, 1},        {{-50, 1}, 178},     {{1, 50}, 88},      {{577, 100}, 9},
     };
     for (const AngleCase& c : cases) {
         EXPECT_EQ(Aiming::getDegreeTwoPoints({0, 0}, c.q), c.degrees) << c.q.x << "," << c.q.y;
@@ -99,7 +97,8 @@ TEST(HintLine, DotsCrawlAndRestartAtTheShooterNearABall)
     const engine::Vec2 lastBefore = rules.hintDots().back().position; // y = 712, 30 short of the ball
     const auto stepTicks = [&](int ticks) {
         const int target = f.count(PlayEventKind::HintDotsMoved) + ticks;
-        for (int i = 0; i < 100 * ticks && f.count(PlayEventKind::HintDotsMoved) < target; ++i) f.stepFrames(1);
+        for (int i = 0; i < 100 * ticks && f.count(PlayEventKind::HintDotsMoved) < target; ++i)
+            f.stepFrames(1);
     };
     const int frameBefore = f.frame;
     stepTicks(1);

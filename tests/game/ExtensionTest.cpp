@@ -13,7 +13,8 @@ class CoinTouch : public PlayExtension {
 public:
     TouchResult onBallTouched(PlayRules& rules, int cell, engine::Vec2) override
     {
-        if (!rules.flying() || rules.board().logical(cell) != PlayRules::kCoinBall) return TouchResult::Ordinary;
+        if (!rules.flying() || rules.board().logical(cell) != PlayRules::kCoinBall)
+            return TouchResult::Ordinary;
         rules.emit({PlayEventKind::CoinFlight, cell, PlayRules::kCoinBall, 1, rules.cellCentre(cell), {}});
         rules.nodes().remove(cell);
         rules.board().setBoth(cell, 0);
@@ -132,7 +133,8 @@ TEST(Extensions, ASelectedBoardToolTakesTheTouchesAboveTheShooterArea)
     rules.touchBegan({240, 500});
     rules.touchMoved({250, 510});
     rules.touchEnded({250, 510});
-    EXPECT_EQ(hammer.phases, std::vector<TouchPhase>({TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(hammer.phases,
+              std::vector<TouchPhase>({TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
     EXPECT_FALSE(rules.flying());
     EXPECT_TRUE(rules.hintDots().empty());
     EXPECT_FALSE(rules.turnFinished()) << "the tool's effect finishes the turn";

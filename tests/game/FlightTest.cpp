@@ -99,7 +99,7 @@ TEST(Flight, CeilingSnapTakesTheNearestColumnOrItsNearestFreeNeighbour)
     struct Case {
         const char* name;
         std::vector<int> takenNodes;
-        int expected;  // -1: flies on and leaves the window
+        int expected; // -1: flies on and leaves the window
     } const cases[] = {
         {"free cell", {}, 5},
         {"column 5 still shown: nearest free neighbour in angle (170 deg -> left)", {5}, 4},
@@ -143,8 +143,8 @@ TEST(GetNearestValue, ClosestFreeNeighbourInAngleLowerDirectionOnTies)
     // direction: 45, 34, 33, 43, 53, 54.
     struct Case {
         const char* name;
-        engine::Vec2 offset;      // ball position relative to the cell centre
-        std::vector<int> taken;   // neighbours with a node
+        engine::Vec2 offset;    // ball position relative to the cell centre
+        std::vector<int> taken; // neighbours with a node
         int expected;
     } const cases[] = {
         {"straight below: 240 and 300 tie, 240 wins", {0, -30}, {}, 53},
@@ -247,7 +247,8 @@ TEST(Flight, SettledStepRemovesTheFlyingNodeAfterTheSnapAnimation)
         ASSERT_EQ(f.count(PlayEventKind::BallSettledStep), 1);
         EXPECT_EQ(f.of(PlayEventKind::BallSettledStep)[0].frame - f.of(PlayEventKind::BallSnapped)[0].frame,
                   c.frames);
-        EXPECT_EQ(f.of(PlayEventKind::FlyingBallRemoved)[0].frame, f.of(PlayEventKind::BallSettledStep)[0].frame);
+        EXPECT_EQ(f.of(PlayEventKind::FlyingBallRemoved)[0].frame,
+                  f.of(PlayEventKind::BallSettledStep)[0].frame);
         EXPECT_TRUE(rules.canFire(PlayFixture::straightUp()));
     }
 }

@@ -161,7 +161,7 @@ struct PraiseCase {
 TEST(Matching, PraiseByGroupSize)
 {
     const PraiseCase cases[] = {
-        {3, 0, 0, 0},   {4, 1, 50, 8},   {5, 1, 50, 8},   {6, 2, 100, 9},  {10, 2, 100, 9},
+        {3, 0, 0, 0},    {4, 1, 50, 8},   {5, 1, 50, 8},   {6, 2, 100, 9},  {10, 2, 100, 9},
         {11, 3, 200, 1}, {15, 3, 200, 1}, {16, 4, 500, 2}, {20, 4, 500, 2},
     };
     for (const PraiseCase& c : cases) {

@@ -24,7 +24,10 @@ public:
     static constexpr float kW = 480.0f;
     static constexpr float kH = 800.0f;
 
-    explicit PlayFixture(long seed = 1234) : board(BoardGeometry::forLevelPlay(kW, kH, 1.0f, 1.0f)), rng(seed) {}
+    explicit PlayFixture(long seed = 1234)
+        : board(BoardGeometry::forLevelPlay(kW, kH, 1.0f, 1.0f))
+        , rng(seed)
+    {}
 
     // Straight above the shooter (x = 240): the ball rises vertically.
     static engine::Vec2 straightUp() { return {240.0f, 600.0f}; }

@@ -52,8 +52,10 @@ RunResult playLevel(int level, long seed)
             rules.step();
             for (const PlayEvent& e : rules.events()) {
                 if (e.kind == PlayEventKind::BallSnapped) {
-                    EXPECT_FALSE(hadNode[e.cell]) << "level " << level << ": cell " << e.cell << " had a node";
-                    EXPECT_EQ(before[e.cell], 0) << "level " << level << ": cell " << e.cell << " held a ball";
+                    EXPECT_FALSE(hadNode[e.cell])
+                        << "level " << level << ": cell " << e.cell << " had a node";
+                    EXPECT_EQ(before[e.cell], 0)
+                        << "level " << level << ": cell " << e.cell << " held a ball";
                 }
                 if (e.kind == PlayEventKind::BoardCleared) result.cleared = true;
             }

@@ -15,15 +15,16 @@ using game::BoardGeometry;
 
 TEST(BoardNeighbours, EdgesAndStagger)
 {
-    struct Case { int index, direction, expected; };
+    struct Case {
+        int index, direction, expected;
+    };
     const Case cases[] = {
-        {9, 0, -1},     {0, 2, -1},    {10, 1, 1},    {10, 2, 0},    {19, 1, -1},  {20, 2, -1},
-        {1495, 4, -1},  {0, 1, -1},    {0, 3, -1},    {0, 4, -1},    {0, 5, 10},   {0, 0, 1},
-        {9, 5, 19},     {9, 4, 18},    {19, 0, -1},   {19, 5, -1},   {19, 4, 29},  {19, 2, 9},
-        {15, 1, 6},     {15, 2, 5},    {15, 4, 25},   {15, 5, 26},   {24, 1, 14},  {24, 2, 13},
-        {24, 4, 33},    {24, 5, 34},   {1490, 4, -1}, {1490, 5, -1}, {1499, 0, -1}, {1499, 1, -1},
-        {1499, 2, 1489}, {1489, 5, 1499},
-        {-1, 0, -1},    {1500, 3, -1}, {5, -1, -1},   {5, 6, -1},
+        {9, 0, -1},      {0, 2, -1},      {10, 1, 1},    {10, 2, 0},    {19, 1, -1},   {20, 2, -1},
+        {1495, 4, -1},   {0, 1, -1},      {0, 3, -1},    {0, 4, -1},    {0, 5, 10},    {0, 0, 1},
+        {9, 5, 19},      {9, 4, 18},      {19, 0, -1},   {19, 5, -1},   {19, 4, 29},   {19, 2, 9},
+        {15, 1, 6},      {15, 2, 5},      {15, 4, 25},   {15, 5, 26},   {24, 1, 14},   {24, 2, 13},
+        {24, 4, 33},     {24, 5, 34},     {1490, 4, -1}, {1490, 5, -1}, {1499, 0, -1}, {1499, 1, -1},
+        {1499, 2, 1489}, {1489, 5, 1499}, {-1, 0, -1},   {1500, 3, -1}, {5, -1, -1},   {5, 6, -1},
     };
     for (const auto& tc : cases)
         EXPECT_EQ(Board::getNextBallWithDirection(tc.index, tc.direction), tc.expected)
@@ -56,9 +57,15 @@ TEST(BoardGeometryTest, DesignScaleValues)
     EXPECT_FLOAT_EQ(BoardGeometry::forChallenge(480, 800, 1, 1).deadLineY, 222.0f);
 
     const Board board(g);
-    struct Case { int row, col; float x, y; };
-    const Case cases[] = {{0, 0, 26.25f, 800.0f}, {1, 0, 48.75f, 761.029f}, {0, 9, 431.25f, 800.0f},
-                          {1, 9, 453.75f, 761.029f}, {2, 0, 26.25f, 722.058f}};
+    struct Case {
+        int row, col;
+        float x, y;
+    };
+    const Case cases[] = {{0, 0, 26.25f, 800.0f},
+                          {1, 0, 48.75f, 761.029f},
+                          {0, 9, 431.25f, 800.0f},
+                          {1, 9, 453.75f, 761.029f},
+                          {2, 0, 26.25f, 722.058f}};
     for (const auto& tc : cases) {
         const auto p = board.getBallPosition(tc.row, tc.col);
         EXPECT_NEAR(p.x, tc.x, 0.001) << tc.row << "," << tc.col;
@@ -84,7 +91,9 @@ TEST(BoardGeometryTest, ScalesWithTheWindow)
 
 TEST(BoardGeometryTest, CellAndPointRoundTrip)
 {
-    struct Scale { float w, h, sx, sn, top; };
+    struct Scale {
+        float w, h, sx, sn, top;
+    };
     const Scale scales[] = {{480, 800, 1, 1, 800}, {720, 1280, 1.5f, 1.5f, 1280}, {480, 800, 1, 1, 2345.5f}};
     for (const auto& s : scales) {
         Board board(BoardGeometry::forLevelPlay(s.w, s.h, s.sx, s.sn));
@@ -104,18 +113,21 @@ TEST(BoardGeometryTest, PointsOffTheBoardNameNoCell)
 {
     Board board(BoardGeometry::forLevelPlay(480, 800, 1, 1));
     const float d = 45;
-    struct Case { float x, y; };
+    struct Case {
+        float x, y;
+    };
     const Case cases[] = {
-        {240, 800 + d / 2 + 39},  // more than a row above row 0
-        {240, 801 + 45 * 2},      // well above
-        {26.25f - d / 2 - 46, 800}, // more than a ball left of column 0 in an even row
-        {453.75f + d / 2 + 1, 761}, // right of column 9 in an odd row
+        {240, 800 + d / 2 + 39},      // more than a row above row 0
+        {240, 801 + 45 * 2},          // well above
+        {26.25f - d / 2 - 46, 800},   // more than a ball left of column 0 in an even row
+        {453.75f + d / 2 + 1, 761},   // right of column 9 in an odd row
         {26.25f + 9.5f * d + 1, 800}, // right of column 9 in an even row
-        {240, 800 - 150 * 38.97f},  // below row 149
-        {1e30f, -1e30f},            // far off: no overflow
+        {240, 800 - 150 * 38.97f},    // below row 149
+        {1e30f, -1e30f},              // far off: no overflow
         {std::nanf(""), 700},
     };
-    for (const auto& tc : cases) EXPECT_EQ(board.getCellAtPoint({tc.x, tc.y}), Board::kNoCell) << tc.x << "," << tc.y;
+    for (const auto& tc : cases)
+        EXPECT_EQ(board.getCellAtPoint({tc.x, tc.y}), Board::kNoCell) << tc.x << "," << tc.y;
     // The rule takes the integer part: just above row 0 or just left of column 0 still
     // names the edge cell (a booster aimed at the top row's edge hits it).
     EXPECT_EQ(board.getCellAtPoint({240, 800 + d / 2 + 1}), 5);
@@ -205,9 +217,11 @@ TEST(BoardLoad, ChallengeLayoutAndRefill)
     const auto before = board.logicalBoard();
     ASSERT_TRUE(board.shiftRowsDown(20));
     for (int cell = 0; cell < 200; ++cell) ASSERT_EQ(board.logical(cell), 0);
-    for (int cell = 200; cell < Board::kCells; ++cell) ASSERT_EQ(board.logical(cell), before[cell - 200]) << cell;
+    for (int cell = 200; cell < Board::kCells; ++cell)
+        ASSERT_EQ(board.logical(cell), before[cell - 200]) << cell;
     board.loadLayoutRows(100, 20);
-    for (int cell = 0; cell < 200; ++cell) ASSERT_EQ(board.display(cell), gLevelBallType[99][cell / 10][cell % 10]);
+    for (int cell = 0; cell < 200; ++cell)
+        ASSERT_EQ(board.display(cell), gLevelBallType[99][cell / 10][cell % 10]);
     EXPECT_EQ(board.logical(200), before[0]);
     EXPECT_FALSE(board.shiftRowsDown(3)); // an odd shift would break the stagger
 }
@@ -219,14 +233,17 @@ TEST(BoardSearch, FloodFillFindsBreadthFirstInDirectionOrder)
     for (int cell : {11, 12, 21, 22, 5}) board.setLogical(cell, 2);
     board.setLogical(13, 3);
     game::CellList found;
-    const int n = board.floodFill(12, [&](int c) { return board.logical(c) == 2; }, found);
+    const int n = board.floodFill(
+        12, [&](int c) { return board.logical(c) == 2; }, found);
     ASSERT_EQ(n, 4);
     // From 12: right 13 (other colour), up-right 3, up-left 2, left 11, down-left 22, down-right 23;
     // then from 11: ..., down-left 21.
     EXPECT_EQ(std::vector<int>(found.begin(), found.end()), (std::vector<int>{12, 11, 22, 21}));
     EXPECT_TRUE(found.contains(21));
     EXPECT_FALSE(found.contains(5));
-    EXPECT_EQ(board.floodFill(40, [&](int c) { return board.logical(c) == 2; }, found), 0);
+    EXPECT_EQ(board.floodFill(
+                  40, [&](int c) { return board.logical(c) == 2; }, found),
+              0);
 }
 
 TEST(BoardSearch, LooseBallsAreThoseNotHangingFromRowZero)

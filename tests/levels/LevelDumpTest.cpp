@@ -13,20 +13,19 @@ TEST(LevelDump, LevelOneReadsAsTheTablesHoldIt)
 {
     std::ostringstream out, err;
     ASSERT_EQ(game::dumpLevel(1, out, err), 0);
-    std::string expected =
-        "level 1\n"
-        "shots 25\n"
-        "position 0.30417 0.11375\n"
-        "cats 0,7 3,7 6,1\n"
-        "row 0: 5 5 5 3 3 3 3 1 1 1\n"
-        "row 1: 5 5 0 3 3 3 1 1 1 1\n"
-        "row 2: 5 5 5 0 3 3 0 1 1 3\n"
-        "row 3: 5 5 0 0 0 4 4 3 3 3\n"
-        "row 4: 5 0 5 0 0 4 4 4 3 3\n"
-        "row 5: 1 1 0 3 3 4 4 5 5 3\n"
-        "row 6: 1 1 1 3 3 3 4 5 5 5\n"
-        "row 7: 1 1 0 3 3 4 4 5 5 0\n"
-        "row 8: 0 1 0 0 3 0 0 0 5 0\n";
+    std::string expected = "level 1\n"
+                           "shots 25\n"
+                           "position 0.30417 0.11375\n"
+                           "cats 0,7 3,7 6,1\n"
+                           "row 0: 5 5 5 3 3 3 3 1 1 1\n"
+                           "row 1: 5 5 0 3 3 3 1 1 1 1\n"
+                           "row 2: 5 5 5 0 3 3 0 1 1 3\n"
+                           "row 3: 5 5 0 0 0 4 4 3 3 3\n"
+                           "row 4: 5 0 5 0 0 4 4 4 3 3\n"
+                           "row 5: 1 1 0 3 3 4 4 5 5 3\n"
+                           "row 6: 1 1 1 3 3 3 4 5 5 5\n"
+                           "row 7: 1 1 0 3 3 4 4 5 5 0\n"
+                           "row 8: 0 1 0 0 3 0 0 0 5 0\n";
     for (int r = 9; r < 40; ++r) expected += "row " + std::to_string(r) + ": 0 0 0 0 0 0 0 0 0 0\n";
     EXPECT_EQ(out.str(), expected);
     EXPECT_EQ(err.str(), "");
@@ -51,7 +50,8 @@ TEST(LevelDump, LastLevelHasThirteenCats)
 {
     std::ostringstream out, err;
     ASSERT_EQ(game::dumpLevel(130, out, err), 0);
-    EXPECT_NE(out.str().find("\ncats 0,0 3,8 6,4 9,6 12,6 15,3 19,6 22,8 25,1 28,5 31,4 34,5 37,3\n"), std::string::npos);
+    EXPECT_NE(out.str().find("\ncats 0,0 3,8 6,4 9,6 12,6 15,3 19,6 22,8 25,1 28,5 31,4 34,5 37,3\n"),
+              std::string::npos);
     EXPECT_NE(out.str().find("\nposition 0.63125 8.54625\n"), std::string::npos);
 }
 

@@ -9,8 +9,9 @@
 namespace {
 
 // A valid level 3 file; cases below change one thing in it.
-std::string validFile(const std::string& headers = "level 3\nshots 30\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n",
-                      const std::string& firstRows = "1 1 1 2 2 2 3 3 3 3\n 1 1 . 2 2 2 3 3 3 3\n4 4 4 4 4 4 4 4 4 4\n")
+std::string
+validFile(const std::string& headers = "level 3\nshots 30\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n",
+          const std::string& firstRows = "1 1 1 2 2 2 3 3 3 3\n 1 1 . 2 2 2 3 3 3 3\n4 4 4 4 4 4 4 4 4 4\n")
 {
     std::string text = "# a test level\n" + headers + "grid\n" + firstRows;
     for (int r = 3; r < 40; ++r) text += ". . . . . . . . . .   # row " + std::to_string(r) + "\n";
@@ -39,9 +40,14 @@ TEST(LevelFormat, MistakesAreReportedWithFileAndLine)
 {
     const std::string head = "shots 30\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n";
     const std::string rows = "1 1 1 2 2 2 3 3 3 3\n 1 1 . 2 2 2 3 3 3 3\n4 4 4 4 4 4 4 4 4 4\n";
-    struct Case { const char* what; std::string text; std::string error; };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
     const Case cases[] = {
-        {"code out of range", validFile("level 3\n" + head, "1 1 1 2 2 2 3 3 3 3\n 1 1 24 2 2 2 3 3 3 3\n4 4 4 4 4 4 4 4 4 4\n"),
+        {"code out of range",
+         validFile("level 3\n" + head, "1 1 1 2 2 2 3 3 3 3\n 1 1 24 2 2 2 3 3 3 3\n4 4 4 4 4 4 4 4 4 4\n"),
          "f.txt:8: ball code 24 is not used in layouts (0-23)"},
         {"not a code", validFile("level 3\n" + head, "1 1 1 2 2 2 3 3 3 x\n" + rows.substr(20)),
          "f.txt:7: 'x' is not a ball code"},
@@ -58,15 +64,18 @@ TEST(LevelFormat, MistakesAreReportedWithFileAndLine)
          "f.txt:5: 2 cats, at least 3 needed"},
         {"cat on boss anchor", validFile("level 16\nshots 30\nposition 0.5 1.25\ncats 0,5 1,1 2,4\n", rows),
          "f.txt:5: cat 0,5 sits on the boss anchor of boss level 16"},
-        {"level out of range", validFile("level 131\n" + head, rows), "f.txt:2: level number 131 is outside 1-130"},
+        {"level out of range", validFile("level 131\n" + head, rows),
+         "f.txt:2: level number 131 is outside 1-130"},
         {"shots out of range", validFile("level 3\nshots 0\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n", rows),
          "f.txt:3: shots 0 is outside 1-999"},
         {"position out of range", validFile("level 3\nshots 30\nposition 1.5 1.25\ncats 0,0 1,1 2,4\n", rows),
          "f.txt:4: position x 1.5 is outside 0-1"},
-        {"header twice", validFile("level 3\nshots 30\nshots 31\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n", rows),
+        {"header twice",
+         validFile("level 3\nshots 30\nshots 31\nposition 0.5 1.25\ncats 0,0 1,1 2,4\n", rows),
          "f.txt:4: 'shots' given twice (first on line 3)"},
         {"unknown header", validFile("level 3\nshot 30\n" + head, rows), "f.txt:3: unknown header 'shot'"},
-        {"too many rows", validFile() + "1 1 1 1 1 1 1 1 1 1\n", "f.txt:47: unexpected text after the 40 grid rows"},
+        {"too many rows", validFile() + "1 1 1 1 1 1 1 1 1 1\n",
+         "f.txt:47: unexpected text after the 40 grid rows"},
         {"too few rows", "level 3\n" + head + "grid\n" + rows, "f.txt:8: grid has 3 rows, expected 40"},
     };
     for (const auto& tc : cases) {

@@ -1,6 +1,6 @@
 // The level tables: the values the game fixes, and the design rules every level keeps.
-#include "game/data/LevelRules.h"
 #include "game/data/LevelTables.h"
+#include "game/data/LevelRules.h"
 #include "tools/levels/FixedLevelValues.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ std::vector<std::pair<int, int>> neighbours(int r, int c)
     const std::pair<int, int> offs[6] = {{0, 1}, {-1, s}, {-1, s - 1}, {0, -1}, {1, s - 1}, {1, s}};
     std::vector<std::pair<int, int>> v;
     for (auto [dr, dc] : offs)
-        if (r + dr >= 0 && r + dr < kLevelRows && c + dc >= 0 && c + dc < kLevelColumns) v.push_back({r + dr, c + dc});
+        if (r + dr >= 0 && r + dr < kLevelRows && c + dc >= 0 && c + dc < kLevelColumns)
+            v.push_back({r + dr, c + dc});
     return v;
 }
 
@@ -48,10 +49,16 @@ int looseBalls(int level, int lastRow)
     bool hung[kLevelRows][kLevelColumns] = {};
     std::vector<std::pair<int, int>> queue;
     for (int c = 0; c < kLevelColumns; ++c)
-        if (code(level, 0, c)) { hung[0][c] = true; queue.push_back({0, c}); }
+        if (code(level, 0, c)) {
+            hung[0][c] = true;
+            queue.push_back({0, c});
+        }
     for (size_t i = 0; i < queue.size(); ++i)
         for (auto [r, c] : neighbours(queue[i].first, queue[i].second))
-            if (r <= lastRow && !hung[r][c] && code(level, r, c)) { hung[r][c] = true; queue.push_back({r, c}); }
+            if (r <= lastRow && !hung[r][c] && code(level, r, c)) {
+                hung[r][c] = true;
+                queue.push_back({r, c});
+            }
     int loose = 0;
     for (int r = 0; r <= lastRow; ++r)
         for (int c = 0; c < kLevelColumns; ++c) loose += code(level, r, c) && !hung[r][c];
@@ -62,22 +69,40 @@ TEST(LevelTables, LevelOneLayoutIsTheFixedOne)
 {
     for (int r = 0; r < kLevelRows; ++r)
         for (int c = 0; c < kLevelColumns; ++c)
-            EXPECT_EQ(code(1, r, c), r < levels::kLevelOneRows ? levels::kLevelOneLayout[r][c] : 0) << "row " << r << " column " << c;
+            EXPECT_EQ(code(1, r, c), r < levels::kLevelOneRows ? levels::kLevelOneLayout[r][c] : 0)
+                << "row " << r << " column " << c;
 }
 
 TEST(LevelTables, ShotAllowancesAreTheFixedOnes)
 {
-    for (int n = 1; n <= kLevelCount; ++n) EXPECT_EQ(gLevelMaxBallCount[n - 1], levels::kShotAllowances[n - 1]) << "level " << n;
+    for (int n = 1; n <= kLevelCount; ++n)
+        EXPECT_EQ(gLevelMaxBallCount[n - 1], levels::kShotAllowances[n - 1]) << "level " << n;
 }
 
 TEST(LevelTables, ExampleCatsAreTheFixedOnes)
 {
-    struct Case { int level; std::vector<std::pair<int, int>> cats; };
+    struct Case {
+        int level;
+        std::vector<std::pair<int, int>> cats;
+    };
     const Case cases[] = {
         {1, {{0, 7}, {3, 7}, {6, 1}}},
         {2, {{0, 2}, {3, 5}, {6, 1}}},
         {3, {{0, 8}, {3, 2}, {6, 7}, {9, 6}}},
-        {130, {{0, 0}, {3, 8}, {6, 4}, {9, 6}, {12, 6}, {15, 3}, {19, 6}, {22, 8}, {25, 1}, {28, 5}, {31, 4}, {34, 5}, {37, 3}}},
+        {130,
+         {{0, 0},
+          {3, 8},
+          {6, 4},
+          {9, 6},
+          {12, 6},
+          {15, 3},
+          {19, 6},
+          {22, 8},
+          {25, 1},
+          {28, 5},
+          {31, 4},
+          {34, 5},
+          {37, 3}}},
     };
     for (const auto& tc : cases) {
         EXPECT_EQ(cats(tc.level), tc.cats) << "level " << tc.level;
@@ -90,8 +115,12 @@ TEST(LevelTables, ExampleCatsAreTheFixedOnes)
 
 TEST(LevelTables, ExampleMapPositionsAreTheFixedOnes)
 {
-    struct Case { int level; float x, y; };
-    const Case cases[] = {{1, 0.30417f, 0.11375f}, {2, 0.46667f, 0.21500f}, {8, 0.13750f, 0.49500f}, {130, 0.63125f, 8.54625f}};
+    struct Case {
+        int level;
+        float x, y;
+    };
+    const Case cases[] = {
+        {1, 0.30417f, 0.11375f}, {2, 0.46667f, 0.21500f}, {8, 0.13750f, 0.49500f}, {130, 0.63125f, 8.54625f}};
     for (const auto& tc : cases) {
         EXPECT_FLOAT_EQ(g_faLevelPos[tc.level - 1][0], tc.x) << "level " << tc.level;
         EXPECT_FLOAT_EQ(g_faLevelPos[tc.level - 1][1], tc.y) << "level " << tc.level;
@@ -109,7 +138,8 @@ TEST(LevelTables, OnlyLayoutCodesOccur)
     for (int n = 1; n <= kLevelCount; ++n)
         for (int r = 0; r < kLevelRows; ++r)
             for (int c = 0; c < kLevelColumns; ++c)
-                ASSERT_TRUE(code(n, r, c) >= 0 && code(n, r, c) <= 23) << "level " << n << " row " << r << " col " << c;
+                ASSERT_TRUE(code(n, r, c) >= 0 && code(n, r, c) <= 23)
+                    << "level " << n << " row " << r << " col " << c;
 }
 
 TEST(LevelTables, DepthGrowsToTheFullFortyRows)
@@ -134,8 +164,10 @@ TEST(LevelTables, CatsSitOnBallsOneAboutEveryThreeRows)
         for (size_t k = 0; k < c.size(); ++k) {
             const auto [r, col] = c[k];
             ASSERT_TRUE(r >= 0 && r < kLevelRows && col >= 0 && col < kLevelColumns) << "level " << n;
-            EXPECT_NE(code(n, r, col), 0) << "level " << n << ": cat " << r << "," << col << " on an empty cell";
-            EXPECT_NEAR(r, 3 * static_cast<int>(k), 2) << "level " << n << ": cat " << k << " not about 3 rows per cat";
+            EXPECT_NE(code(n, r, col), 0)
+                << "level " << n << ": cat " << r << "," << col << " on an empty cell";
+            EXPECT_NEAR(r, 3 * static_cast<int>(k), 2)
+                << "level " << n << ": cat " << k << " not about 3 rows per cat";
             if (game::isBossLevel(n)) {
                 EXPECT_FALSE(r == 0 && col == 5) << "level " << n << ": cat on the boss anchor";
             }
@@ -163,7 +195,9 @@ TEST(LevelTables, TopTwentyRowsOfLaterLevelsStandOnTheirOwn)
 
 TEST(LevelTables, ColoursArriveGradually)
 {
-    struct Case { int first, last, maxColours; };
+    struct Case {
+        int first, last, maxColours;
+    };
     const Case cases[] = {{1, 10, 4}, {11, 30, 5}, {31, 70, 6}, {71, 130, 7}};
     for (const auto& tc : cases)
         for (int n = tc.first; n <= tc.last; ++n) {
@@ -197,7 +231,9 @@ TEST(LevelTables, EachSpecialBallIsIntroducedAlone)
         case 18: return 5;
         case 19: return 6;
         case 20: return 7;
-        case 21: case 22: case 23: return 8;
+        case 21:
+        case 22:
+        case 23: return 8;
         default: return 0;
         }
     };
@@ -234,7 +270,8 @@ TEST(LevelTables, ColourBallsComeInClusters)
                 for (auto [nr, nc] : neighbours(r, c)) paired |= code(n, nr, nc) == v;
                 alone += !paired;
             }
-        EXPECT_LE(alone * 100, balls * 8) << "level " << n << ": " << alone << " of " << balls << " balls alone";
+        EXPECT_LE(alone * 100, balls * 8)
+            << "level " << n << ": " << alone << " of " << balls << " balls alone";
     }
 }
 
@@ -268,7 +305,9 @@ TEST(LevelTables, MapPositionsClimbWithinTheMap)
 // small button about 60 points across, a boss-style one (every eighth level) about 84;
 // stars are the 100-point star frame at 0.2 (0.4 on boss buttons): the middle star tops
 // the button by 0.8 star, the side stars reach 0.3 button + half a star sideways.
-struct Box { float left, right, bottom, top; };
+struct Box {
+    float left, right, bottom, top;
+};
 Box footprint(int level)
 {
     const float x = g_faLevelPos[level - 1][0] * 480.0f, y = g_faLevelPos[level - 1][1] * 800.0f;
@@ -303,12 +342,16 @@ TEST(LevelTables, MapButtonsAndStarsDoNotOverlap)
 
 TEST(LevelRules, BossLevelsAndTheirStrength)
 {
-    struct Case { int level; bool boss; int lives, interval, balls; };
+    struct Case {
+        int level;
+        bool boss;
+        int lives, interval, balls;
+    };
     const Case cases[] = {
-        {1, false, 2, 4, 4},  {8, true, 2, 4, 4},   {30, false, 2, 4, 4}, {31, false, 2, 3, 4},
-        {40, true, 2, 3, 4},  {41, false, 2, 3, 4}, {51, false, 2, 3, 6}, {60, false, 2, 3, 6},
-        {64, true, 3, 4, 6},  {80, true, 3, 4, 6},  {89, false, 3, 4, 6}, {90, false, 3, 4, 8},
-        {96, true, 3, 3, 8},  {120, true, 3, 3, 8}, {128, true, 3, 3, 8}, {130, false, 3, 3, 8},
+        {1, false, 2, 4, 4}, {8, true, 2, 4, 4},   {30, false, 2, 4, 4}, {31, false, 2, 3, 4},
+        {40, true, 2, 3, 4}, {41, false, 2, 3, 4}, {51, false, 2, 3, 6}, {60, false, 2, 3, 6},
+        {64, true, 3, 4, 6}, {80, true, 3, 4, 6},  {89, false, 3, 4, 6}, {90, false, 3, 4, 8},
+        {96, true, 3, 3, 8}, {120, true, 3, 3, 8}, {128, true, 3, 3, 8}, {130, false, 3, 3, 8},
     };
     for (const auto& tc : cases) {
         EXPECT_EQ(game::isBossLevel(tc.level), tc.boss) << "level " << tc.level;

@@ -16,258 +16,271 @@
 namespace playtest {
 namespace {
 
-int countBalls(GameScene& scene) {
-  int n = 0;
-  for (const auto& child : scene.boardView().batch()->children())
-    n += child->tag() >= 1000 && child->tag() < 2500;
-  return n;
+int countBalls(GameScene& scene)
+{
+    int n = 0;
+    for (const auto& child : scene.boardView().batch()->children())
+        n += child->tag() >= 1000 && child->tag() < 2500;
+    return n;
 }
 
-TEST(PlayScreenBuild, LevelOneHasItsShotsBallsTargetAndShooter) {
-  PlayScreen s(1);
-  GameScene& scene = *s.scene;
-  ASSERT_NE(s.scene, nullptr);
-  EXPECT_EQ(scene.level(), 1);
-  EXPECT_FALSE(scene.playing());
-  EXPECT_FALSE(scene.isTouchEnabled());
+TEST(PlayScreenBuild, LevelOneHasItsShotsBallsTargetAndShooter)
+{
+    PlayScreen s(1);
+    GameScene& scene = *s.scene;
+    ASSERT_NE(s.scene, nullptr);
+    EXPECT_EQ(scene.level(), 1);
+    EXPECT_FALSE(scene.playing());
+    EXPECT_FALSE(scene.isTouchEnabled());
 
-  // One sprite per ball of the layout, 10 points of target each, saved before play.
-  int layoutBalls = 0;
-  for (int cell = 0; cell < Board::kLayoutCells; ++cell) layoutBalls += s.board().display(cell) != 0;
-  EXPECT_EQ(countBalls(scene), layoutBalls);
-  EXPECT_EQ(s.rules().scores().targetScore(), 10 * layoutBalls);
-  game::GameSettings settings(*s.h.settings());
-  EXPECT_EQ(settings.targetScore(), 10 * layoutBalls);
-  EXPECT_EQ(settings.store().getIntegerForKey("mapcenter_level", -1), 1);
+    // One sprite per ball of the layout, 10 points of target each, saved before play.
+    int layoutBalls = 0;
+    for (int cell = 0; cell < Board::kLayoutCells; ++cell) layoutBalls += s.board().display(cell) != 0;
+    EXPECT_EQ(countBalls(scene), layoutBalls);
+    EXPECT_EQ(s.rules().scores().targetScore(), 10 * layoutBalls);
+    game::GameSettings settings(*s.h.settings());
+    EXPECT_EQ(settings.targetScore(), 10 * layoutBalls);
+    EXPECT_EQ(settings.store().getIntegerForKey("mapcenter_level", -1), 1);
 
-  // Ball 7 of the layout sits at its cell's centre with tag 1000 + cell.
-  for (int cell = 0; cell < Board::kLayoutCells; ++cell) {
-    if (s.board().display(cell) == 0) continue;
-    engine::Node* node = s.ball(cell);
-    ASSERT_NE(node, nullptr) << cell;
-    EXPECT_EQ(node->tag(), 1000 + cell);
-    EXPECT_FLOAT_EQ(node->positionX(), s.board().getBallPosition(cell).x);
-    EXPECT_FLOAT_EQ(node->positionY(), s.board().getBallPosition(cell).y);
-  }
-
-  // Shots, loaded and next balls.
-  EXPECT_EQ(s.rules().shotsLeft(), gLevelMaxBallCount[0]);
-  EXPECT_EQ(scene.hud().shotsLabel()->getString(), std::to_string(gLevelMaxBallCount[0]));
-  engine::Node* loaded = scene.getChildByTag(GameScene::kLoadedTag);
-  engine::Node* next = scene.getChildByTag(GameScene::kNextTag);
-  ASSERT_NE(loaded, nullptr);
-  ASSERT_NE(next, nullptr);
-  EXPECT_EQ(loaded->zOrder(), 3);
-  EXPECT_EQ(loaded->position(), s.shooter());
-  EXPECT_EQ(next->position(), s.nextPoint());
-  EXPECT_EQ(scene.boardView().batch()->zOrder(), 1);
-  EXPECT_EQ(scene.getChildByTag(GameScene::kFlyingTag), nullptr);
-
-  // Top bar: coins 200 by default, no cat rescued yet, the cat total of the level.
-  EXPECT_EQ(scene.hud().coinLabel()->getString(), "200");
-  EXPECT_EQ(scene.hud().rescuedLabel()->getString(), "0");
-  EXPECT_EQ(scene.hud().catTotalLabel()->getString(), std::to_string(s.board().catTotal()));
-  EXPECT_FALSE(scene.hud().pauseButton()->isEnabled());
-  EXPECT_EQ(scene.hud().scoreBar()->percentage(), 0.0f);
-  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(scene.hud().star(i)->isVisible());
-
-  // The ceiling panel hangs half a ball above row 0, which starts at the window's top.
-  EXPECT_FLOAT_EQ(s.board().boardTop(), 800.0f);
-  EXPECT_FLOAT_EQ(scene.ceilingPanel()->positionY(), 800.0f + 22.5f);
-}
-
-TEST(PlayScreenBuild, StoredValuesAreClamped) {
-  PlayScreen s(1, [](game::GameSettings& g) {
-    g.store().setIntegerForKey("current_level", 131);
-    g.setCoin(1234567);
-  });
-  EXPECT_EQ(s.scene->level(), 130);
-  EXPECT_EQ(s.scene->coins(), 999999);
-  EXPECT_EQ(s.scene->hud().coinLabel()->getString(), "999999");
-}
-
-TEST(PlayScreenBuild, ItemButtonsFollowTheUnlockRuleAndTheirCounts) {
-  PlayScreen s(3, [](game::GameSettings& g) {
-    g.setCompleteLevel(2);
-    g.setItemCount(5, 3);
-  });
-  game::PlayHud& hud = s.scene->hud();
-  struct Case {
-    int item;
-    bool enabled;
-    bool lockShown;
-    const char* count;
-  };
-  const Case cases[] = {{1, true, false, "0"}, {2, true, false, "0"},  {3, false, true, nullptr},
-                        {4, false, true, nullptr}, {5, true, false, "3"}, {6, false, true, nullptr},
-                        {7, false, true, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(hud.itemEnabled(c.item), c.enabled);
-    EXPECT_EQ(hud.itemLock(c.item)->isVisible(), c.lockShown);
-    EXPECT_EQ(hud.itemCountLabel(c.item)->isVisible(), c.count != nullptr);
-    if (c.count) {
-      EXPECT_EQ(hud.itemCountLabel(c.item)->getString(), c.count);
+    // Ball 7 of the layout sits at its cell's centre with tag 1000 + cell.
+    for (int cell = 0; cell < Board::kLayoutCells; ++cell) {
+        if (s.board().display(cell) == 0) continue;
+        engine::Node* node = s.ball(cell);
+        ASSERT_NE(node, nullptr) << cell;
+        EXPECT_EQ(node->tag(), 1000 + cell);
+        EXPECT_FLOAT_EQ(node->positionX(), s.board().getBallPosition(cell).x);
+        EXPECT_FLOAT_EQ(node->positionY(), s.board().getBallPosition(cell).y);
     }
-    EXPECT_EQ(hud.itemButton(c.item)->tag(), c.item);
-  }
-  // Item buttons sit in a row, 68 points apart, 34 points up.
-  EXPECT_FLOAT_EQ(hud.itemButton(1)->positionX(), 36.0f);
-  EXPECT_FLOAT_EQ(hud.itemButton(7)->positionX(), 36.0f + 6 * 68.0f);
-  EXPECT_FLOAT_EQ(hud.itemButton(3)->positionY(), 34.0f);
 
-  // Controls off while a dialog covers the screen, back on by the same rule.
-  s.scene->setMenuEnabled(false);
-  for (int k = 1; k <= 7; ++k) EXPECT_FALSE(hud.itemEnabled(k));
-  s.scene->setMenuEnabled(true);
-  EXPECT_TRUE(hud.itemEnabled(5));
-  EXPECT_FALSE(hud.itemEnabled(4));
-  EXPECT_TRUE(s.scene->isTouchEnabled());
-  EXPECT_TRUE(hud.pauseButton()->isEnabled());
+    // Shots, loaded and next balls.
+    EXPECT_EQ(s.rules().shotsLeft(), gLevelMaxBallCount[0]);
+    EXPECT_EQ(scene.hud().shotsLabel()->getString(), std::to_string(gLevelMaxBallCount[0]));
+    engine::Node* loaded = scene.getChildByTag(GameScene::kLoadedTag);
+    engine::Node* next = scene.getChildByTag(GameScene::kNextTag);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(loaded->zOrder(), 3);
+    EXPECT_EQ(loaded->position(), s.shooter());
+    EXPECT_EQ(next->position(), s.nextPoint());
+    EXPECT_EQ(scene.boardView().batch()->zOrder(), 1);
+    EXPECT_EQ(scene.getChildByTag(GameScene::kFlyingTag), nullptr);
+
+    // Top bar: coins 200 by default, no cat rescued yet, the cat total of the level.
+    EXPECT_EQ(scene.hud().coinLabel()->getString(), "200");
+    EXPECT_EQ(scene.hud().rescuedLabel()->getString(), "0");
+    EXPECT_EQ(scene.hud().catTotalLabel()->getString(), std::to_string(s.board().catTotal()));
+    EXPECT_FALSE(scene.hud().pauseButton()->isEnabled());
+    EXPECT_EQ(scene.hud().scoreBar()->percentage(), 0.0f);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(scene.hud().star(i)->isVisible());
+
+    // The ceiling panel hangs half a ball above row 0, which starts at the window's top.
+    EXPECT_FLOAT_EQ(s.board().boardTop(), 800.0f);
+    EXPECT_FLOAT_EQ(scene.ceilingPanel()->positionY(), 800.0f + 22.5f);
 }
 
-TEST(PlayScreenBuild, PowerNeededFollowsTheCatsLevel) {
-  EXPECT_EQ(GameScene::powerNeededFor(0), 180);
-  EXPECT_EQ(GameScene::powerNeededFor(1), 180);
-  EXPECT_EQ(GameScene::powerNeededFor(2), 150);
-  EXPECT_EQ(GameScene::powerNeededFor(3), 100);
-  PlayScreen s(1, [](game::GameSettings& g) {
-    g.setCharacterId(2);
-    g.setCharacterLevel(3, 3);
-  });
-  EXPECT_EQ(s.scene->catNumber(), 3);
-  EXPECT_EQ(s.rules().scores().powerNeeded(), 100);
-  // Cat 3 stands on the launcher.
-  game::Character* cat = nullptr;
-  for (const auto& child : s.scene->children())
-    if (auto* c = dynamic_cast<game::Character*>(child.get())) cat = c;
-  ASSERT_NE(cat, nullptr);
-  EXPECT_EQ(cat->number(), 3);
-  EXPECT_EQ(cat->zOrder(), 2);
-  EXPECT_EQ(cat->position(), Vec2(240.0f, 112.0f));
-  EXPECT_FLOAT_EQ(cat->scale(), 0.6f);
-  // Cat 3's item is item 5: its pad is the selected one and carries the power ring.
-  EXPECT_EQ(s.scene->hud().powerRing()->position(), s.scene->hud().itemButton(5)->position());
+TEST(PlayScreenBuild, StoredValuesAreClamped)
+{
+    PlayScreen s(1, [](game::GameSettings& g) {
+        g.store().setIntegerForKey("current_level", 131);
+        g.setCoin(1234567);
+    });
+    EXPECT_EQ(s.scene->level(), 130);
+    EXPECT_EQ(s.scene->coins(), 999999);
+    EXPECT_EQ(s.scene->hud().coinLabel()->getString(), "999999");
 }
 
-TEST(PlayScreenBuild, CoinNotificationRefreshesTheCounter) {
-  PlayScreen s(1);
-  game::GameSettings(*s.h.settings()).setCoin(777);
-  s.h.notifications()->postNotification("NOTIFIACTION_OBSERVE_COINS");
-  EXPECT_EQ(s.scene->hud().coinLabel()->getString(), "777");
+TEST(PlayScreenBuild, ItemButtonsFollowTheUnlockRuleAndTheirCounts)
+{
+    PlayScreen s(3, [](game::GameSettings& g) {
+        g.setCompleteLevel(2);
+        g.setItemCount(5, 3);
+    });
+    game::PlayHud& hud = s.scene->hud();
+    struct Case {
+        int item;
+        bool enabled;
+        bool lockShown;
+        const char* count;
+    };
+    const Case cases[] = {{1, true, false, "0"},     {2, true, false, "0"}, {3, false, true, nullptr},
+                          {4, false, true, nullptr}, {5, true, false, "3"}, {6, false, true, nullptr},
+                          {7, false, true, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(hud.itemEnabled(c.item), c.enabled);
+        EXPECT_EQ(hud.itemLock(c.item)->isVisible(), c.lockShown);
+        EXPECT_EQ(hud.itemCountLabel(c.item)->isVisible(), c.count != nullptr);
+        if (c.count) {
+            EXPECT_EQ(hud.itemCountLabel(c.item)->getString(), c.count);
+        }
+        EXPECT_EQ(hud.itemButton(c.item)->tag(), c.item);
+    }
+    // Item buttons sit in a row, 68 points apart, 34 points up.
+    EXPECT_FLOAT_EQ(hud.itemButton(1)->positionX(), 36.0f);
+    EXPECT_FLOAT_EQ(hud.itemButton(7)->positionX(), 36.0f + 6 * 68.0f);
+    EXPECT_FLOAT_EQ(hud.itemButton(3)->positionY(), 34.0f);
+
+    // Controls off while a dialog covers the screen, back on by the same rule.
+    s.scene->setMenuEnabled(false);
+    for (int k = 1; k <= 7; ++k) EXPECT_FALSE(hud.itemEnabled(k));
+    s.scene->setMenuEnabled(true);
+    EXPECT_TRUE(hud.itemEnabled(5));
+    EXPECT_FALSE(hud.itemEnabled(4));
+    EXPECT_TRUE(s.scene->isTouchEnabled());
+    EXPECT_TRUE(hud.pauseButton()->isEnabled());
 }
 
-TEST(PlayScreenStart, SlideThenReadyGoStartsPlay) {
-  PlayScreen s(8);  // a tall layout: the board slides up before play
-  // Boss level: the inert anchor in cell 5, raised 50 points and all but invisible.
-  ASSERT_TRUE(s.scene->bossLevel());
-  EXPECT_EQ(s.board().logical(5), 21);
-  ASSERT_NE(s.ball(5), nullptr);
-  EXPECT_EQ(s.ball(5)->opacity(), 1);
-  EXPECT_FLOAT_EQ(s.ball(5)->positionY(), 850.0f);
-  const float rise = s.board().getAllBallHeight() * s.board().geometry().rowHeight - 400.0f;
-  ASSERT_GT(rise, 0.0f);
-  s.h.runSeconds(0.9);
-  EXPECT_FALSE(s.scene->playing());
-  ASSERT_TRUE(s.startPlay());
-  EXPECT_TRUE(s.scene->isTouchEnabled());
-  EXPECT_TRUE(s.scene->hud().pauseButton()->isEnabled());
-  EXPECT_EQ(s.soundCount(11), 1);
-  // The board top followed the panel up by the slide.
-  s.h.runFrames(1);
-  EXPECT_NEAR(s.board().boardTop(), 800.0f + rise, 0.01f);
-  const int lowest = s.board().getAllBallHeight() - 1;
-  EXPECT_NEAR(s.board().getBallPosition(lowest, 0).y, 400.0f + s.board().geometry().rowHeight, 0.01f);
-  // Every ball moved with it (the boss anchor aside, which hides above the top).
-  for (int cell = 10; cell < Board::kLayoutCells; ++cell) {
-    if (s.board().display(cell) == 0) continue;
-    ASSERT_NE(s.ball(cell), nullptr);
-    EXPECT_NEAR(s.ball(cell)->positionY(), s.board().getBallPosition(cell).y, 0.01f) << cell;
-  }
+TEST(PlayScreenBuild, PowerNeededFollowsTheCatsLevel)
+{
+    EXPECT_EQ(GameScene::powerNeededFor(0), 180);
+    EXPECT_EQ(GameScene::powerNeededFor(1), 180);
+    EXPECT_EQ(GameScene::powerNeededFor(2), 150);
+    EXPECT_EQ(GameScene::powerNeededFor(3), 100);
+    PlayScreen s(1, [](game::GameSettings& g) {
+        g.setCharacterId(2);
+        g.setCharacterLevel(3, 3);
+    });
+    EXPECT_EQ(s.scene->catNumber(), 3);
+    EXPECT_EQ(s.rules().scores().powerNeeded(), 100);
+    // Cat 3 stands on the launcher.
+    game::Character* cat = nullptr;
+    for (const auto& child : s.scene->children())
+        if (auto* c = dynamic_cast<game::Character*>(child.get())) cat = c;
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->number(), 3);
+    EXPECT_EQ(cat->zOrder(), 2);
+    EXPECT_EQ(cat->position(), Vec2(240.0f, 112.0f));
+    EXPECT_FLOAT_EQ(cat->scale(), 0.6f);
+    // Cat 3's item is item 5: its pad is the selected one and carries the power ring.
+    EXPECT_EQ(s.scene->hud().powerRing()->position(), s.scene->hud().itemButton(5)->position());
 }
 
-TEST(PlayScreenStart, ShortBoardStartsWithoutSliding) {
-  PlayScreen s(1);
-  ASSERT_LE(s.board().getAllBallHeight() * s.board().geometry().rowHeight, 400.0f);
-  s.h.runSeconds(1.0);
-  EXPECT_FALSE(s.scene->playing());
-  s.h.runSeconds(0.15);
-  EXPECT_TRUE(s.scene->playing());
-  EXPECT_FLOAT_EQ(s.board().boardTop(), 800.0f);
+TEST(PlayScreenBuild, CoinNotificationRefreshesTheCounter)
+{
+    PlayScreen s(1);
+    game::GameSettings(*s.h.settings()).setCoin(777);
+    s.h.notifications()->postNotification("NOTIFIACTION_OBSERVE_COINS");
+    EXPECT_EQ(s.scene->hud().coinLabel()->getString(), "777");
 }
 
-TEST(PlayScreenStart, TheDeadLineShowsOnlyWhileTheBoardHangsLow) {
-  PlayScreen s(1);
-  ASSERT_TRUE(s.startPlay());
-  s.h.runFrames(1);
-  EXPECT_FALSE(s.scene->deadLine()->isVisible());
-  // A ball in row 14 (y about 254) is below the warning line (0.14 H + 130 + 2 d = 332).
-  s.layout({{0, 2}, {140, 2}});
-  s.h.runFrames(1);
-  EXPECT_TRUE(s.scene->deadLine()->isVisible());
+TEST(PlayScreenStart, SlideThenReadyGoStartsPlay)
+{
+    PlayScreen s(8); // a tall layout: the board slides up before play
+    // Boss level: the inert anchor in cell 5, raised 50 points and all but invisible.
+    ASSERT_TRUE(s.scene->bossLevel());
+    EXPECT_EQ(s.board().logical(5), 21);
+    ASSERT_NE(s.ball(5), nullptr);
+    EXPECT_EQ(s.ball(5)->opacity(), 1);
+    EXPECT_FLOAT_EQ(s.ball(5)->positionY(), 850.0f);
+    const float rise = s.board().getAllBallHeight() * s.board().geometry().rowHeight - 400.0f;
+    ASSERT_GT(rise, 0.0f);
+    s.h.runSeconds(0.9);
+    EXPECT_FALSE(s.scene->playing());
+    ASSERT_TRUE(s.startPlay());
+    EXPECT_TRUE(s.scene->isTouchEnabled());
+    EXPECT_TRUE(s.scene->hud().pauseButton()->isEnabled());
+    EXPECT_EQ(s.soundCount(11), 1);
+    // The board top followed the panel up by the slide.
+    s.h.runFrames(1);
+    EXPECT_NEAR(s.board().boardTop(), 800.0f + rise, 0.01f);
+    const int lowest = s.board().getAllBallHeight() - 1;
+    EXPECT_NEAR(s.board().getBallPosition(lowest, 0).y, 400.0f + s.board().geometry().rowHeight, 0.01f);
+    // Every ball moved with it (the boss anchor aside, which hides above the top).
+    for (int cell = 10; cell < Board::kLayoutCells; ++cell) {
+        if (s.board().display(cell) == 0) continue;
+        ASSERT_NE(s.ball(cell), nullptr);
+        EXPECT_NEAR(s.ball(cell)->positionY(), s.board().getBallPosition(cell).y, 0.01f) << cell;
+    }
 }
 
-TEST(PlayScreenBackKey, BeforePlayItLeavesForTheMap) {
-  int built = 0;
-  GameScene::setLevelMapMaker([&built] {
-    ++built;
-    return engine::Node::create<engine::Scene>();
-  });
-  PlayScreen s(1);
-  s.h.back();
-  s.h.runFrames(1);
-  EXPECT_EQ(built, 1);
-  EXPECT_TRUE(s.h.director().hasPendingScene() || s.h.director().outgoingScene() != nullptr);
-  GameScene::setLevelMapMaker({});
+TEST(PlayScreenStart, ShortBoardStartsWithoutSliding)
+{
+    PlayScreen s(1);
+    ASSERT_LE(s.board().getAllBallHeight() * s.board().geometry().rowHeight, 400.0f);
+    s.h.runSeconds(1.0);
+    EXPECT_FALSE(s.scene->playing());
+    s.h.runSeconds(0.15);
+    EXPECT_TRUE(s.scene->playing());
+    EXPECT_FLOAT_EQ(s.board().boardTop(), 800.0f);
 }
 
-TEST(PlayScreenBackKey, DuringPlayItOpensOnePauseDialog) {
-  int opened = 0;
-  GameScene::setPauseDialogMaker([&opened](GameScene&) {
-    ++opened;
-    return engine::Node::create<engine::Layer>();
-  });
-  PlayScreen s(1);
-  ASSERT_TRUE(s.startPlay());
-  s.h.back();
-  s.h.back();
-  EXPECT_EQ(opened, 1);
-  ASSERT_NE(s.scene->pauseDialog(), nullptr);
-  EXPECT_EQ(s.scene->pauseDialog()->zOrder(), GameScene::kDialogZ);
-  EXPECT_FALSE(s.scene->isTouchEnabled());
-  EXPECT_FALSE(s.scene->isUpdateScheduled());
-  s.h.runSeconds(0.6);
-  EXPECT_NEAR(s.scene->pauseDialog()->positionY(), 0.0f, 0.01f);
-  GameScene::setPauseDialogMaker({});
+TEST(PlayScreenStart, TheDeadLineShowsOnlyWhileTheBoardHangsLow)
+{
+    PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    s.h.runFrames(1);
+    EXPECT_FALSE(s.scene->deadLine()->isVisible());
+    // A ball in row 14 (y about 254) is below the warning line (0.14 H + 130 + 2 d = 332).
+    s.layout({{0, 2}, {140, 2}});
+    s.h.runFrames(1);
+    EXPECT_TRUE(s.scene->deadLine()->isVisible());
 }
 
-TEST(PlayScreenBackKey, UntilTheDialogExistsATapOnTheCoverResumes) {
-  PlayScreen s(1);
-  ASSERT_TRUE(s.startPlay());
-  s.h.back();
-  ASSERT_NE(s.scene->pauseDialog(), nullptr);
-  s.h.runSeconds(0.6);
-  const int shots = s.rules().shotsLeft();
-  s.h.tap(240.0f, 500.0f);  // taken by the cover: no shot
-  EXPECT_EQ(s.rules().shotsLeft(), shots);
-  EXPECT_EQ(s.scene->pauseDialog(), nullptr);
-  EXPECT_TRUE(s.scene->isTouchEnabled());
-  EXPECT_TRUE(s.scene->isUpdateScheduled());
+TEST(PlayScreenBackKey, BeforePlayItLeavesForTheMap)
+{
+    int built = 0;
+    GameScene::setLevelMapMaker([&built] {
+        ++built;
+        return engine::Node::create<engine::Scene>();
+    });
+    PlayScreen s(1);
+    s.h.back();
+    s.h.runFrames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(s.h.director().hasPendingScene() || s.h.director().outgoingScene() != nullptr);
+    GameScene::setLevelMapMaker({});
 }
 
-TEST(PlayScreenDump, StateJsonCarriesBothBoards) {
-  PlayScreen s(2);
-  ASSERT_TRUE(s.startPlay());
-  const auto state = nlohmann::json::parse(game::playStateJson(s.h.director()));
-  EXPECT_EQ(state["scene"], "GameScene");
-  EXPECT_EQ(state["level"], 2);
-  EXPECT_EQ(state["playing"], true);
-  EXPECT_EQ(state["shots_left"], gLevelMaxBallCount[1]);
-  ASSERT_EQ(state["board"].size(), 1500u);
-  ASSERT_EQ(state["display"].size(), 1500u);
-  for (int cell = 0; cell < Board::kCells; ++cell) EXPECT_EQ(state["board"][cell], s.board().logical(cell));
-  EXPECT_EQ(state["loaded_code"], s.rules().loadedCode());
+TEST(PlayScreenBackKey, DuringPlayItOpensOnePauseDialog)
+{
+    int opened = 0;
+    GameScene::setPauseDialogMaker([&opened](GameScene&) {
+        ++opened;
+        return engine::Node::create<engine::Layer>();
+    });
+    PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    s.h.back();
+    s.h.back();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(s.scene->pauseDialog(), nullptr);
+    EXPECT_EQ(s.scene->pauseDialog()->zOrder(), GameScene::kDialogZ);
+    EXPECT_FALSE(s.scene->isTouchEnabled());
+    EXPECT_FALSE(s.scene->isUpdateScheduled());
+    s.h.runSeconds(0.6);
+    EXPECT_NEAR(s.scene->pauseDialog()->positionY(), 0.0f, 0.01f);
+    GameScene::setPauseDialogMaker({});
 }
 
-}  // namespace
-}  // namespace playtest
+TEST(PlayScreenBackKey, UntilTheDialogExistsATapOnTheCoverResumes)
+{
+    PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    s.h.back();
+    ASSERT_NE(s.scene->pauseDialog(), nullptr);
+    s.h.runSeconds(0.6);
+    const int shots = s.rules().shotsLeft();
+    s.h.tap(240.0f, 500.0f); // taken by the cover: no shot
+    EXPECT_EQ(s.rules().shotsLeft(), shots);
+    EXPECT_EQ(s.scene->pauseDialog(), nullptr);
+    EXPECT_TRUE(s.scene->isTouchEnabled());
+    EXPECT_TRUE(s.scene->isUpdateScheduled());
+}
+
+TEST(PlayScreenDump, StateJsonCarriesBothBoards)
+{
+    PlayScreen s(2);
+    ASSERT_TRUE(s.startPlay());
+    const auto state = nlohmann::json::parse(game::playStateJson(s.h.director()));
+    EXPECT_EQ(state["scene"], "GameScene");
+    EXPECT_EQ(state["level"], 2);
+    EXPECT_EQ(state["playing"], true);
+    EXPECT_EQ(state["shots_left"], gLevelMaxBallCount[1]);
+    ASSERT_EQ(state["board"].size(), 1500u);
+    ASSERT_EQ(state["display"].size(), 1500u);
+    for (int cell = 0; cell < Board::kCells; ++cell) EXPECT_EQ(state["board"][cell], s.board().logical(cell));
+    EXPECT_EQ(state["loaded_code"], s.rules().loadedCode());
+}
+
+} // namespace
+} // namespace playtest

@@ -1,6 +1,6 @@
 #include "tests/support/Harness.h"
-#include "tests/support/HarnessGraphics.h"
 #include "engine/render/FrameRenderer.h"
+#include "tests/support/HarnessGraphics.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -16,68 +16,77 @@ namespace fizztest {
 
 struct Harness::Store {
 #if FIZZ_HAVE_STORE
-  std::filesystem::path file;
-  std::unique_ptr<engine::SettingsStore> settings;
-  engine::NotificationCenter notifications;
+    std::filesystem::path file;
+    std::unique_ptr<engine::SettingsStore> settings;
+    engine::NotificationCenter notifications;
 #endif
 };
 
 namespace {
-std::filesystem::path makeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "fizzpaw-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  return pattern;
+std::filesystem::path makeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "fizzpaw-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
 }
-}  // namespace
+} // namespace
 
 Harness::Harness(float width, float height, float pixelRatio)
-    : Harness(HarnessOptions{.window = {width, height}, .pixelRatio = pixelRatio}) {}
+    : Harness(HarnessOptions{.window = {width, height}, .pixelRatio = pixelRatio})
+{}
 
 Harness::Harness(HarnessOptions options)
-    : options_(options), dataDir_(makeTempDir()), store_(std::make_unique<Store>()),
-      platform_(std::make_unique<engine::HeadlessPlatform>(options.window, options.pixelRatio)),
-      random_(options.seed) {
-  clock().set(options_.epochSeconds, options_.dayOfMonth);
+    : options_(options)
+    , dataDir_(makeTempDir())
+    , store_(std::make_unique<Store>())
+    , platform_(std::make_unique<engine::HeadlessPlatform>(options.window, options.pixelRatio))
+    , random_(options.seed)
+{
+    clock().set(options_.epochSeconds, options_.dayOfMonth);
 #if FIZZ_HAVE_STORE
-  services().notifications = &store_->notifications;
-  if (options_.settings) {
-    store_->file = dataDir_ / "settings.sqlite";
+    services().notifications = &store_->notifications;
+    if (options_.settings) {
+        store_->file = dataDir_ / "settings.sqlite";
+        store_->settings = engine::SettingsStore::open(store_->file);
+        services().settings = store_->settings.get();
+    }
+#endif
+}
+
+Harness::~Harness()
+{
+    renderer_.reset();
+    platform_.reset();
+    store_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+engine::SettingsStore* Harness::settings() const
+{
+#if FIZZ_HAVE_STORE
+    return store_->settings.get();
+#else
+    return nullptr;
+#endif
+}
+
+void Harness::reopenSettings()
+{
+#if FIZZ_HAVE_STORE
+    if (!store_->settings) return;
+    store_->settings.reset();
     store_->settings = engine::SettingsStore::open(store_->file);
     services().settings = store_->settings.get();
-  }
 #endif
 }
 
-Harness::~Harness() {
-  renderer_.reset();
-  platform_.reset();
-  store_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
-
-engine::SettingsStore* Harness::settings() const {
+engine::NotificationCenter* Harness::notifications() const
+{
 #if FIZZ_HAVE_STORE
-  return store_->settings.get();
+    return &store_->notifications;
 #else
-  return nullptr;
-#endif
-}
-
-void Harness::reopenSettings() {
-#if FIZZ_HAVE_STORE
-  if (!store_->settings) return;
-  store_->settings.reset();
-  store_->settings = engine::SettingsStore::open(store_->file);
-  services().settings = store_->settings.get();
-#endif
-}
-
-engine::NotificationCenter* Harness::notifications() const {
-#if FIZZ_HAVE_STORE
-  return &store_->notifications;
-#else
-  return nullptr;
+    return nullptr;
 #endif
 }
 
@@ -88,40 +97,45 @@ void Harness::touchMove(float x, float y, int id) { director().touchMove({x, y},
 void Harness::touchUp(float x, float y, int id) { director().touchUp({x, y}, id); }
 void Harness::touchCancel(float x, float y, int id) { director().touchCancel({x, y}, id); }
 
-void Harness::tap(float x, float y) {
-  touchDown(x, y);
-  touchUp(x, y);
-  runFrames(1);
-}
-
-void Harness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-  touchDown(from.x, from.y);
-  for (int i = 1; i <= steps; ++i) {
-    engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-    touchMove(p.x, p.y);
+void Harness::tap(float x, float y)
+{
+    touchDown(x, y);
+    touchUp(x, y);
     runFrames(1);
-  }
-  touchUp(to.x, to.y);
-  runFrames(1);
 }
 
-engine::Node* Harness::find(int tag) const {
-  engine::Scene* s = scene();
-  return s ? s->findDescendantByTag(tag) : nullptr;
+void Harness::drag(engine::Vec2 from, engine::Vec2 to, int steps)
+{
+    touchDown(from.x, from.y);
+    for (int i = 1; i <= steps; ++i) {
+        engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        touchMove(p.x, p.y);
+        runFrames(1);
+    }
+    touchUp(to.x, to.y);
+    runFrames(1);
 }
 
-engine::Node* Harness::find(std::initializer_list<int> path) const {
-  engine::Node* n = scene();
-  for (int tag : path) {
-    if (!n) return nullptr;
-    n = n->getChildByTag(tag);
-  }
-  return n;
+engine::Node* Harness::find(int tag) const
+{
+    engine::Scene* s = scene();
+    return s ? s->findDescendantByTag(tag) : nullptr;
 }
 
-engine::Vec2 Harness::centreOf(const engine::Node& node) {
-  engine::Size s = node.contentSize();
-  return node.convertToWorldSpace({s.width / 2, s.height / 2});
+engine::Node* Harness::find(std::initializer_list<int> path) const
+{
+    engine::Node* n = scene();
+    for (int tag : path) {
+        if (!n) return nullptr;
+        n = n->getChildByTag(tag);
+    }
+    return n;
 }
 
-}  // namespace fizztest
+engine::Vec2 Harness::centreOf(const engine::Node& node)
+{
+    engine::Size s = node.contentSize();
+    return node.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+} // namespace fizztest

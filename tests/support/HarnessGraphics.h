@@ -11,11 +11,11 @@
 namespace fizztest {
 
 struct Harness::Graphics {
-  // Declared first so it is destroyed last: textures go back to it.
-  std::unique_ptr<engine::GraphicsDevice> device;
-  std::unique_ptr<engine::Resources> resources;
-  engine::NullAudioBackend* audioBackend = nullptr;
-  std::unique_ptr<engine::AudioEngine> audio;
+    // Declared first so it is destroyed last: textures go back to it.
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::Resources> resources;
+    engine::NullAudioBackend* audioBackend = nullptr;
+    std::unique_ptr<engine::AudioEngine> audio;
 };
 
-}  // namespace fizztest
+} // namespace fizztest

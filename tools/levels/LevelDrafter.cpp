@@ -28,12 +28,21 @@ const std::map<std::string, std::vector<std::string>> kMotifs = {
 
 enum Kind { Water, Coin, Hex, Lightning, Bomb, ClearWater, Broken, Obstacle, KindCount };
 constexpr int kIntro[KindCount] = {4, 7, 11, 14, 18, 22, 26, 30};
-const char* kKindName[KindCount] = {"water", "coin", "hex", "lightning", "bomb", "clear water", "broken", "obstacle"};
+const char* kKindName[KindCount] = {"water", "coin",        "hex",    "lightning",
+                                    "bomb",  "clear water", "broken", "obstacle"};
 
 struct Rng { // small deterministic generator, one stream per level
     uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 12345) {}
-    int next(int n) { s ^= s << 13; s ^= s >> 7; s ^= s << 17; return static_cast<int>((s >> 11) % static_cast<uint64_t>(n)); }
+    explicit Rng(uint64_t seed)
+        : s(seed * 0x9E3779B97F4A7C15ull + 12345)
+    {}
+    int next(int n)
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<int>((s >> 11) % static_cast<uint64_t>(n));
+    }
 };
 
 bool isBoss(int n) { return n % 8 == 0; }
@@ -76,22 +85,23 @@ int bandSlot(const std::string& kind, int r, int c, int k)
     return mod(r);
 }
 
-const std::vector<std::string> kPictures = {"heart", "paw", "fish", "catface", "diamond", "tree",
-    "mushroom", "flower", "star", "smiley", "house", "bone", "mouse", "yarn", "umbrella", "bow",
-    "whale", "moon", "pyramid", "spiral", "rainbow", "bowl", "crown"};
-const std::vector<std::string> kBands = {"stripes", "checkers", "diagonal", "chevron", "waves",
-    "columns", "bricks", "lattice", "triangles", "ladder"};
+const std::vector<std::string> kPictures = {"heart",    "paw",    "fish",     "catface", "diamond", "tree",
+                                            "mushroom", "flower", "star",     "smiley",  "house",   "bone",
+                                            "mouse",    "yarn",   "umbrella", "bow",     "whale",   "moon",
+                                            "pyramid",  "spiral", "rainbow",  "bowl",    "crown"};
+const std::vector<std::string> kBands = {"stripes", "checkers", "diagonal", "chevron",   "waves",
+                                         "columns", "bricks",   "lattice",  "triangles", "ladder"};
 const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
 
 // Natural colours of the pictures, slot a first (1 red, 2 yellow, 3 green, 4 blue,
 // 5 purple, 6 orange, 7 cyan), used when a picture opens a level.
 const std::map<std::string, std::string> kTopColours = {
-    {"heart", "5162"},   {"fish", "6427"},    {"catface", "62153"}, {"diamond", "4751"},
-    {"tree", "326"},     {"mushroom", "1726"}, {"flower", "5123"},  {"star", "26"},
-    {"smiley", "241"},   {"moon", "267"},     {"house", "12476"},   {"bone", "72"},
-    {"mouse", "5416"},   {"yarn", "5163"},    {"umbrella", "4576"}, {"bow", "152"},
-    {"whale", "7453"},   {"pyramid", "2615"}, {"spiral", "162345"}, {"rainbow", "162345"},
-    {"bowl", "763"},     {"crown", "26152"},
+    {"heart", "5162"}, {"fish", "6427"},     {"catface", "62153"}, {"diamond", "4751"},
+    {"tree", "326"},   {"mushroom", "1726"}, {"flower", "5123"},   {"star", "26"},
+    {"smiley", "241"}, {"moon", "267"},      {"house", "12476"},   {"bone", "72"},
+    {"mouse", "5416"}, {"yarn", "5163"},     {"umbrella", "4576"}, {"bow", "152"},
+    {"whale", "7453"}, {"pyramid", "2615"},  {"spiral", "162345"}, {"rainbow", "162345"},
+    {"bowl", "763"},   {"crown", "26152"},
 };
 
 // Hand-picked part lists for the showpieces and the first levels. A part is a motif
@@ -138,10 +148,16 @@ std::vector<std::string> motif(const std::string& name)
     bool mirror = !base.empty() && base.back() == '~';
     if (mirror) base.pop_back();
     auto it = kMotifs.find(base);
-    if (it == kMotifs.end()) { std::cerr << "unknown motif " << base << '\n'; std::exit(1); }
+    if (it == kMotifs.end()) {
+        std::cerr << "unknown motif " << base << '\n';
+        std::exit(1);
+    }
     auto rows = it->second;
     for (auto& r : rows) {
-        if (r.size() != kCols) { std::cerr << "motif " << base << " row width " << r.size() << '\n'; std::exit(1); }
+        if (r.size() != kCols) {
+            std::cerr << "motif " << base << " row width " << r.size() << '\n';
+            std::exit(1);
+        }
         if (mirror) std::reverse(r.begin(), r.end());
     }
     return rows;
@@ -267,7 +283,10 @@ void connect(Level& L, int lastRow)
         std::vector<char> hung(kRows * kCols, 0);
         std::vector<int> queue;
         for (int c = 0; c < kCols; ++c)
-            if (L.g[0][c]) { hung[c] = 1; queue.push_back(c); }
+            if (L.g[0][c]) {
+                hung[c] = 1;
+                queue.push_back(c);
+            }
         for (size_t i = 0; i < queue.size(); ++i)
             for (int dir = 0; dir < 6; ++dir) {
                 const int m = neighbour(queue[i] / kCols, queue[i] % kCols, dir);
@@ -312,7 +331,8 @@ Level makeLevel(int n)
     static const int order[7] = {1, 3, 4, 5, 2, 6, 7};
     int k = colourCount(n);
     bool introLevel = false;
-    for (int kind = 0; kind < KindCount; ++kind) if (kIntro[kind] == n) introLevel = true;
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (kIntro[kind] == n) introLevel = true;
     if (introLevel && k > 4) --k; // an introduction is an easy level
     std::vector<int> palette(order, order + k);
     const int rot = n % k;
@@ -321,14 +341,16 @@ Level makeLevel(int n)
 
     // Which special kinds this level uses.
     int latest = -1;
-    for (int kind = 0; kind < KindCount; ++kind) if (kIntro[kind] <= n) latest = kind;
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (kIntro[kind] <= n) latest = kind;
     std::vector<int> kinds;
     if (latest >= 0 && kIntro[latest] == n) {
         kinds.push_back(latest);
     } else if (latest >= 0) {
         kinds.push_back(latest);
         std::vector<int> older;
-        for (int kind = 0; kind < latest; ++kind) if (kind != Obstacle) older.push_back(kind);
+        for (int kind = 0; kind < latest; ++kind)
+            if (kind != Obstacle) older.push_back(kind);
         const int extra = n < 20 ? 1 : n < 60 ? 2 : 3;
         for (int e = 0; e < extra && !older.empty(); ++e) {
             const int pick = rng.next(static_cast<int>(older.size()));
@@ -346,7 +368,8 @@ Level makeLevel(int n)
     // hex or clear water; row-clearing and exploding balls stay out of pictures.
     int feature = -1;
     for (int kind : kinds)
-        if (feature < 0 && (kind == Water || kind == Coin || kind == Hex || kind == ClearWater)) feature = kind;
+        if (feature < 0 && (kind == Water || kind == Coin || kind == Hex || kind == ClearWater))
+            feature = kind;
 
     Draft draft = planLevel(n, depth, rng);
     L.name = draft.name;
@@ -375,7 +398,8 @@ Level makeLevel(int n)
     auto slotColour = [&](char s) { return palette[(s - 'a') % slots]; };
     if (n == 1) {
         L.name = "First paws";
-        for (int r = 0; r < levels::kLevelOneRows; ++r) for (int c = 0; c < kCols; ++c) L.g[r][c] = levels::kLevelOneLayout[r][c];
+        for (int r = 0; r < levels::kLevelOneRows; ++r)
+            for (int c = 0; c < kCols; ++c) L.g[r][c] = levels::kLevelOneLayout[r][c];
     } else {
         for (int r = 0; r <= depth; ++r)
             for (int c = 0; c < kCols; ++c) {
@@ -383,7 +407,9 @@ Level makeLevel(int n)
                 int code = 0;
                 if (ch >= 'a' && ch <= 'g') code = slotColour(ch);
                 else if (ch == 'k') code = slotColour('b');
-                else if (ch == '#') code = obstacles ? obstacleCode + (n >= 100 ? (r + c) % 3 - (obstacleCode - 21) : 0) : slotColour('e');
+                else if (ch == '#')
+                    code = obstacles ? obstacleCode + (n >= 100 ? (r + c) % 3 - (obstacleCode - 21) : 0)
+                                     : slotColour('e');
                 else if (ch == 'o') code = -1; // resolved below
                 else if (ch == 's') code = -2; // a stem ball: the colour of what it holds up
                 L.g[r][c] = code;
@@ -394,7 +420,10 @@ Level makeLevel(int n)
                 int colour = palette[0];
                 for (int dir : {1, 2, 4, 5}) {
                     const int m = neighbour(r, c, dir);
-                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) { colour = L.g[m / kCols][m % kCols]; break; }
+                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) {
+                        colour = L.g[m / kCols][m % kCols];
+                        break;
+                    }
                 }
                 L.g[r][c] = colour;
             }
@@ -405,7 +434,10 @@ Level makeLevel(int n)
                 int near = slotColour('c');
                 for (int dir = 0; dir < 6; ++dir) {
                     const int m = neighbour(r, c, dir);
-                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) { near = L.g[m / kCols][m % kCols]; break; }
+                    if (m >= 0 && isColour(L.g[m / kCols][m % kCols])) {
+                        near = L.g[m / kCols][m % kCols];
+                        break;
+                    }
                 }
                 int code = slotColour('c');
                 switch (feature) {
@@ -439,18 +471,24 @@ Level makeLevel(int n)
             for (size_t i = 0; i < region.size(); ++i)
                 for (int dir = 0; dir < 6; ++dir) {
                     const int m = neighbour(region[i] / kCols, region[i] % kCols, dir);
-                    if (m >= 0 && !done[m] && at(L, m) == colour) { done[m] = 1; region.push_back(m); }
+                    if (m >= 0 && !done[m] && at(L, m) == colour) {
+                        done[m] = 1;
+                        region.push_back(m);
+                    }
                 }
             if (static_cast<int>(region.size()) <= limit) continue;
             for (int cell : region) {
                 const int r = cell / kCols, c = cell % kCols;
-                if (r % 3 != 1 || (c + r) % 5 != 1 || draft.keep[r] || (r + 1 < depth && draft.keep[r + 1])) continue;
+                if (r % 3 != 1 || (c + r) % 5 != 1 || draft.keep[r] || (r + 1 < depth && draft.keep[r + 1]))
+                    continue;
                 const int right = neighbour(r, c, 0);
                 int below = neighbour(r, c, 5);
                 if (below < 0 || at(L, below) != colour) below = neighbour(r, c, 1);
                 if (right < 0 || below < 0 || at(L, right) != colour || at(L, below) != colour) continue;
                 if (occupiedNeighbours(L, cell) < 6 || occupiedNeighbours(L, right) < 6) continue;
-                int accent = palette[(std::find(palette.begin(), palette.end(), colour) - palette.begin() + 1 + (r / 4) % (slots - 1)) % slots];
+                int accent = palette[(std::find(palette.begin(), palette.end(), colour) - palette.begin() +
+                                      1 + (r / 4) % (slots - 1)) %
+                                     slots];
                 if (accent == colour) accent = palette[0] == colour ? palette[1] : palette[0];
                 for (int t : {cell, right, below}) at(L, t) = accent;
             }
@@ -477,12 +515,24 @@ Level makeLevel(int n)
             const int occ = occupiedNeighbours(L, cell);
             int s = rng.next(10);
             switch (kind) {
-            case Water: case ClearWater: s += (c >= 3 && c <= 6) ? 8 : 0; break;
+            case Water:
+            case ClearWater: s += (c >= 3 && c <= 6) ? 8 : 0; break;
             case Coin: s += r >= depth - 6 ? 6 : 0; break;
-            case Hex: { int diff = 0; for (int dir = 0; dir < 6; ++dir) { int m = neighbour(r, c, dir); if (m >= 0 && isColour(at(L, m)) && at(L, m) != L.g[r][c]) ++diff; } s += 3 * diff; break; }
+            case Hex: {
+                int diff = 0;
+                for (int dir = 0; dir < 6; ++dir) {
+                    int m = neighbour(r, c, dir);
+                    if (m >= 0 && isColour(at(L, m)) && at(L, m) != L.g[r][c]) ++diff;
+                }
+                s += 3 * diff;
+                break;
+            }
             case Lightning: s += occ == 6 ? 6 : 0; break;
             case Bomb: s += occ == 6 ? 10 : 0; break;
-            case Broken: s += 4 * (6 - occ); s -= occ < 2 ? 20 : 0; break;
+            case Broken:
+                s += 4 * (6 - occ);
+                s -= occ < 2 ? 20 : 0;
+                break;
             default: break;
             }
             scored.push_back({s, cell});
@@ -492,7 +542,8 @@ Level makeLevel(int n)
         for (auto& [s, cell] : scored) {
             if (static_cast<int>(taken.size()) >= count) break;
             bool close = false; // spread them out: not in the same row or next to another
-            for (int t : taken) if (std::abs(t / kCols - cell / kCols) < 3) close = true;
+            for (int t : taken)
+                if (std::abs(t / kCols - cell / kCols) < 3) close = true;
             if (close) continue;
             int& v = at(L, cell);
             switch (kind) {
@@ -516,7 +567,8 @@ Level makeLevel(int n)
             const int col = (w % 2 == 0) ? 2 + (n + w) % 2 : 6 + (n + w) % 2;
             const int r0 = 4 + (depth - 10) * (w + 1) / (walls + 1) + rng.next(3);
             for (int r = r0; r < r0 + 4 && r < depth - 1; ++r)
-                if (isColour(L.g[r][col]) && occupiedNeighbours(L, r * kCols + col) >= 4) L.g[r][col] = obstacleCode;
+                if (isColour(L.g[r][col]) && occupiedNeighbours(L, r * kCols + col) >= 4)
+                    L.g[r][col] = obstacleCode;
         }
         L.notes.push_back(n == kIntro[Obstacle] ? "obstacles (introduced here)" : "obstacles");
     }
@@ -533,7 +585,10 @@ Level makeLevel(int n)
     for (int cell : catCells) {
         if (!at(L, cell)) { // a required cat cell: give it a ball of a neighbour's colour
             int colour = palette[0];
-            for (int dir = 0; dir < 6; ++dir) { int m = neighbour(cell / kCols, cell % kCols, dir); if (m >= 0 && isColour(at(L, m))) colour = at(L, m); }
+            for (int dir = 0; dir < 6; ++dir) {
+                int m = neighbour(cell / kCols, cell % kCols, dir);
+                if (m >= 0 && isColour(at(L, m))) colour = at(L, m);
+            }
             at(L, cell) = colour;
         } else if (!isColour(at(L, cell))) {
             at(L, cell) = palette[0];
@@ -552,9 +607,12 @@ Level makeLevel(int n)
                     if (std::find(catCells.begin(), catCells.end(), cell) != catCells.end()) continue;
                     const int occ = occupiedNeighbours(L, cell);
                     int s = -3 * std::abs(c - want) - 4 * std::abs(dr);
-                    if (n < 25) s += 3 * (6 - occ);  // early: on the edge of a cluster
-                    else if (n >= 45) s += 2 * occ;  // later: buried
-                    if (s > bestScore) { bestScore = s; best = cell; }
+                    if (n < 25) s += 3 * (6 - occ); // early: on the edge of a cluster
+                    else if (n >= 45) s += 2 * occ; // later: buried
+                    if (s > bestScore) {
+                        bestScore = s;
+                        best = cell;
+                    }
                 }
                 if (best >= 0) break;
             }
@@ -568,7 +626,8 @@ Level makeLevel(int n)
                 if (r + 1 >= depth) continue;
                 for (int dir : {4, 5}) {
                     const int m = neighbour(r, c, dir);
-                    if (m >= 0 && isColour(at(L, m)) && std::find(catCells.begin(), catCells.end(), m) == catCells.end())
+                    if (m >= 0 && isColour(at(L, m)) &&
+                        std::find(catCells.begin(), catCells.end(), m) == catCells.end())
                         at(L, m) = obstacleCode;
                 }
             }
@@ -581,7 +640,10 @@ Level makeLevel(int n)
     for (int c = 0; c < kCols; ++c) any |= L.g[depth][c] != 0;
     if (!any) {
         for (int c = 0; c < kCols; ++c)
-            if (isColour(L.g[depth - 1][c])) { L.g[depth][c] = L.g[depth - 1][c]; break; }
+            if (isColour(L.g[depth - 1][c])) {
+                L.g[depth][c] = L.g[depth - 1][c];
+                break;
+            }
     }
     connect(L, depth);
     if (n >= 71) connect(L, 19);
@@ -600,7 +662,8 @@ bool overlaps(const std::vector<Level>& levels)
         const double x = levels[i].x * 480.0, y = levels[i].y * 800.0;
         const bool boss = (i + 1) % 8 == 0;
         const double half = boss ? 46 : 30, above = boss ? 32 : 16, gap = 4;
-        return std::array<double, 4>{x - half - gap - 2, x + half + gap + 2, y - half - 2, y + half + above + 2};
+        return std::array<double, 4>{x - half - gap - 2, x + half + gap + 2, y - half - 2,
+                                     y + half + above + 2};
     };
     for (int a = 0; a < kLevels; ++a)
         for (int b = a + 1; b < kLevels; ++b) {
@@ -641,8 +704,10 @@ bool placeOnMap(std::vector<Level>& levels, double rise, double climb)
                                 {345, 360},         {230, 380},       {155, 388}, {0.1375, 0.495}};
     for (int n = 1; n <= 8; ++n) {
         const bool points = early[n - 1][0] > 1.0;
-        levels[n - 1].x = static_cast<float>(points ? std::round(early[n - 1][0] / 480 * 1e5) / 1e5 : early[n - 1][0]);
-        levels[n - 1].y = static_cast<float>(points ? std::round(early[n - 1][1] / 800 * 1e5) / 1e5 : early[n - 1][1]);
+        levels[n - 1].x =
+            static_cast<float>(points ? std::round(early[n - 1][0] / 480 * 1e5) / 1e5 : early[n - 1][0]);
+        levels[n - 1].y =
+            static_cast<float>(points ? std::round(early[n - 1][1] / 800 * 1e5) / 1e5 : early[n - 1][1]);
     }
     // From level 8: up the left side, across, up the right side, back, ...
     std::vector<std::pair<double, double>> way;
@@ -671,14 +736,18 @@ bool placeOnMap(std::vector<Level>& levels, double rise, double climb)
     };
     double sEnd = -1;
     for (double t = 0; t < s.back(); t += 0.25)
-        if (pointAt(t).second >= top) { sEnd = t; break; }
+        if (pointAt(t).second >= top) {
+            sEnd = t;
+            break;
+        }
     if (sEnd < 0) return false;
     for (int n = 9; n <= 129; ++n) {
         auto p = pointAt(sEnd * (n - 8) / 122.0);
         levels[n - 1].x = static_cast<float>(std::round(p.first / 480 * 1e5) / 1e5);
         levels[n - 1].y = static_cast<float>(std::round(p.second / 800 * 1e5) / 1e5);
     }
-    levels[129].x = 0.63125f; levels[129].y = 8.54625f;
+    levels[129].x = 0.63125f;
+    levels[129].y = 8.54625f;
     for (int n = 1; n <= kLevels; ++n)
         if (levels[n - 1].x < 0.09f || levels[n - 1].x > 0.90f) return false;
     return !overlaps(levels);
@@ -706,7 +775,8 @@ void writeLevel(const Level& L, const std::string& dir)
     out << "# Fizzpaw Land level " << L.n << ": " << L.name << "\n";
     out << "# Codes: . empty, 1-7 colours, 8-14 water (colour + 7), 15 hex, 16 coin, 17 broken,\n"
            "# 18 lightning, 19 clear water, 20 bomb, 21-23 obstacles. Odd rows sit half a ball right.\n";
-    if (isBoss(L.n)) out << "# Boss level: the boss hangs from row 0, column 5 (its anchor replaces that ball).\n";
+    if (isBoss(L.n))
+        out << "# Boss level: the boss hangs from row 0, column 5 (its anchor replaces that ball).\n";
     if (!L.notes.empty()) {
         out << "# Special balls:";
         for (size_t i = 0; i < L.notes.size(); ++i) out << (i ? ", " : " ") << L.notes[i];

@@ -73,8 +73,7 @@ ParseResult parseLevel(std::string_view text, const std::string& file)
         lastLine = lineNo;
 
         if (gridLine) {
-            if (rowsRead == kRows)
-                return fail(lineNo, "unexpected text after the 40 grid rows");
+            if (rowsRead == kRows) return fail(lineNo, "unexpected text after the 40 grid rows");
             if (words.size() != kColumns)
                 return fail(lineNo, "grid row " + std::to_string(rowsRead) + " has " +
                                         std::to_string(words.size()) + " codes, expected 10");
@@ -83,8 +82,8 @@ ParseResult parseLevel(std::string_view text, const std::string& file)
                 if (words[c] != "." && !toInt(words[c], code))
                     return fail(lineNo, "'" + std::string(words[c]) + "' is not a ball code");
                 if (code < 0 || code > kMaxCode)
-                    return fail(lineNo, "ball code " + std::to_string(code) +
-                                            " is not used in layouts (0-23)");
+                    return fail(lineNo,
+                                "ball code " + std::to_string(code) + " is not used in layouts (0-23)");
                 d.grid[rowsRead][c] = code;
             }
             ++rowsRead;
@@ -94,15 +93,15 @@ ParseResult parseLevel(std::string_view text, const std::string& file)
 
         const std::string_view key = words[0];
         auto once = [&](int& seen) -> std::optional<ParseResult> {
-            if (seen) return fail(lineNo, "'" + std::string(key) + "' given twice (first on line " +
-                                              std::to_string(seen) + ")");
+            if (seen)
+                return fail(lineNo, "'" + std::string(key) + "' given twice (first on line " +
+                                        std::to_string(seen) + ")");
             seen = lineNo;
             return std::nullopt;
         };
         if (key == "level") {
             if (auto e = once(levelLine)) return *e;
-            if (words.size() != 2 || !toInt(words[1], d.number))
-                return fail(lineNo, "expected 'level N'");
+            if (words.size() != 2 || !toInt(words[1], d.number)) return fail(lineNo, "expected 'level N'");
             if (d.number < 1 || d.number > 130)
                 return fail(lineNo, "level number " + std::to_string(d.number) + " is outside 1-130");
         } else if (key == "name") {
@@ -112,8 +111,7 @@ ParseResult parseLevel(std::string_view text, const std::string& file)
             while (!d.name.empty() && (d.name.back() == ' ' || d.name.back() == '\r')) d.name.pop_back();
         } else if (key == "shots") {
             if (auto e = once(shotsLine)) return *e;
-            if (words.size() != 2 || !toInt(words[1], d.shots))
-                return fail(lineNo, "expected 'shots S'");
+            if (words.size() != 2 || !toInt(words[1], d.shots)) return fail(lineNo, "expected 'shots S'");
             if (d.shots < 1 || d.shots > 999)
                 return fail(lineNo, "shots " + std::to_string(d.shots) + " is outside 1-999");
         } else if (key == "position") {
@@ -159,17 +157,15 @@ ParseResult parseLevel(std::string_view text, const std::string& file)
     if (!positionLine) return fail(1, "missing 'position' header");
     if (!catsLine) return fail(1, "missing 'cats' header");
     if (!gridLine) return fail(last, "missing 'grid' (the 40 rows of codes)");
-    if (rowsRead != kRows)
-        return fail(last, "grid has " + std::to_string(rowsRead) + " rows, expected 40");
+    if (rowsRead != kRows) return fail(last, "grid has " + std::to_string(rowsRead) + " rows, expected 40");
 
     for (int k = 0; k < d.catCount; ++k) {
         const int r = d.cats[k][0], c = d.cats[k][1];
         const std::string cell = std::to_string(r) + "," + std::to_string(c);
-        if (d.grid[r][c] == 0)
-            return fail(catsLine, "cat " + cell + " sits on an empty cell");
+        if (d.grid[r][c] == 0) return fail(catsLine, "cat " + cell + " sits on an empty cell");
         if (isBossLevel(d.number) && r == 0 && c == 5)
-            return fail(catsLine, "cat 0,5 sits on the boss anchor of boss level " +
-                                      std::to_string(d.number));
+            return fail(catsLine,
+                        "cat 0,5 sits on the boss anchor of boss level " + std::to_string(d.number));
     }
     return ParseResult{std::move(d), {}};
 }

@@ -19,7 +19,9 @@
 
 namespace {
 
-struct Rgb { double r, g, b; };
+struct Rgb {
+    double r, g, b;
+};
 
 // The ball colours of the baked art: red, yellow, green, blue, purple, orange, cyan.
 const Rgb kColours[8] = {{0, 0, 0},          {0.92, 0.23, 0.23}, {1.0, 0.79, 0.16}, {0.27, 0.75, 0.26},
@@ -87,7 +89,10 @@ void printText(int level, bool ansi, std::ostream& out)
 constexpr double kBall = 28, kMargin = 10;
 
 int panelWidth() { return static_cast<int>(10.5 * kBall + 2 * kMargin); }
-int panelHeight(int rows) { return static_cast<int>(rows * kBall * std::cos(30.0 * M_PI / 180.0) + kBall + 2 * kMargin + 20); }
+int panelHeight(int rows)
+{
+    return static_cast<int>(rows * kBall * std::cos(30.0 * M_PI / 180.0) + kBall + 2 * kMargin + 20);
+}
 
 // Draws one level with its top-left corner at (ox, oy).
 void drawLevel(cairo_t* cr, int level, double ox, double oy)
@@ -100,7 +105,8 @@ void drawLevel(cairo_t* cr, int level, double ox, double oy)
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_font_size(cr, 13);
     cairo_move_to(cr, margin, margin + 10);
-    std::string title = "Level " + std::to_string(level) + "  shots " + std::to_string(gLevelMaxBallCount[level - 1]) +
+    std::string title = "Level " + std::to_string(level) + "  shots " +
+                        std::to_string(gLevelMaxBallCount[level - 1]) +
                         (game::isBossLevel(level) ? "  boss" : "");
     cairo_show_text(cr, title.c_str());
     for (int r = 0; r < rows; ++r)

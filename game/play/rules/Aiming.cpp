@@ -42,7 +42,8 @@ float Aiming::getDegreeTwoPoints(engine::Vec2 p, engine::Vec2 q)
     const int dx = static_cast<int>(q.x - p.x);
     const int dy = static_cast<int>(q.y - p.y);
     if (dx == 0) return dy >= 0 ? 90.0f : 270.0f;
-    const float t = static_cast<float>(std::atan(static_cast<double>(static_cast<float>(dy) / static_cast<float>(dx))));
+    const float t =
+        static_cast<float>(std::atan(static_cast<double>(static_cast<float>(dy) / static_cast<float>(dx))));
     int degrees;
     if (dy >= 0) {
         degrees = dx > 0 ? static_cast<int>(t * 57.2958f)
@@ -63,7 +64,8 @@ bool Aiming::nearBall(const Board& board, engine::Vec2 p)
     // more row on each side keeps rounding at the edges harmless.
     const float fromTop = g.boardTop - p.y;
     const int r0 = std::max(0, static_cast<int>(std::floor((fromTop - limit) / g.rowHeight)) - 1);
-    const int r1 = std::min(Board::kRows - 1, static_cast<int>(std::ceil((fromTop + limit) / g.rowHeight)) + 1);
+    const int r1 =
+        std::min(Board::kRows - 1, static_cast<int>(std::ceil((fromTop + limit) / g.rowHeight)) + 1);
     for (int r = r0; r <= r1; ++r) {
         for (int c = 0; c < Board::kColumns; ++c) {
             const int cell = r * Board::kColumns + c;

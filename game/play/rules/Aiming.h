@@ -26,7 +26,7 @@ float scaledSin(float length, float degrees);
 
 class Aiming {
 public:
-    static constexpr float kMinLineAngle = 15.0f;  // lines are drawn only from 15 to 165 degrees
+    static constexpr float kMinLineAngle = 15.0f; // lines are drawn only from 15 to 165 degrees
     static constexpr float kMaxLineAngle = 165.0f;
     static constexpr int kPlainDots = 30;
     static constexpr int kGuideDots = 50;

@@ -31,7 +31,10 @@ public:
     // Where the node stands relative to its cell's centre (0 at rest). The rules leave
     // it at 0; a scene that wants touches to follow its animations writes it.
     engine::Vec2 offset(int cell) const { return valid(cell) ? offset_[cell] : engine::Vec2{}; }
-    void setOffset(int cell, engine::Vec2 o) { if (valid(cell)) offset_[cell] = o; }
+    void setOffset(int cell, engine::Vec2 o)
+    {
+        if (valid(cell)) offset_[cell] = o;
+    }
 
     // Running an action until tick `until` (settle move, bump, fade).
     bool busy(int cell, int64_t now) const { return valid(cell) && busyUntil_[cell] > now; }

@@ -10,23 +10,23 @@
 namespace game {
 
 enum class PlayEventKind : uint8_t {
-    Sound,            // value: sound number to play
-    CatAction,        // value: CatActionKind; point.x: the aim angle for Ready
+    Sound,     // value: sound number to play
+    CatAction, // value: CatActionKind; point.x: the aim angle for Ready
     // Shooter
-    HintDotsChanged,  // the dots were rebuilt (or removed): read PlayRules::hintDots()
-    HintDotsMoved,    // a dot-timer tick moved the dots: read PlayRules::hintDots()
-    SwapBalls,        // loaded <-> next; code: new loaded, value: new next
-    LoadedBall,       // code: loaded code; value: BallShowKind
-    NextBall,         // code: next code; value: BallShowKind
-    ShotsLeft,        // value: shots left (setBallCountValue)
-    ShotFired,        // code: flying code; point: start; vec: velocity per frame; value: launcher angle
+    HintDotsChanged, // the dots were rebuilt (or removed): read PlayRules::hintDots()
+    HintDotsMoved,   // a dot-timer tick moved the dots: read PlayRules::hintDots()
+    SwapBalls,       // loaded <-> next; code: new loaded, value: new next
+    LoadedBall,      // code: loaded code; value: BallShowKind
+    NextBall,        // code: next code; value: BallShowKind
+    ShotsLeft,       // value: shots left (setBallCountValue)
+    ShotFired,       // code: flying code; point: start; vec: velocity per frame; value: launcher angle
     // Flight
-    WallBounce,       // point: where the ball turned (sound 15 follows as a Sound event)
-    FlyingBallRemoved,// the flying node (tag 2000) goes
-    BallLeftWindow,   // the shot is spent without settling
-    BallSnapped,      // cell, code; point: where the ball was; vec: velocity; value: SnapKind
-    BallBumped,       // cell; vec: push out over 0.1 s, then back over 0.1 s
-    BallSettledStep,  // cell: the ball-settled step (after 0.2 s or 0.3 s)
+    WallBounce,        // point: where the ball turned (sound 15 follows as a Sound event)
+    FlyingBallRemoved, // the flying node (tag 2000) goes
+    BallLeftWindow,    // the shot is spent without settling
+    BallSnapped,       // cell, code; point: where the ball was; vec: velocity; value: SnapKind
+    BallBumped,        // cell; vec: push out over 0.1 s, then back over 0.1 s
+    BallSettledStep,   // cell: the ball-settled step (after 0.2 s or 0.3 s)
     // Matching and dropping
     StaleNodeRemoved, // cell: its node goes at once, no effect (clean-up of stale sprites)
     BallBurst,        // cell, code: display code; point: centre; value: 1 when the node goes
@@ -47,10 +47,10 @@ enum class CatActionKind : int { Stop = 0, Ready = 1, Shoot = 2, Resume = 3 };
 
 // How a loaded or next ball sprite changes (generateNextBall and the colour refresh).
 enum class BallShowKind : int {
-    Created = 0,   // created in place
-    SlideIn = 1,   // existing sprite re-used: slides in from the side (0.15 s + 0.1 s)
-    Replaced = 2,  // new frame in place, no motion (colour refresh)
-    Removed = 3,   // the sprite goes away
+    Created = 0,  // created in place
+    SlideIn = 1,  // existing sprite re-used: slides in from the side (0.15 s + 0.1 s)
+    Replaced = 2, // new frame in place, no motion (colour refresh)
+    Removed = 3,  // the sprite goes away
 };
 
 enum class SnapKind : int { Ceiling = 0, Touch = 1 };

@@ -12,9 +12,9 @@ class PlayRules;
 
 // What the collision scan does with a touched ball after an extension has seen it.
 enum class TouchResult {
-    Ordinary,  // treat it as a plain ball: hit list, then snap next to it (water balls after recolouring)
-    EndCheck,  // the collision check ends here (coin touch, bomb, bomb item ball)
-    ScanOn,    // skip this ball and go on scanning (piercing ball)
+    Ordinary, // treat it as a plain ball: hit list, then snap next to it (water balls after recolouring)
+    EndCheck, // the collision check ends here (coin touch, bomb, bomb item ball)
+    ScanOn,   // skip this ball and go on scanning (piercing ball)
 };
 
 enum class TouchPhase { Began, Moved, Ended };

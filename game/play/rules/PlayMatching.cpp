@@ -213,7 +213,8 @@ void PlayRules::refreshLoadedAfterDrop()
 {
     getBallTypes();
     const auto inList = [this](int code) {
-        return std::find(colours_.begin(), colours_.begin() + colourCount_, code) != colours_.begin() + colourCount_;
+        return std::find(colours_.begin(), colours_.begin() + colourCount_, code) !=
+               colours_.begin() + colourCount_;
     };
     if (inList(loaded_)) return;
     if (loaded_ <= 30) {
@@ -224,7 +225,8 @@ void PlayRules::refreshLoadedAfterDrop()
     emit({PlayEventKind::LoadedBall, -1, loaded_, static_cast<int>(BallShowKind::Replaced), {}, {}});
     if (next_ <= 30) {
         next_ = randomColour();
-        if (nextShown_) emit({PlayEventKind::NextBall, -1, next_, static_cast<int>(BallShowKind::Replaced), {}, {}});
+        if (nextShown_)
+            emit({PlayEventKind::NextBall, -1, next_, static_cast<int>(BallShowKind::Replaced), {}, {}});
     }
 }
 

@@ -26,10 +26,13 @@ uint64_t bitsOf(float f) { return std::bit_cast<uint32_t>(f); }
 } // namespace
 
 PlayRules::PlayRules(Board& board, engine::Random48& rng, const PlayConfig& config)
-    : board_(board), rng_(rng), config_(config)
+    : board_(board)
+    , rng_(rng)
+    , config_(config)
 {
     const BoardGeometry& g = board_.geometry();
-    shooterAreaTop_ = config_.shooterAreaTop ? *config_.shooterAreaTop : g.deadLineY - 50.0f * config_.fScaleN;
+    shooterAreaTop_ =
+        config_.shooterAreaTop ? *config_.shooterAreaTop : g.deadLineY - 50.0f * config_.fScaleN;
     velocity_ = {0.0f, 30.0f * config_.fScaleN};
     scores_.setPowerNeeded(config_.powerNeeded);
     hintDots_.reserve(Aiming::kGuideDots);
@@ -220,7 +223,8 @@ void PlayRules::drawHintLineByItem(engine::Vec2 p)
     hintByItem_ = true;
     const bool drawn = Aiming::buildLine(board_, config_, p, true, hintDots_, aimAngle_);
     emit({PlayEventKind::HintDotsChanged, -1, 0, static_cast<int>(hintDots_.size()), {}, {}});
-    if (drawn) timers_.startRepeating(kHintTimer, PlayTimers::ticks(0.1), [this] { onHintMoveTimerByItem(); });
+    if (drawn)
+        timers_.startRepeating(kHintTimer, PlayTimers::ticks(0.1), [this] { onHintMoveTimerByItem(); });
 }
 
 void PlayRules::onHintMoveTimer()
@@ -300,10 +304,7 @@ void PlayRules::generateNextBall()
 
 // ---- services --------------------------------------------------------------------
 
-engine::Vec2 PlayRules::cellCentre(int cell) const
-{
-    return toVec(board_.getBallPosition(cell));
-}
+engine::Vec2 PlayRules::cellCentre(int cell) const { return toVec(board_.getBallPosition(cell)); }
 
 bool PlayRules::onScreenBelowTop(int cell) const
 {

@@ -115,7 +115,10 @@ public:
     // The dots are drawn with "hint%d.png" of this code (item balls use 1).
     int hintDotCode() const { return loaded_ >= 1 && loaded_ <= 7 ? loaded_ : 1; }
 
-    static float getDegreeTwoPoints(engine::Vec2 p, engine::Vec2 q) { return Aiming::getDegreeTwoPoints(p, q); }
+    static float getDegreeTwoPoints(engine::Vec2 p, engine::Vec2 q)
+    {
+        return Aiming::getDegreeTwoPoints(p, q);
+    }
     void getBallTypes();
     void generateShootBall();
     void generateNextBall();
@@ -161,7 +164,7 @@ public:
     // Cell centre with the current board top, and the node's position.
     engine::Vec2 cellCentre(int cell) const;
     engine::Vec2 nodePosition(int cell) const { return cellCentre(cell) + nodes_.offset(cell); }
-    bool onScreenBelowTop(int cell) const;  // centre y < window height
+    bool onScreenBelowTop(int cell) const; // centre y < window height
     void setLoadedCode(int code);
 
     // ---- state -------------------------------------------------------------------
@@ -255,8 +258,8 @@ private:
     std::vector<HintDot> hintDots_;
 
     // Flight
-    bool flying_ = false;      // the ball moves and is tested
-    bool flyingNode_ = false;  // its node (tag 2000) exists: blocks the next shot
+    bool flying_ = false;     // the ball moves and is tested
+    bool flyingNode_ = false; // its node (tag 2000) exists: blocks the next shot
     engine::Vec2 flyPos_{};
     engine::Vec2 velocity_{};
     int snappingCell_ = -1;

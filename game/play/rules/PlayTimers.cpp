@@ -61,9 +61,6 @@ void PlayTimers::advanceFrame()
     for (Entry& e : entries_) e.fresh = false;
 }
 
-void PlayTimers::clear()
-{
-    entries_.clear();
-}
+void PlayTimers::clear() { entries_.clear(); }
 
 } // namespace game

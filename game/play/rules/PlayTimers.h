@@ -39,11 +39,11 @@ public:
 
 private:
     struct Entry {
-        int id = 0;         // 0 for one-shots
+        int id = 0; // 0 for one-shots
         int interval = 0;
         int elapsed = 0;
         bool repeating = false;
-        bool fresh = true;  // started during this frame: not advanced yet
+        bool fresh = true; // started during this frame: not advanced yet
         bool dead = false;
         uint64_t seq = 0;
         Callback fn;

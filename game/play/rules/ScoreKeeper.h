@@ -10,7 +10,7 @@ namespace game {
 
 class ScoreKeeper {
 public:
-    static constexpr int kScoreCap = 9999999;  // per-ball additions stop here
+    static constexpr int kScoreCap = 9999999; // per-ball additions stop here
     static constexpr int kLabelCount = 30;
 
     int score() const { return score_; }
@@ -35,7 +35,7 @@ public:
 
     // Power gauge. charge() adds n balls and reports the ring and whether it filled.
     struct PowerStep {
-        bool changed = false;  // false while the glow waits (the gauge does not fill)
+        bool changed = false; // false while the glow waits (the gauge does not fill)
         int ringPercent = 0;
         bool filled = false;
     };

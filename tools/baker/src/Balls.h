@@ -4,6 +4,6 @@
 #include "Paint.h"
 
 namespace baker {
-Rgb ballColor(int colour);  // 1..7
+Rgb ballColor(int colour); // 1..7
 void drawSmallCat(cairo_t* cr, double cx, double cy, double size);
-}  // namespace baker
+} // namespace baker

@@ -13,112 +13,123 @@
 namespace baker {
 namespace {
 
-TextStyle style(Face f, double size, unsigned top, unsigned bottom, double outline, unsigned outlineColour = 0x2b1d2e) {
-  TextStyle s;
-  s.face = f;
-  s.size = size;
-  s.top = Rgb::hex(top);
-  s.bottom = Rgb::hex(bottom);
-  s.outlineWidth = outline;
-  s.outline = Rgb::hex(outlineColour);
-  return s;
+TextStyle style(Face f, double size, unsigned top, unsigned bottom, double outline,
+                unsigned outlineColour = 0x2b1d2e)
+{
+    TextStyle s;
+    s.face = f;
+    s.size = size;
+    s.top = Rgb::hex(top);
+    s.bottom = Rgb::hex(bottom);
+    s.outlineWidth = outline;
+    s.outline = Rgb::hex(outlineColour);
+    return s;
 }
 
-void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, unsigned rim) {
-  panel(cr, 4, 8, w - 8, h - 12, 28, Rgb::hex(top), Rgb::hex(bottom), 4);
-  roundedRect(cr, 16, 22, w - 32, h - 40, 20);
-  strokeKeep(cr, Rgb::hex(rim, 0.8), 2.5);
-  cairo_new_path(cr);
-  Rng rng(w + h);
-  for (int i = 0; i < 14; ++i)
-    snowflake(cr, rng.range(24, w - 24), rng.range(30, h - 30), rng.range(4, 8), Rgb{1, 1, 1, 0.22}, 1.4);
-  snowCap(cr, 14, 12, w - 28, 12, unsigned(w));
-}
-
-void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false) {
-  const double ow = std::max(3.0, h * 0.035);  // outlines stay visible when a big picture is shown small
-  roundedRect(cr, 3, 6, w - 6, h - 9, h * 0.3);
-  setColor(cr, Rgb::hex(0x000000, 0.3));
-  cairo_fill(cr);
-  Rgb t = Rgb::hex(top), b = Rgb::hex(bottom);
-  if (pressed) {
-    t = t.darker(0.15);
-    b = b.darker(0.15);
-  }
-  panel(cr, 3, 3, w - 6, h - 9, h * 0.3, t, b, ow);
-  roundedRect(cr, 3 + ow * 2.5, 3 + ow * 1.5, w - 6 - ow * 5, (h - 9) * 0.38, h * 0.2);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
-  cairo_fill(cr);
-}
-
-void coinIcon(cairo_t* cr, double cx, double cy, double r) {
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  fillVertical(cr, cy - r, cy + r, Rgb::hex(0xffe680), ink::goldDark);
-  strokeKeep(cr, ink::outline, 2);
-  cairo_new_path(cr);
-  pawPath(cr, cx, cy + 1, r * 0.95);
-  setColor(cr, Rgb::hex(0xfff3b0));
-  cairo_fill(cr);
-}
-
-void pineBranch(cairo_t* cr, double x0, double y0, double x1, double y1, double size) {
-  double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
-  double nx = -dy / len, ny = dx / len;
-  for (double t = 0; t <= 1.0; t += 0.06)
-    for (int s = -1; s <= 1; s += 2) {
-      double px = x0 + dx * t, py = y0 + dy * t;
-      cairo_move_to(cr, px, py);
-      cairo_line_to(cr, px + (nx * s * 0.9 + dx / len * 0.5) * size, py + (ny * s * 0.9 + dy / len * 0.5) * size);
-    }
-  setColor(cr, Rgb::hex(0x1f6a3a));
-  cairo_set_line_width(cr, size * 0.35);
-  cairo_stroke(cr);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  setColor(cr, Rgb::hex(0x5a3a1f));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-}
-
-void bauble(cairo_t* cr, double cx, double cy, double r, unsigned colour) {
-  glossyBall(cr, cx, cy, r, Rgb::hex(colour), 1.6);
-  cairo_rectangle(cr, cx - r * 0.3, cy - r - 3, r * 0.6, 4);
-  fillStroke(cr, ink::gold, ink::outline, 1.2);
-}
-
-void holly(cairo_t* cr, double cx, double cy, double s) {
-  for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, side * 0.5);
-    cairo_move_to(cr, 0, 0);
-    cairo_curve_to(cr, side * s * 0.3, -s * 0.35, side * s * 0.8, -s * 0.3, side * s * 1.1, 0);
-    cairo_curve_to(cr, side * s * 0.8, s * 0.3, side * s * 0.3, s * 0.35, 0, 0);
-    cairo_restore(cr);
-    fillVertical(cr, cy - s, cy + s, Rgb::hex(0x4cc46a), Rgb::hex(0x1f7a3a));
-    strokeKeep(cr, ink::outline, 1.6);
+void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, unsigned rim)
+{
+    panel(cr, 4, 8, w - 8, h - 12, 28, Rgb::hex(top), Rgb::hex(bottom), 4);
+    roundedRect(cr, 16, 22, w - 32, h - 40, 20);
+    strokeKeep(cr, Rgb::hex(rim, 0.8), 2.5);
     cairo_new_path(cr);
-  }
-  for (int i = 0; i < 3; ++i) {
-    cairo_arc(cr, cx + (i - 1) * s * 0.25, cy - s * 0.15 + (i == 1 ? -s * 0.15 : 0), s * 0.18, 0, 2 * M_PI);
-    fillStroke(cr, Rgb::hex(0xe8283c), ink::outline, 1.4);
-  }
+    Rng rng(w + h);
+    for (int i = 0; i < 14; ++i)
+        snowflake(cr, rng.range(24, w - 24), rng.range(30, h - 30), rng.range(4, 8), Rgb{1, 1, 1, 0.22}, 1.4);
+    snowCap(cr, 14, 12, w - 28, 12, unsigned(w));
 }
 
-void snowDrift(cairo_t* cr, double w, double h) {
-  cairo_move_to(cr, 0, h);
-  cairo_curve_to(cr, w * 0.1, h * 0.3, w * 0.4, h * 0.2, w * 0.55, h * 0.5);
-  cairo_curve_to(cr, w * 0.7, h * 0.35, w * 0.95, h * 0.45, w, h);
-  cairo_close_path(cr);
-  fillVertical(cr, h * 0.2, h, ink::white, Rgb::hex(0xc9d6f5));
-  strokeKeep(cr, ink::outline, 2.2);
-  cairo_new_path(cr);
+void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false)
+{
+    const double ow = std::max(3.0, h * 0.035); // outlines stay visible when a big picture is shown small
+    roundedRect(cr, 3, 6, w - 6, h - 9, h * 0.3);
+    setColor(cr, Rgb::hex(0x000000, 0.3));
+    cairo_fill(cr);
+    Rgb t = Rgb::hex(top), b = Rgb::hex(bottom);
+    if (pressed) {
+        t = t.darker(0.15);
+        b = b.darker(0.15);
+    }
+    panel(cr, 3, 3, w - 6, h - 9, h * 0.3, t, b, ow);
+    roundedRect(cr, 3 + ow * 2.5, 3 + ow * 1.5, w - 6 - ow * 5, (h - 9) * 0.38, h * 0.2);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+    cairo_fill(cr);
+}
+
+void coinIcon(cairo_t* cr, double cx, double cy, double r)
+{
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    fillVertical(cr, cy - r, cy + r, Rgb::hex(0xffe680), ink::goldDark);
+    strokeKeep(cr, ink::outline, 2);
+    cairo_new_path(cr);
+    pawPath(cr, cx, cy + 1, r * 0.95);
+    setColor(cr, Rgb::hex(0xfff3b0));
+    cairo_fill(cr);
+}
+
+void pineBranch(cairo_t* cr, double x0, double y0, double x1, double y1, double size)
+{
+    double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+    double nx = -dy / len, ny = dx / len;
+    for (double t = 0; t <= 1.0; t += 0.06)
+        for (int s = -1; s <= 1; s += 2) {
+            double px = x0 + dx * t, py = y0 + dy * t;
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, px + (nx * s * 0.9 + dx / len * 0.5) * size,
+                          py + (ny * s * 0.9 + dy / len * 0.5) * size);
+        }
+    setColor(cr, Rgb::hex(0x1f6a3a));
+    cairo_set_line_width(cr, size * 0.35);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    setColor(cr, Rgb::hex(0x5a3a1f));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void bauble(cairo_t* cr, double cx, double cy, double r, unsigned colour)
+{
+    glossyBall(cr, cx, cy, r, Rgb::hex(colour), 1.6);
+    cairo_rectangle(cr, cx - r * 0.3, cy - r - 3, r * 0.6, 4);
+    fillStroke(cr, ink::gold, ink::outline, 1.2);
+}
+
+void holly(cairo_t* cr, double cx, double cy, double s)
+{
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, side * 0.5);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, side * s * 0.3, -s * 0.35, side * s * 0.8, -s * 0.3, side * s * 1.1, 0);
+        cairo_curve_to(cr, side * s * 0.8, s * 0.3, side * s * 0.3, s * 0.35, 0, 0);
+        cairo_restore(cr);
+        fillVertical(cr, cy - s, cy + s, Rgb::hex(0x4cc46a), Rgb::hex(0x1f7a3a));
+        strokeKeep(cr, ink::outline, 1.6);
+        cairo_new_path(cr);
+    }
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, cx + (i - 1) * s * 0.25, cy - s * 0.15 + (i == 1 ? -s * 0.15 : 0), s * 0.18, 0,
+                  2 * M_PI);
+        fillStroke(cr, Rgb::hex(0xe8283c), ink::outline, 1.4);
+    }
+}
+
+void snowDrift(cairo_t* cr, double w, double h)
+{
+    cairo_move_to(cr, 0, h);
+    cairo_curve_to(cr, w * 0.1, h * 0.3, w * 0.4, h * 0.2, w * 0.55, h * 0.5);
+    cairo_curve_to(cr, w * 0.7, h * 0.35, w * 0.95, h * 0.45, w, h);
+    cairo_close_path(cr);
+    fillVertical(cr, h * 0.2, h, ink::white, Rgb::hex(0xc9d6f5));
+    strokeKeep(cr, ink::outline, 2.2);
+    cairo_new_path(cr);
 }
 
 struct ItemText {
-  const char* name;
-  const char* line1;
-  const char* line2;
+    const char* name;
+    const char* line1;
+    const char* line2;
 };
 
 const ItemText kItems[7] = {
@@ -131,201 +142,207 @@ const ItemText kItems[7] = {
     {"Piercing Ball", "Shoot it: no bounces, it flies", "straight through every ball"},
 };
 
-void itemDescription(cairo_t* cr, double w, double h, int k) {
-  const ItemText& t = kItems[k - 1];
-  text(cr, t.name, w / 2, h * 0.24, style(Face::Display, 20, 0xfff27a, 0xffa21f, 2.2), w - 8);
-  TextStyle body = style(Face::Round, 13, 0xffffff, 0xe8eeff, 1.4);
-  body.shadow = false;
-  text(cr, t.line1, w / 2, h * 0.6, body, w - 6);
-  text(cr, t.line2, w / 2, h * 0.84, body, w - 6);
+void itemDescription(cairo_t* cr, double w, double h, int k)
+{
+    const ItemText& t = kItems[k - 1];
+    text(cr, t.name, w / 2, h * 0.24, style(Face::Display, 20, 0xfff27a, 0xffa21f, 2.2), w - 8);
+    TextStyle body = style(Face::Round, 13, 0xffffff, 0xe8eeff, 1.4);
+    body.shadow = false;
+    text(cr, t.line1, w / 2, h * 0.6, body, w - 6);
+    text(cr, t.line2, w / 2, h * 0.84, body, w - 6);
 }
 
-}  // namespace
+} // namespace
 
-void registerDialogs(Registry& reg) {
-  const std::string c2 = "common2", btn = "button";
+void registerDialogs(Registry& reg)
+{
+    const std::string c2 = "common2", btn = "button";
 
-  // buy-item panel: ball at (90, 195), description at (270, 200), close at (453, 243),
-  // package buttons at y 90 (panel coordinates, y up)
-  reg.add("background/bg_buyitem.png", "", [](cairo_t* cr, double w, double h) {
-    roundedRect(cr, 3, 10, w - 6, h + 30, 26);
-    fillVertical(cr, 10, h, Rgb::hex(0x5b6fd6), Rgb::hex(0x2b2a7a));
-    strokeKeep(cr, ink::outline, 4);
-    cairo_new_path(cr);
-    roundedRect(cr, 16, h - 150, w - 32, 120, 18);  // shelf behind the packages (y 30..150 up)
-    setColor(cr, Rgb::hex(0x1a1a55, 0.45));
-    cairo_fill_preserve(cr);
-    strokeKeep(cr, Rgb::hex(0x9fb4ff, 0.6), 2);
-    cairo_new_path(cr);
-    cairo_arc(cr, 90, h - 195, 40, 0, 2 * M_PI);  // halo behind the item ball
-    cairo_pattern_t* p = cairo_pattern_create_radial(90, h - 195, 5, 90, h - 195, 40);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.8, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.8, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    snowCap(cr, 20, 14, w - 40, 11, 77);
-  });
-  for (int k = 1; k <= 7; ++k)
-    reg.add("item" + std::to_string(k) + ".png", c2,
-            [k](cairo_t* cr, double w, double h) { itemDescription(cr, w, h, k); });
-  reg.add("btn_itembuy.png", btn, [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, 0xe6f4ff, 0x8fb4ea); });
-  reg.add("btn_dlg_close.png", btn, [](cairo_t* cr, double w, double h) {
-    double c = w / 2;
-    cairo_arc(cr, c, h / 2, c - 3, 0, 2 * M_PI);
-    fillVertical(cr, 0, h, Rgb::hex(0xff8a7a), Rgb::hex(0xc81e32));
-    strokeKeep(cr, ink::outline, 3);
-    cairo_new_path(cr);
-    for (int pass = 0; pass < 2; ++pass) {
-      cairo_move_to(cr, c - 8, h / 2 - 8);
-      cairo_line_to(cr, c + 8, h / 2 + 8);
-      cairo_move_to(cr, c + 8, h / 2 - 8);
-      cairo_line_to(cr, c - 8, h / 2 + 8);
-      setColor(cr, pass == 0 ? ink::outline : ink::white);
-      cairo_set_line_width(cr, pass == 0 ? 8 : 4.5);
-      cairo_stroke(cr);
-    }
-    glossHighlight(cr, c, h / 2, c - 3, 0.45);
-  });
+    // buy-item panel: ball at (90, 195), description at (270, 200), close at (453, 243),
+    // package buttons at y 90 (panel coordinates, y up)
+    reg.add("background/bg_buyitem.png", "", [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 3, 10, w - 6, h + 30, 26);
+        fillVertical(cr, 10, h, Rgb::hex(0x5b6fd6), Rgb::hex(0x2b2a7a));
+        strokeKeep(cr, ink::outline, 4);
+        cairo_new_path(cr);
+        roundedRect(cr, 16, h - 150, w - 32, 120, 18); // shelf behind the packages (y 30..150 up)
+        setColor(cr, Rgb::hex(0x1a1a55, 0.45));
+        cairo_fill_preserve(cr);
+        strokeKeep(cr, Rgb::hex(0x9fb4ff, 0.6), 2);
+        cairo_new_path(cr);
+        cairo_arc(cr, 90, h - 195, 40, 0, 2 * M_PI); // halo behind the item ball
+        cairo_pattern_t* p = cairo_pattern_create_radial(90, h - 195, 5, 90, h - 195, 40);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.8, 0.6);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.8, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        snowCap(cr, 20, 14, w - 40, 11, 77);
+    });
+    for (int k = 1; k <= 7; ++k)
+        reg.add("item" + std::to_string(k) + ".png", c2,
+                [k](cairo_t* cr, double w, double h) { itemDescription(cr, w, h, k); });
+    reg.add("btn_itembuy.png", btn,
+            [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, 0xe6f4ff, 0x8fb4ea); });
+    reg.add("btn_dlg_close.png", btn, [](cairo_t* cr, double w, double h) {
+        double c = w / 2;
+        cairo_arc(cr, c, h / 2, c - 3, 0, 2 * M_PI);
+        fillVertical(cr, 0, h, Rgb::hex(0xff8a7a), Rgb::hex(0xc81e32));
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, c - 8, h / 2 - 8);
+            cairo_line_to(cr, c + 8, h / 2 + 8);
+            cairo_move_to(cr, c + 8, h / 2 - 8);
+            cairo_line_to(cr, c - 8, h / 2 + 8);
+            setColor(cr, pass == 0 ? ink::outline : ink::white);
+            cairo_set_line_width(cr, pass == 0 ? 8 : 4.5);
+            cairo_stroke(cr);
+        }
+        glossHighlight(cr, c, h / 2, c - 3, 0.45);
+    });
 
-  // save-me dialog: panel at 0.8x, title ribbon, continue (200 coins, 9 more shots) and skip (500 coins)
-  reg.add("background/bg_contact.png", "", [](cairo_t* cr, double w, double h) {
-    dialogPanel(cr, w, h, 0xfff6e4, 0xf2cf9a, 0xd98a10);
-  });
-  reg.add("background/dlg_bg.png", "", [](cairo_t* cr, double w, double h) {
-    dialogPanel(cr, w, h, 0x8fb0ff, 0x4a4fb8, 0xdde6ff);
-  });
-  reg.add("background/effect_rotate.png", "", [](cairo_t* cr, double w, double) {
-    double c = w / 2;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, w * 0.05, c, c, c);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.97, 0.75, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.97, 0.75, 0);
-    for (int i = 0; i < 16; ++i) {
-      double a0 = i * 2 * M_PI / 16, a1 = a0 + M_PI / 16 * 0.9;
-      cairo_move_to(cr, c, c);
-      cairo_arc(cr, c, c, c, a0, a1);
-      cairo_close_path(cr);
-    }
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-  });
-  reg.add("dlg_top_frame.png", c2, [](cairo_t* cr, double w, double h) {
-    // ribbon with folded ends
-    for (int s = -1; s <= 1; s += 2) {
-      double x = s < 0 ? 6 : w - 6;
-      cairo_move_to(cr, x, h * 0.35);
-      cairo_line_to(cr, x + s * -60, h * 0.35);
-      cairo_line_to(cr, x + s * -60, h * 0.92);
-      cairo_line_to(cr, x, h * 0.92);
-      cairo_line_to(cr, x + s * -18, h * 0.63);
-      cairo_close_path(cr);
-      fillStroke(cr, Rgb::hex(0xa8142a), ink::outline, 3);
-    }
-    roundedRect(cr, 36, 8, w - 72, h * 0.72, 14);
-    fillVertical(cr, 8, h * 0.8, Rgb::hex(0xff6a5a), Rgb::hex(0xc81e32));
-    strokeKeep(cr, ink::outline, 3.5);
-    cairo_new_path(cr);
-    roundedRect(cr, 44, 14, w - 88, h * 0.72 - 12, 10);
-    cairo_set_source_rgba(cr, 1, 0.9, 0.5, 0.8);
-    cairo_set_dash(cr, (const double[]){6, 5}, 2, 0);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    snowCap(cr, 40, 10, w - 80, 8, 5);
-  });
-  reg.add("title_saveme.png", c2, [](cairo_t* cr, double w, double h) {
-    text(cr, "Out of Shots!", w / 2, h / 2, style(Face::Display, 38, 0xffffff, 0xffe9a8, 3.2), w - 6);
-  });
-  auto saveButton = [](const char* title, const char* detail, int price, unsigned top, unsigned bottom) {
-    return [=](cairo_t* cr, double w, double h) {
-      roundButton(cr, w, h, top, bottom);
-      text(cr, title, w * 0.42, h * 0.34, style(Face::Display, 30, 0xffffff, 0xfff2c0, 2.8), w * 0.62);
-      text(cr, detail, w * 0.42, h * 0.7, style(Face::Round, 20, 0xffffff, 0xe8f2ff, 2), w * 0.62);
-      // price tag on the right
-      roundedRect(cr, w * 0.72, h * 0.18, w * 0.24, h * 0.58, 14);
-      fillStroke(cr, Rgb::hex(0x1a1640, 0.45), ink::outline.alpha(0.0), 0);
-      coinIcon(cr, w * 0.84, h * 0.36, 12);
-      text(cr, std::to_string(price), w * 0.84, h * 0.62, style(Face::Round, 22, 0xfff27a, 0xf39a12, 2.2), w * 0.22);
+    // save-me dialog: panel at 0.8x, title ribbon, continue (200 coins, 9 more shots) and skip (500 coins)
+    reg.add("background/bg_contact.png", "",
+            [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, 0xfff6e4, 0xf2cf9a, 0xd98a10); });
+    reg.add("background/dlg_bg.png", "",
+            [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, 0x8fb0ff, 0x4a4fb8, 0xdde6ff); });
+    reg.add("background/effect_rotate.png", "", [](cairo_t* cr, double w, double) {
+        double c = w / 2;
+        cairo_pattern_t* p = cairo_pattern_create_radial(c, c, w * 0.05, c, c, c);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.97, 0.75, 0.85);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.97, 0.75, 0);
+        for (int i = 0; i < 16; ++i) {
+            double a0 = i * 2 * M_PI / 16, a1 = a0 + M_PI / 16 * 0.9;
+            cairo_move_to(cr, c, c);
+            cairo_arc(cr, c, c, c, a0, a1);
+            cairo_close_path(cr);
+        }
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    });
+    reg.add("dlg_top_frame.png", c2, [](cairo_t* cr, double w, double h) {
+        // ribbon with folded ends
+        for (int s = -1; s <= 1; s += 2) {
+            double x = s < 0 ? 6 : w - 6;
+            cairo_move_to(cr, x, h * 0.35);
+            cairo_line_to(cr, x + s * -60, h * 0.35);
+            cairo_line_to(cr, x + s * -60, h * 0.92);
+            cairo_line_to(cr, x, h * 0.92);
+            cairo_line_to(cr, x + s * -18, h * 0.63);
+            cairo_close_path(cr);
+            fillStroke(cr, Rgb::hex(0xa8142a), ink::outline, 3);
+        }
+        roundedRect(cr, 36, 8, w - 72, h * 0.72, 14);
+        fillVertical(cr, 8, h * 0.8, Rgb::hex(0xff6a5a), Rgb::hex(0xc81e32));
+        strokeKeep(cr, ink::outline, 3.5);
+        cairo_new_path(cr);
+        roundedRect(cr, 44, 14, w - 88, h * 0.72 - 12, 10);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.5, 0.8);
+        cairo_set_dash(cr, (const double[]){6, 5}, 2, 0);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        snowCap(cr, 40, 10, w - 80, 8, 5);
+    });
+    reg.add("title_saveme.png", c2, [](cairo_t* cr, double w, double h) {
+        text(cr, "Out of Shots!", w / 2, h / 2, style(Face::Display, 38, 0xffffff, 0xffe9a8, 3.2), w - 6);
+    });
+    auto saveButton = [](const char* title, const char* detail, int price, unsigned top, unsigned bottom) {
+        return [=](cairo_t* cr, double w, double h) {
+            roundButton(cr, w, h, top, bottom);
+            text(cr, title, w * 0.42, h * 0.34, style(Face::Display, 30, 0xffffff, 0xfff2c0, 2.8), w * 0.62);
+            text(cr, detail, w * 0.42, h * 0.7, style(Face::Round, 20, 0xffffff, 0xe8f2ff, 2), w * 0.62);
+            // price tag on the right
+            roundedRect(cr, w * 0.72, h * 0.18, w * 0.24, h * 0.58, 14);
+            fillStroke(cr, Rgb::hex(0x1a1640, 0.45), ink::outline.alpha(0.0), 0);
+            coinIcon(cr, w * 0.84, h * 0.36, 12);
+            text(cr, std::to_string(price), w * 0.84, h * 0.62,
+                 style(Face::Round, 22, 0xfff27a, 0xf39a12, 2.2), w * 0.22);
+        };
     };
-  };
-  reg.add("btn_saveme_add.png", btn, saveButton("Continue", "+9 shots", 200, 0x8be86a, 0x2f9a2a));
-  reg.add("btn_saveme_skip.png", btn, saveButton("Skip Level", "pass with your score", 500, 0x8fd3ff, 0x2a62c9));
+    reg.add("btn_saveme_add.png", btn, saveButton("Continue", "+9 shots", 200, 0x8be86a, 0x2f9a2a));
+    reg.add("btn_saveme_skip.png", btn,
+            saveButton("Skip Level", "pass with your score", 500, 0x8fd3ff, 0x2a62c9));
 
-  // free-coin offer
-  auto freeCoin = [](bool pressed) {
-    return [=](cairo_t* cr, double w, double h) {
-      roundButton(cr, w, h, 0xffe27a, 0xf08a12, pressed);
-      // play symbol
-      cairo_arc(cr, h * 0.5, h * 0.47, h * 0.3, 0, 2 * M_PI);
-      fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 6);
-      cairo_move_to(cr, h * 0.42, h * 0.3);
-      cairo_line_to(cr, h * 0.66, h * 0.47);
-      cairo_line_to(cr, h * 0.42, h * 0.64);
-      cairo_close_path(cr);
-      fillStroke(cr, ink::white, ink::outline, 2.5);
-      text(cr, "Free Coins", w * 0.6, h * 0.36, style(Face::Display, 110, 0xffffff, 0xfff2c0, 8), w * 0.6);
-      text(cr, "Watch a video", w * 0.6, h * 0.72, style(Face::Round, 64, 0x7a3a00, 0x5a2a00, 0), w * 0.6);
-      coinIcon(cr, w - 70, 70, 40);
+    // free-coin offer
+    auto freeCoin = [](bool pressed) {
+        return [=](cairo_t* cr, double w, double h) {
+            roundButton(cr, w, h, 0xffe27a, 0xf08a12, pressed);
+            // play symbol
+            cairo_arc(cr, h * 0.5, h * 0.47, h * 0.3, 0, 2 * M_PI);
+            fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 6);
+            cairo_move_to(cr, h * 0.42, h * 0.3);
+            cairo_line_to(cr, h * 0.66, h * 0.47);
+            cairo_line_to(cr, h * 0.42, h * 0.64);
+            cairo_close_path(cr);
+            fillStroke(cr, ink::white, ink::outline, 2.5);
+            text(cr, "Free Coins", w * 0.6, h * 0.36, style(Face::Display, 110, 0xffffff, 0xfff2c0, 8),
+                 w * 0.6);
+            text(cr, "Watch a video", w * 0.6, h * 0.72, style(Face::Round, 64, 0x7a3a00, 0x5a2a00, 0),
+                 w * 0.6);
+            coinIcon(cr, w - 70, 70, 40);
+        };
     };
-  };
-  reg.add("common/btn_freeCoin.png", "", freeCoin(false));
-  reg.add("common/btn_freeCoin_pressed.png", "", freeCoin(true));
+    reg.add("common/btn_freeCoin.png", "", freeCoin(false));
+    reg.add("common/btn_freeCoin_pressed.png", "", freeCoin(true));
 
-  // winter decorations for the panel corners
-  reg.add("top_left_bar_bg.png", c2, [](cairo_t* cr, double w, double h) {
-    pineBranch(cr, 8, h * 0.35, w - 8, h * 0.5, 12);
-    bauble(cr, w * 0.35, h * 0.7, 9, 0xe8413c);
-    bauble(cr, w * 0.7, h * 0.75, 8, 0xffc928);
-  });
-  reg.add("top_left_bar.png", c2, [](cairo_t* cr, double w, double h) {
-    // candy-cane ribbon
-    roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
-    fillStroke(cr, ink::white, ink::outline, 2.5);
-    cairo_save(cr);
-    roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
-    cairo_clip(cr);
-    for (double x = -h; x < w + h; x += 16) {
-      cairo_move_to(cr, x, h);
-      cairo_line_to(cr, x + 8, h);
-      cairo_line_to(cr, x + 8 + h, 0);
-      cairo_line_to(cr, x + h, 0);
-      cairo_close_path(cr);
-    }
-    setColor(cr, Rgb::hex(0xe8283c));
-    cairo_fill(cr);
-    cairo_restore(cr);
-    roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
-    strokeKeep(cr, ink::outline, 2.5);
-    cairo_new_path(cr);
-    holly(cr, w * 0.15, h * 0.5, 14);
-  });
-  reg.add("top_right_bar.png", c2, [](cairo_t* cr, double w, double h) {
-    pineBranch(cr, 8, h * 0.45, w - 10, h * 0.3, 11);
-    holly(cr, w * 0.5, h * 0.55, 16);
-    bauble(cr, w * 0.82, h * 0.68, 8, 0x3583ee);
-  });
-  reg.add("bottom_left_bar.png", c2, [](cairo_t* cr, double w, double h) {
-    // a small gift in a snow drift
-    roundedRect(cr, w * 0.45, h * 0.2, 34, 28, 4);
-    fillVertical(cr, h * 0.2, h * 0.7, Rgb::hex(0xa257e0), Rgb::hex(0x6a2aa8));
-    strokeKeep(cr, ink::outline, 2);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, w * 0.45 + 14, h * 0.2, 6, 28);
-    fillStroke(cr, ink::gold, ink::outline, 1.4);
-    snowDrift(cr, w, h);
-  });
-  reg.add("dlg_bottom_frame.png", c2, [](cairo_t* cr, double w, double h) {
-    pineBranch(cr, w - 4, h * 0.55, w * 0.1, h * 0.2, 11);
-    snowDrift(cr, w, h);
-    bauble(cr, w * 0.3, h * 0.42, 9, 0xe8413c);
-    holly(cr, w * 0.7, h * 0.62, 13);
-  });
+    // winter decorations for the panel corners
+    reg.add("top_left_bar_bg.png", c2, [](cairo_t* cr, double w, double h) {
+        pineBranch(cr, 8, h * 0.35, w - 8, h * 0.5, 12);
+        bauble(cr, w * 0.35, h * 0.7, 9, 0xe8413c);
+        bauble(cr, w * 0.7, h * 0.75, 8, 0xffc928);
+    });
+    reg.add("top_left_bar.png", c2, [](cairo_t* cr, double w, double h) {
+        // candy-cane ribbon
+        roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
+        fillStroke(cr, ink::white, ink::outline, 2.5);
+        cairo_save(cr);
+        roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
+        cairo_clip(cr);
+        for (double x = -h; x < w + h; x += 16) {
+            cairo_move_to(cr, x, h);
+            cairo_line_to(cr, x + 8, h);
+            cairo_line_to(cr, x + 8 + h, 0);
+            cairo_line_to(cr, x + h, 0);
+            cairo_close_path(cr);
+        }
+        setColor(cr, Rgb::hex(0xe8283c));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        roundedRect(cr, 4, h * 0.3, w - 8, h * 0.4, h * 0.2);
+        strokeKeep(cr, ink::outline, 2.5);
+        cairo_new_path(cr);
+        holly(cr, w * 0.15, h * 0.5, 14);
+    });
+    reg.add("top_right_bar.png", c2, [](cairo_t* cr, double w, double h) {
+        pineBranch(cr, 8, h * 0.45, w - 10, h * 0.3, 11);
+        holly(cr, w * 0.5, h * 0.55, 16);
+        bauble(cr, w * 0.82, h * 0.68, 8, 0x3583ee);
+    });
+    reg.add("bottom_left_bar.png", c2, [](cairo_t* cr, double w, double h) {
+        // a small gift in a snow drift
+        roundedRect(cr, w * 0.45, h * 0.2, 34, 28, 4);
+        fillVertical(cr, h * 0.2, h * 0.7, Rgb::hex(0xa257e0), Rgb::hex(0x6a2aa8));
+        strokeKeep(cr, ink::outline, 2);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, w * 0.45 + 14, h * 0.2, 6, 28);
+        fillStroke(cr, ink::gold, ink::outline, 1.4);
+        snowDrift(cr, w, h);
+    });
+    reg.add("dlg_bottom_frame.png", c2, [](cairo_t* cr, double w, double h) {
+        pineBranch(cr, w - 4, h * 0.55, w * 0.1, h * 0.2, 11);
+        snowDrift(cr, w, h);
+        bauble(cr, w * 0.3, h * 0.42, 9, 0xe8413c);
+        holly(cr, w * 0.7, h * 0.62, 13);
+    });
 
-  // new-cat show
-  reg.add("txt_help3.png", c2, [](cairo_t* cr, double w, double h) {
-    text(cr, "New cat unlocked in the shop!", w / 2, h / 2, style(Face::Display, 30, 0xffffff, 0xffe9a8, 3), w - 8);
-  });
+    // new-cat show
+    reg.add("txt_help3.png", c2, [](cairo_t* cr, double w, double h) {
+        text(cr, "New cat unlocked in the shop!", w / 2, h / 2,
+             style(Face::Display, 30, 0xffffff, 0xffe9a8, 3), w - 8);
+    });
 }
 
-}  // namespace baker
+} // namespace baker

@@ -10,18 +10,19 @@
 namespace baker {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
-  static Rgb hex(unsigned v, double a = 1.0) {
-    return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, a};
-  }
-  Rgb lighter(double t) const { return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a}; }
-  Rgb darker(double t) const { return {r * (1 - t), g * (1 - t), b * (1 - t), a}; }
-  Rgb alpha(double na) const { return {r, g, b, na}; }
+    double r = 0, g = 0, b = 0, a = 1;
+    static Rgb hex(unsigned v, double a = 1.0)
+    {
+        return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, a};
+    }
+    Rgb lighter(double t) const { return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a}; }
+    Rgb darker(double t) const { return {r * (1 - t), g * (1 - t), b * (1 - t), a}; }
+    Rgb alpha(double na) const { return {r, g, b, na}; }
 };
 
 // The palette of the whole game.
 namespace ink {
-inline const Rgb outline = Rgb::hex(0x2b1d2e);   // warm near-black for every contour
+inline const Rgb outline = Rgb::hex(0x2b1d2e); // warm near-black for every contour
 inline const Rgb white = Rgb::hex(0xffffff);
 inline const Rgb cream = Rgb::hex(0xfff4dc);
 inline const Rgb gold = Rgb::hex(0xffc933);
@@ -35,7 +36,7 @@ inline const Rgb ice = Rgb::hex(0xbfe6ff);
 inline const Rgb red = Rgb::hex(0xe8413c);
 inline const Rgb green = Rgb::hex(0x4cbf4a);
 inline const Rgb silhouette = Rgb::hex(0x3a3550);
-}  // namespace ink
+} // namespace ink
 
 void setColor(cairo_t* cr, const Rgb& c);
 void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& stroke, double lineWidth);
@@ -64,17 +65,17 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, const 
            double outlineWidth = 3.0);
 
 // Text -----------------------------------------------------------------------------------
-enum class Face { Display, Round, Sans };  // Leckerli One, Dosis ExtraBold, DejaVu Sans Bold
+enum class Face { Display, Round, Sans }; // Leckerli One, Dosis ExtraBold, DejaVu Sans Bold
 const char* faceFile(Face f);
 void useFace(cairo_t* cr, Face f, double size);
 
 struct TextStyle {
-  Face face = Face::Round;
-  double size = 24;
-  Rgb top = ink::white, bottom = ink::cream;
-  Rgb outline = ink::outline;
-  double outlineWidth = 3;
-  bool shadow = true;
+    Face face = Face::Round;
+    double size = 24;
+    Rgb top = ink::white, bottom = ink::cream;
+    Rgb outline = ink::outline;
+    double outlineWidth = 3;
+    bool shadow = true;
 };
 // Draws one line of text centred on (cx, cy) (the visual centre of the ink), shrinking it
 // to maxWidth when it is wider. Returns the final width.
@@ -85,13 +86,16 @@ void snowCap(cairo_t* cr, double x, double y, double w, double thickness, unsign
 
 // Deterministic pseudo-random numbers for scatter (stars, snow), so every bake is identical.
 struct Rng {
-  unsigned long long s;
-  explicit Rng(unsigned long long seed) : s(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-  double next() {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    return double((s >> 11) & ((1ULL << 53) - 1)) / double(1ULL << 53);
-  }
-  double range(double a, double b) { return a + (b - a) * next(); }
+    unsigned long long s;
+    explicit Rng(unsigned long long seed)
+        : s(seed * 6364136223846793005ULL + 1442695040888963407ULL)
+    {}
+    double next()
+    {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double((s >> 11) & ((1ULL << 53) - 1)) / double(1ULL << 53);
+    }
+    double range(double a, double b) { return a + (b - a) * next(); }
 };
 
-}  // namespace baker
+} // namespace baker

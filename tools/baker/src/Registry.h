@@ -17,30 +17,30 @@ namespace baker {
 using DrawFn = std::function<void(cairo_t* cr, double w, double h)>;
 
 struct Drawing {
-  std::string name;   // atlas frame name ("bubble_1.png") or file path ("background/bg_game.png")
-  std::string atlas;  // "" for a standalone file
-  double w = 0, h = 0;
-  DrawFn draw;
+    std::string name;  // atlas frame name ("bubble_1.png") or file path ("background/bg_game.png")
+    std::string atlas; // "" for a standalone file
+    double w = 0, h = 0;
+    DrawFn draw;
 };
 
 // The seven atlases; the ones the game batches from a ".pvr.ccz" also get that file.
 struct AtlasDef {
-  const char* name;
-  bool alsoPvr;
+    const char* name;
+    bool alsoPvr;
 };
 const std::vector<AtlasDef>& atlases();
 
 class Registry {
- public:
-  // Registers a drawing; the size is looked up in the size table (throws when missing).
-  void add(const std::string& name, const std::string& atlas, DrawFn fn);
-  // The same, for an atlas frame made from another one (e.g. a silhouette of a part).
-  const std::vector<Drawing>& drawings() const { return drawings_; }
-  const Drawing* find(const std::string& name) const;
+public:
+    // Registers a drawing; the size is looked up in the size table (throws when missing).
+    void add(const std::string& name, const std::string& atlas, DrawFn fn);
+    // The same, for an atlas frame made from another one (e.g. a silhouette of a part).
+    const std::vector<Drawing>& drawings() const { return drawings_; }
+    const Drawing* find(const std::string& name) const;
 
- private:
-  std::vector<Drawing> drawings_;
-  std::map<std::string, size_t> index_;
+private:
+    std::vector<Drawing> drawings_;
+    std::map<std::string, size_t> index_;
 };
 
 // Pixels per design point of every baked image (written to "content-scale").
@@ -55,8 +55,8 @@ void drawInto(cairo_t* cr, const Registry& reg, const std::string& name);
 void registerBalls(Registry& reg);
 void registerPlayScreen(Registry& reg);
 void registerCats(Registry& reg);
-void registerCatPictures(Registry& reg);  // pictures of whole cats, after registerCats
+void registerCatPictures(Registry& reg); // pictures of whole cats, after registerCats
 void registerEffects(Registry& reg);
 void registerDialogs(Registry& reg);
 
-}  // namespace baker
+} // namespace baker

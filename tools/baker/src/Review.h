@@ -25,4 +25,4 @@ void writePlayMock(const Rendered& images, const std::filesystem::path& file);
 // The dialogs of level play (buy item, save me, free coins, new cat) laid out the same way.
 void writeDialogMock(const Rendered& images, const std::filesystem::path& file);
 
-}  // namespace baker
+} // namespace baker

@@ -13,41 +13,55 @@ namespace baker {
 namespace {
 
 struct Row {
-  const char* pattern;
-  double w, h;
-  const char* why;
+    const char* pattern;
+    double w, h;
+    const char* why;
 };
 
 const std::vector<Row> kTable = {
     // ---- balls (atlas "bubble") ----
-    {"bubble_*.png", 45, 45, "ball diameter is 45 x fScaleX and balls are drawn at the width scale; a cat sits at (22.5, 22.5), the ball's centre"},
+    {"bubble_*.png", 45, 45,
+     "ball diameter is 45 x fScaleX and balls are drawn at the width scale; a cat sits at (22.5, 22.5), the "
+     "ball's centre"},
     {"hint?.png", 14, 14, "aiming dots 30 points apart along the aim line"},
-    {"boss.png", 100, 100, "sits on row 0, column 5 and is hit within one ball diameter of its centre; about two balls wide"},
+    {"boss.png", 100, 100,
+     "sits on row 0, column 5 and is hit within one ball diameter of its centre; about two balls wide"},
     {"boss_cover.png", 100, 100, "shield over the boss, shown at 1.2x, pulsing to 0.9"},
-    {"cat_small.png", 34, 34, "peeks out of a 45-point ball (child at the ball's centre); also flies to the top bar"},
+    {"cat_small.png", 34, 34,
+     "peeks out of a 45-point ball (child at the ball's centre); also flies to the top bar"},
 
     // ---- top bar (atlas "top") ----
-    {"top_info_pad.png", 480, 40, "full width (x 1.02) hanging from the top; the labels at H - 14 sit on its centre line, 0.85 x 40 / 2 = 17 below its top"},
+    {"top_info_pad.png", 480, 40,
+     "full width (x 1.02) hanging from the top; the labels at H - 14 sit on its centre line, 0.85 x 40 / 2 = "
+     "17 below its top"},
     {"coin.png", 36, 36, "29 points at k 0.8 at x = 20 in the top bar; 22 at 0.6 on a package button"},
-    {"top_cat_pad.png", 200, 36, "spans the cat icon (x 140) to the cat total (x 220): 200 x 0.8 x 0.75 = 120 points"},
+    {"top_cat_pad.png", 200, 36,
+     "spans the cat icon (x 140) to the cat total (x 220): 200 x 0.8 x 0.75 = 120 points"},
     {"icon_cat.png", 34, 32, "cat counter icon at k 0.9 at x 140"},
     {"slash.png", 14, 26, "between rescued and total labels, k 0.8"},
-    {"top_progress_pad.png", 178, 24, "at k 0.9 centred at x 320 it spans 240..400, so the stars at 320/360/400 mark 50/75/100 % of the bar"},
-    {"top_progress_timer.png", 178, 24, "the score bar, anchored at the pad's left edge with the same 0.9 scale"},
+    {"top_progress_pad.png", 178, 24,
+     "at k 0.9 centred at x 320 it spans 240..400, so the stars at 320/360/400 mark 50/75/100 % of the bar"},
+    {"top_progress_timer.png", 178, 24,
+     "the score bar, anchored at the pad's left edge with the same 0.9 scale"},
     {"txt_good_?.png", 240, 72, "praise words, shown at k 0.8 (0.1 x 10 x 0.8), centred at x >= 165"},
     {"txt_combo.png", 180, 60, "'Combo' word over the 'x N' label 50 points below"},
 
     // ---- play screen pieces (atlas "common1") ----
-    {"top_ball_pad.png", 480, 140, "ceiling panel hanging above row 0 (anchor bottom centre); the board may sink 150 points, so it must reach the top bar from there"},
+    {"top_ball_pad.png", 480, 140,
+     "ceiling panel hanging above row 0 (anchor bottom centre); the board may sink 150 points, so it must "
+     "reach the top bar from there"},
     {"top_ball_pad1.png", 480, 140, "boss-level ceiling; hearts at panel-local y 49, x 225..305"},
     {"hart1.png", 36, 32, "boss life hearts 40-50 points apart on the ceiling panel"},
     {"hart2.png", 36, 32, "lost heart, same place"},
-    {"level_select_top.png", 480, 90, "bottom bar shown upside down at y scale 0.8: 72 points covers the item pad (buttons at y 34, 62 high)"},
+    {"level_select_top.png", 480, 90,
+     "bottom bar shown upside down at y scale 0.8: 72 points covers the item pad (buttons at y 34, 62 high)"},
     {"item_pad.png", 62, 62, "item buttons 68 points apart at y 34"},
     {"item_pad_select.png", 62, 62, "the chosen cat's favourite item button"},
     {"lock.png", 30, 36, "over a locked item's icon"},
     {"icon_check.png", 40, 40, "guide mark at k 0.5 under item 1; check on a cat's body"},
-    {"arrow1.png", 54, 54, "swap arrows turning around the next ball at k 1.4 (radius about 27 points round a 22.5-point ball); arrowheads reach 27 points from the centre"},
+    {"arrow1.png", 54, 54,
+     "swap arrows turning around the next ball at k 1.4 (radius about 27 points round a 22.5-point ball); "
+     "arrowheads reach 27 points from the centre"},
     {"dead_line.png", 480, 12, "warning line across the screen"},
     {"star.png", 100, 100, "stars on the score bar at k 0.22..0.32 (22-32 points) and big in dialogs"},
     {"star_bg.png", 100, 100, "empty star behind each star"},
@@ -62,7 +76,8 @@ const std::vector<Row> kTable = {
     {"effect_2.png", 110, 110, "rays turning behind the boss ball (1.5 x 45 = 67) and behind the new cat"},
     {"effect_3.png", 80, 80, "power glow around the 62-point item button; ball burst at 0.7 (56 points)"},
     {"effect_4.png", 60, 40, "brush stroke sweeping along a row, 0.8 then 3x wide"},
-    {"effect_5.png", 64, 64, "frontier pulse round a level button on the map, growing 0.9 -> 2.0 wide while it fades"},
+    {"effect_5.png", 64, 64,
+     "frontier pulse round a level button on the map, growing 0.9 -> 2.0 wide while it fades"},
     {"effect_6.png", 60, 60, "burst ring, 0.3 growing to 0.81"},
     {"effect_7.png", 66, 66, "power ring round the 62-point item button (radial progress)"},
     {"effect_8.png", 64, 64, "highlight round a 45-point ball at 0.72; spreading ring"},
@@ -74,8 +89,10 @@ const std::vector<Row> kTable = {
     {"light_removecolor?.png", 40, 128, "beam anchored at its bottom centre, stretched by distance / 128"},
 
     // ---- dialogs of level play (atlases "common2", "button") ----
-    {"item?.png", 170, 72, "item name and description at 1.4x centred at (270, 200) on the 480-wide buy panel"},
-    {"btn_itembuy.png", 78, 80, "four package buttons 107 points apart at 1.3x; amount at 0.6 h over the price at 0.38 h"},
+    {"item?.png", 170, 72,
+     "item name and description at 1.4x centred at (270, 200) on the 480-wide buy panel"},
+    {"btn_itembuy.png", 78, 80,
+     "four package buttons 107 points apart at 1.3x; amount at 0.6 h over the price at 0.38 h"},
     {"btn_dlg_close.png", 44, 44, "close button in the corner of a panel"},
     {"btn_game_pause.png", 46, 44, "top right corner, anchor (1, 1)"},
     {"btn_saveme_add.png", 300, 96, "save-me continue button at (0.55, 0.65) of the 420 x 440 panel"},
@@ -117,7 +134,8 @@ const std::vector<Row> kTable = {
     {"character3_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
     // cat 4: arms at (25 / 90, 76) -> body 115 wide; head sunk to 0.7 h, cap centre at (80, 174)
     {"character4_body*.png", 115, 105, "arms at x 25 / 90, head at 0.7 h"},
-    {"character4_head*.png", 170, 160, "eyes at (55 / 115, 110), ears at (34 / 135, 136); a scarf fills the lower part"},
+    {"character4_head*.png", 170, 160,
+     "eyes at (55 / 115, 110), ears at (34 / 135, 136); a scarf fills the lower part"},
     {"character4_cry.png", 170, 160, "same as the head"},
     {"character4_cap*.png", 150, 84, "beanie centred at (80, 174) on the head"},
     {"character4_ear?*.png", 50, 58, "pivot (0.75 / 0.25, 0.58), poking out under the beanie"},
@@ -126,7 +144,8 @@ const std::vector<Row> kTable = {
     {"character4_tail*.png", 64, 90, "root pivot (0.9, 0.12) at (0.18 w, 0.35 h)"},
     // cat 5: arms at (12 / 63, 65) -> a 75-wide kitten body; cap at (80, 118), its tip behind at (29, 135)
     {"character5_body*.png", 75, 90, "arms at x 12 / 63, head at 0.7 h"},
-    {"character5_head*.png", 154, 130, "eyes at (46 / 108, 64), left ear at (45, 95); the right ear is hidden under the cap"},
+    {"character5_head*.png", 154, 130,
+     "eyes at (46 / 108, 64), left ear at (45, 95); the right ear is hidden under the cap"},
     {"character5_cry.png", 154, 130, "same as the head"},
     {"character5_cap_back*.png", 64, 70, "the cap's floppy tip behind the head at (29, 135)"},
     {"character5_cap.png", 150, 86, "winter hat centred at (80, 118), covering the right ear"},
@@ -141,23 +160,26 @@ const std::vector<Row> kTable = {
     {"background/bg_game.png", 480, 800, "stretched over the whole window"},
     {"background/snow.png", 16, 16, "snow particle texture, drawn at 6-30 points"},
     {"background/mask.png", 60, 100, "dimmer stretched over the window"},
-    {"background/bg_buyitem.png", 480, 262, "buy panel: close button at (453, 243), packages at y 90, slides up 270 points"},
+    {"background/bg_buyitem.png", 480, 262,
+     "buy panel: close button at (453, 243), packages at y 90, slides up 270 points"},
     {"background/bg_contact.png", 420, 440, "save-me panel at 0.8x, buttons at fractions of its size"},
     {"background/dlg_bg.png", 460, 620, "large dialog panel, uniform scale at the screen centre"},
     {"background/effect_rotate.png", 400, 400, "light rays turning behind the new cat"},
-    {"common/ballcount_pad.png", 64, 32, "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
+    {"common/ballcount_pad.png", 64, 32,
+     "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
     {"common/btn_freeCoin.png", 760, 300, "video button at 0.4x (304 x 120) in the middle of the screen"},
     {"common/btn_freeCoin_pressed.png", 760, 300, "pressed look of the same"},
 };
 
-}  // namespace
+} // namespace
 
-Size sizeOf(const std::string& name) {
-  for (const Row& r : kTable)
-    if (name == r.pattern) return {r.w, r.h};
-  for (const Row& r : kTable)
-    if (fnmatch(r.pattern, name.c_str(), 0) == 0) return {r.w, r.h};
-  throw std::runtime_error("no size in the size table for " + name);
+Size sizeOf(const std::string& name)
+{
+    for (const Row& r : kTable)
+        if (name == r.pattern) return {r.w, r.h};
+    for (const Row& r : kTable)
+        if (fnmatch(r.pattern, name.c_str(), 0) == 0) return {r.w, r.h};
+    throw std::runtime_error("no size in the size table for " + name);
 }
 
-}  // namespace baker
+} // namespace baker

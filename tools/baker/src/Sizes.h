@@ -6,11 +6,11 @@
 namespace baker {
 
 struct Size {
-  double w, h;
+    double w, h;
 };
 
 // Looks the name up in the size table (exact names first, then shell patterns such as
 // "bubble_*.png"); throws when the table has no entry, so a new drawing cannot forget it.
 Size sizeOf(const std::string& name);
 
-}  // namespace baker
+} // namespace baker

@@ -15,58 +15,60 @@
 namespace fs = std::filesystem;
 using namespace baker;
 
-int main(int argc, char** argv) {
-  CLI::App app{"Bakes the game's art, fonts and sounds"};
-  std::string out, review;
-  bool onlyArt = false;
-  app.add_option("--out", out, "resource folder to write")->required();
-  app.add_option("--review", review, "folder for the contact sheets");
-  app.add_flag("--only-art", onlyArt, "skip fonts and sounds (quick look at drawings)");
-  CLI11_PARSE(app, argc, argv);
+int main(int argc, char** argv)
+{
+    CLI::App app{"Bakes the game's art, fonts and sounds"};
+    std::string out, review;
+    bool onlyArt = false;
+    app.add_option("--out", out, "resource folder to write")->required();
+    app.add_option("--review", review, "folder for the contact sheets");
+    app.add_flag("--only-art", onlyArt, "skip fonts and sounds (quick look at drawings)");
+    CLI11_PARSE(app, argc, argv);
 
-  try {
-    fs::path root(out);
-    fs::create_directories(root);
-    std::ofstream(root / "content-scale") << kContentScale << "\n";
+    try {
+        fs::path root(out);
+        fs::create_directories(root);
+        std::ofstream(root / "content-scale") << kContentScale << "\n";
 
-    Registry reg;
-    registerBalls(reg);
-    registerPlayScreen(reg);
-    registerEffects(reg);
-    registerDialogs(reg);
-    registerCats(reg);
-    registerCatPictures(reg);
+        Registry reg;
+        registerBalls(reg);
+        registerPlayScreen(reg);
+        registerEffects(reg);
+        registerDialogs(reg);
+        registerCats(reg);
+        registerCatPictures(reg);
 
-    Rendered images;
-    std::map<std::string, std::vector<Frame>> byAtlas;
-    for (const AtlasDef& a : atlases()) byAtlas[a.name];
-    for (const Drawing& d : reg.drawings()) {
-      cairo_surface_t* s = render(d);
-      images[d.name] = s;
-      if (d.atlas.empty()) {
-        writePng(s, root / d.name);
-      } else {
-        auto it = byAtlas.find(d.atlas);
-        if (it == byAtlas.end()) throw std::runtime_error("unknown atlas " + d.atlas + " for " + d.name);
-        it->second.push_back({d.name, s});
-      }
+        Rendered images;
+        std::map<std::string, std::vector<Frame>> byAtlas;
+        for (const AtlasDef& a : atlases()) byAtlas[a.name];
+        for (const Drawing& d : reg.drawings()) {
+            cairo_surface_t* s = render(d);
+            images[d.name] = s;
+            if (d.atlas.empty()) {
+                writePng(s, root / d.name);
+            } else {
+                auto it = byAtlas.find(d.atlas);
+                if (it == byAtlas.end())
+                    throw std::runtime_error("unknown atlas " + d.atlas + " for " + d.name);
+                it->second.push_back({d.name, s});
+            }
+        }
+        for (const AtlasDef& a : atlases()) writeAtlas(root / "common", a.name, byAtlas[a.name], a.alsoPvr);
+
+        if (!onlyArt) {
+            bakeFonts(root);
+            bakeSounds(root);
+        }
+        if (!review.empty()) {
+            writeContactSheet(reg, images, fs::path(review) / "contact-sheet.png");
+            writeCatSheet(images, fs::path(review) / "cats.png");
+            writePlayMock(images, fs::path(review) / "play-screen.png");
+            writeDialogMock(images, fs::path(review) / "dialogs.png");
+        }
+        for (auto& [name, s] : images) cairo_surface_destroy(s);
+    } catch (const std::exception& e) {
+        std::cerr << "fizz_baker: " << e.what() << "\n";
+        return 1;
     }
-    for (const AtlasDef& a : atlases()) writeAtlas(root / "common", a.name, byAtlas[a.name], a.alsoPvr);
-
-    if (!onlyArt) {
-      bakeFonts(root);
-      bakeSounds(root);
-    }
-    if (!review.empty()) {
-      writeContactSheet(reg, images, fs::path(review) / "contact-sheet.png");
-      writeCatSheet(images, fs::path(review) / "cats.png");
-      writePlayMock(images, fs::path(review) / "play-screen.png");
-      writeDialogMock(images, fs::path(review) / "dialogs.png");
-    }
-    for (auto& [name, s] : images) cairo_surface_destroy(s);
-  } catch (const std::exception& e) {
-    std::cerr << "fizz_baker: " << e.what() << "\n";
-    return 1;
-  }
-  return 0;
+    return 0;
 }
