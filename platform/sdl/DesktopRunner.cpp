@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Clock.h"
@@ -98,23 +100,21 @@ struct Window {
     }
 };
 
-// The name of the GL implementation behind an SDL GL renderer when it rasterises on the
-// CPU (llvmpipe and kin, on machines without a GPU), else empty. Such a GL costs several
-// times the CPU of SDL's software renderer, whose screen keeps its pixels so that only
-// what changed is redrawn.
-std::string cpuRasterizer(SDL_Renderer* r)
+// Whether GL here would draw on a GPU: a render node the program may open, and no
+// request for software GL. Without one GL is a CPU rasteriser (llvmpipe and kin), which
+// costs several times the CPU of SDL's software renderer (whose screen keeps its pixels,
+// so only what changed is redrawn) and, with its context and threads, some 70 MB more.
+// Asking GL itself would mean creating that context, so the answer comes from the system.
+bool gpuRenderNode()
 {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-        return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    if (!name) return {};
-    const std::string gl(reinterpret_cast<const char*>(name));
-    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-        if (gl.find(cpu) != std::string::npos) return gl;
-    return {};
+    if (const char* sw = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && std::strcmp(sw, "0") != 0)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
 }
 
 void deliver(engine::Director& d, const InputEvent& e)
@@ -181,16 +181,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             return 1;
         }
         // Index -1 lets SDL pick by the SDL_RENDER_DRIVER hint and keeps batching on.
+        if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !gpuRenderNode())
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_Renderer* r = SDL_CreateRenderer(win.window, -1, 0);
-        if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-            if (const std::string gl = cpuRasterizer(r); !gl.empty()) {
-                engine::log("fizzpaw-land: GL draws on the CPU here (%s); using SDL's software renderer",
-                            gl.c_str());
-                SDL_DestroyRenderer(r);
-                SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-                r = SDL_CreateRenderer(win.window, -1, 0);
-            }
-        }
         if (!r) {
             std::fprintf(stderr, "fizzpaw-land: no renderer: %s\n", SDL_GetError());
             return 1;

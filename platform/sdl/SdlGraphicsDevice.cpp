@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/WordHash.h"
+#include "platform/sdl/AffineQuadPainter.h"
 #include "platform/sdl/ImageFile.h"
 
 namespace platform {
@@ -69,6 +70,19 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surfac
         if (probe) SDL_DestroyTexture(probe);
     }
     customBlend_ = probedCustomBlend_;
+    if (software_) {
+        if (SDL_Surface* screen = screenSurface(); screen && screen->format->BytesPerPixel == 4) {
+            const SDL_PixelFormat* f = screen->format;
+            // XRGB and ARGB screens take ARGB textures, XBGR and ABGR screens ABGR ones.
+            if (f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu) {
+                texFormat_ = SDL_PIXELFORMAT_ARGB8888;
+                ownPainter_ = true;
+            } else if (f->Rmask == 0x000000FFu && f->Gmask == 0x0000FF00u && f->Bmask == 0x00FF0000u) {
+                ownPainter_ = true;
+            }
+        }
+    }
+    texPixelFormat_ = SDL_AllocFormat(texFormat_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     setScreenSize(widthPoints, heightPoints, w, h);
@@ -84,8 +98,44 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
     for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     SDL_DestroyRenderer(renderer_);
+    if (texPixelFormat_) SDL_FreeFormat(texPixelFormat_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+SDL_Surface* SdlGraphicsDevice::screenSurface()
+{
+    if (surface_) return surface_;
+    SDL_Window* w = SDL_RenderGetWindow(renderer_);
+    return w ? SDL_GetWindowSurface(w) : nullptr;
+}
+
+SDL_Texture* SdlGraphicsDevice::newTexture(int access, int w, int h)
+{
+    // On the software renderer a streaming texture's pixels can be read in place, which
+    // the painter of turned quads needs.
+    if (software_ && access == SDL_TEXTUREACCESS_STATIC) access = SDL_TEXTUREACCESS_STREAMING;
+    return SDL_CreateTexture(renderer_, texFormat_, access, w, h);
+}
+
+void SdlGraphicsDevice::uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h)
+{
+    if (texFormat_ == SDL_PIXELFORMAT_ABGR8888) {
+        SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    int access = 0;
+    SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr);
+    if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4, texFormat_, pixels, pitch);
+        SDL_UnlockTexture(tex);
+        return;
+    }
+    std::vector<Uint8> native(std::size_t(w) * std::size_t(h) * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4, texFormat_, native.data(), w * 4);
+    SDL_UpdateTexture(tex, nullptr, native.data(), w * 4);
 }
 
 TextureId SdlGraphicsDevice::store(Tex t)
@@ -131,8 +181,7 @@ TextureId SdlGraphicsDevice::createTextureFromFile(std::span<const std::uint8_t>
 TextureId SdlGraphicsDevice::createTexture(const Image& image)
 {
     if (image.empty()) return 0;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                         image.width, image.height);
+    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!tex) return 0;
     Tex t;
     t.tex = tex;
@@ -153,9 +202,9 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
         // Textures hold straight alpha, which every renderer blends natively.
         Image copy = image;
         engine::unpremultiply(copy);
-        SDL_UpdateTexture(t->tex, nullptr, copy.pixels.data(), copy.width * 4);
+        uploadRgba(t->tex, copy.pixels.data(), copy.width, copy.height);
     } else {
-        SDL_UpdateTexture(t->tex, nullptr, image.pixels.data(), image.width * 4);
+        uploadRgba(t->tex, image.pixels.data(), image.width, image.height);
     }
     t->displayDirty = true;
     ++t->version;
@@ -164,7 +213,7 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
 TextureId SdlGraphicsDevice::createRenderTarget(int w, int h)
 {
     if (w <= 0 || h <= 0) return 0;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) {
         engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
         return 0;
@@ -504,8 +553,10 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
                 const PixRect& p = pix[std::size_t(i)];
                 const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1),
                                   std::min(p.y1, r.y1)};
-                // The software triangle filler walks the whole triangle whatever the clip.
-                partialCost += double(quads[std::size_t(i)].axisAligned ? cut.area() : p.area()) + kCallCost;
+                // SDL's triangle filler walks the whole triangle whatever the clip; the
+                // painter of turned quads walks only the clip.
+                const bool clipped = quads[std::size_t(i)].axisAligned || ownPainter_;
+                partialCost += double(clipped ? cut.area() : p.area()) + kCallCost;
             }
             if (partialCost > 0.7 * fullCost) full = true;
         }
@@ -515,6 +566,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        clip_ = {0, 0, screenW_, screenH_};
         for (const DrawCommand& q : quads) drawQuad(q, screen);
         lastRedrawn_ = long(screenW_) * screenH_;
     } else {
@@ -526,6 +578,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer_, &r);
+            clip_ = r;
             for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
             lastRedrawn_ += pr.area();
         }
@@ -546,8 +599,7 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
     }
     // CPU path: a straight-alpha copy of the target, refreshed after it was drawn into.
     if (!t.display) {
-        t.display =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+        t.display = newTexture(SDL_TEXTUREACCESS_STATIC, t.w, t.h);
         if (!t.display) return t.tex;
         SDL_SetTextureScaleMode(t.display, SDL_ScaleModeLinear);
         t.displayDirty = true;
@@ -561,7 +613,7 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
             img.premultiplied = true;
             img.pixels = std::move(px);
             engine::unpremultiply(img);
-            SDL_UpdateTexture(t.display, nullptr, img.pixels.data(), t.w * 4);
+            uploadRgba(t.display, img.pixels.data(), t.w, t.h);
         }
         t.displayDirty = false;
     }
@@ -606,7 +658,8 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
             SDL_FRect r{b.minX * f.scaleX, (f.heightPoints - b.maxY) * f.scaleY, (b.maxX - b.minX) * f.scaleX,
                         (b.maxY - b.minY) * f.scaleY};
             SDL_RenderFillRectF(renderer_, &r);
-        } else {
+        } else if (!(f.target == 0 && paintAffine(q, nullptr, nullptr, q.color.r, q.color.g, q.color.b,
+                                                  q.color.a, int(mode)))) {
             SDL_Vertex vs[4];
             for (int i = 0; i < 4; ++i)
                 vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
@@ -669,9 +722,8 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         else SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
         return;
     }
+    if (f.target == 0 && !premulSource && paintAffine(q, t, src, r, g, b, a, int(mode))) return;
     SDL_Vertex vs[4];
-    const SDL_Color white{255, 255, 255, 255};
-    (void)white;
     for (int i = 0; i < 4; ++i) {
         vs[i].position = px(v[i]);
         vs[i].color = SDL_Color{r, g, b, a};
@@ -682,6 +734,49 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+}
+
+bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
+                                    Uint8 a, int blendMode)
+{
+    using Painter = AffineQuadPainter;
+    const Mode mode = Mode(blendMode);
+    if (!ownPainter_ || mode == Mode::Erase || q.alphaOnly) return false;
+    SDL_Surface* screen = screenSurface();
+    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    Painter::Texels texels;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (t) {
+        int access = 0;
+        if (SDL_QueryTexture(src, nullptr, &access, nullptr, nullptr) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING)
+            return false;
+    }
+    // What SDL has queued goes to the screen first.
+    SDL_RenderFlush(renderer_);
+    if (t) {
+        if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
+        texels.pixels = static_cast<const std::uint32_t*>(pixels);
+        texels.pitchWords = pitch / 4;
+        texels.width = t->w;
+        texels.height = t->h;
+    }
+    const float sx = float(screenW_) / std::max(1.0f, screenPointWidth_);
+    const float sy = float(screenH_) / std::max(1.0f, screenPointsH_);
+    Painter::Corner c[4];
+    for (int i = 0; i < 4; ++i) c[i] = {q.v[i].x * sx, (screenPointsH_ - q.v[i].y) * sy, q.v[i].u, q.v[i].v};
+    const Painter::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
+                                 screen->h};
+    const Painter::Clip clip{clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
+    const Painter::Blend blend = mode == Mode::Add        ? Painter::Blend::Add
+                                 : mode == Mode::Multiply ? Painter::Blend::Multiply
+                                 : mode == Mode::Opaque   ? Painter::Blend::Opaque
+                                                          : Painter::Blend::Normal;
+    const bool painted =
+        Painter::paint(target, clip, texels, c, SDL_MapRGBA(texPixelFormat_, r, g, b, a), blend);
+    if (t) SDL_UnlockTexture(src);
+    return painted;
 }
 
 SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h)
@@ -699,7 +794,7 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
         cachedPixels_ = 0;
     }
     cachedPixels_ += long(w) * h;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return nullptr;
     // The same stretch the renderer applies before blending a scaled copy, done once.
     SDL_Texture* old = SDL_GetRenderTarget(renderer_);
@@ -720,8 +815,7 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     Tex* cur = find(f.target);
     int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
     SDL_Texture* curTex = cur ? cur->tex : nullptr;
-    SDL_Texture* scratch =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scratch) return;
     SDL_SetRenderTarget(renderer_, scratch);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -745,7 +839,7 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     }
     if (curTex) {
         // The target's pixels are premultiplied; rewrite them as they are.
-        SDL_UpdateTexture(curTex, nullptr, dst.data(), w * 4);
+        uploadRgba(curTex, dst.data(), w, h);
         cur->displayDirty = true;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // GraphicsDevice over SDL_Renderer: a window's renderer, or a software renderer on a
-// surface with no window (headless runs and tests). Rotated or skewed quads go through
-// SDL_RenderGeometry, the rest through the plain copy path, which the software renderer
-// draws several times faster. Custom blend modes exist only on the accelerated
+// surface with no window (headless runs and tests). Unrotated quads go through the plain
+// copy path; rotated or skewed ones through SDL_RenderGeometry, except on the software
+// screen, where AffineQuadPainter paints them into the screen's pixels (SDL's triangle
+// filler is several times slower and ignores the clip). On the software renderer textures
+// keep the screen's channel order, so copies blend without converting pixels. Custom blend modes exist only on the accelerated
 // renderers; elsewhere the "erase" blend and premultiplied targets use a CPU path.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -98,6 +100,11 @@ private:
     void eraseCpu(const engine::DrawCommand& q, const Frame& f);
     SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
     SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
+    SDL_Texture* newTexture(int access, int w, int h);
+    void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h);
+    bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
+                     Uint8 a, int blend);
+    SDL_Surface* screenSurface();
     void setTarget(engine::TextureId id);
     bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
     TTF_Font* font(const std::string& path, int size);
@@ -107,6 +114,12 @@ private:
     SDL_Window* window_ = nullptr;
     std::string rendererName_;
     bool software_ = false;
+    // Textures are kept in the screen's own channel order on the software renderer, so
+    // copies blend without converting each pixel; RGBA elsewhere.
+    Uint32 texFormat_ = SDL_PIXELFORMAT_ABGR8888;
+    SDL_PixelFormat* texPixelFormat_ = nullptr;
+    bool ownPainter_ = false;   // turned quads on the screen are painted by AffineQuadPainter
+    SDL_Rect clip_{0, 0, 0, 0}; // the region being redrawn on the screen
     bool probedCustomBlend_ = false;
     bool customBlend_ = false;
     SDL_BlendMode premulBlend_ = SDL_BLENDMODE_INVALID;

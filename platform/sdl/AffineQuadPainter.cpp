@@ -1,0 +1,221 @@
+#include "platform/sdl/AffineQuadPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kRB = 0x00FF00FFu;
+
+// x / 255 for x up to 255 * 255 * 2, in both 16-bit lanes of a packed pair at once.
+inline std::uint32_t div255Pair(std::uint32_t x)
+{
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & kRB)) >> 8) & kRB;
+}
+
+inline std::uint32_t modulate(std::uint32_t c, std::uint32_t m)
+{
+    const std::uint32_t rb =
+        div255Pair((c & 0xFFu) * (m & 0xFFu) | (((c >> 16) & 0xFFu) * ((m >> 16) & 0xFFu)) << 16);
+    const std::uint32_t ag =
+        div255Pair(((c >> 8) & 0xFFu) * ((m >> 8) & 0xFFu) | ((c >> 24) * (m >> 24)) << 16);
+    return rb | (ag << 8);
+}
+
+using Blend = AffineQuadPainter::Blend;
+
+template <Blend B> inline void blendOne(std::uint32_t& d, std::uint32_t s)
+{
+    const std::uint32_t a = s >> 24;
+    if constexpr (B == Blend::Opaque) {
+        d = s;
+    } else if constexpr (B == Blend::Normal) {
+        if (a == 0) return;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        const std::uint32_t na = 255 - a;
+        const std::uint32_t rb = div255Pair((s & kRB) * a + (d & kRB) * na);
+        const std::uint32_t g = div255Pair(((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * na);
+        const std::uint32_t da = a + div255Pair((d >> 24) * na);
+        d = rb | (g << 8) | (da << 24);
+    } else if constexpr (B == Blend::Add) {
+        if (a == 0) return;
+        const std::uint32_t add = div255Pair((s & kRB) * a) | (div255Pair(((s >> 8) & 0xFFu) * a) << 8);
+        std::uint32_t out = d & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t c = ((d >> shift) & 0xFFu) + ((add >> shift) & 0xFFu);
+            out |= std::min(c, 255u) << shift;
+        }
+        d = out;
+    } else {
+        const std::uint32_t rb =
+            div255Pair((s & 0xFFu) * (d & 0xFFu) | (((s >> 16) & 0xFFu) * ((d >> 16) & 0xFFu)) << 16);
+        const std::uint32_t g = div255Pair(((s >> 8) & 0xFFu) * ((d >> 8) & 0xFFu));
+        d = (d & 0xFF000000u) | rb | (g << 8);
+    }
+}
+
+// One span of a row: texel (u, v) in 16.16 steps by (du, dv) per pixel, clamped to the frame.
+struct Span {
+    std::uint32_t* row;
+    std::int64_t x0, x1; // inclusive
+    std::int64_t u, v, du, dv;
+    std::int64_t umin, umax, vmin, vmax;
+};
+
+inline std::int64_t clampTo(std::int64_t x, std::int64_t lo, std::int64_t hi)
+{
+    return x < lo ? lo : (x > hi ? hi : x);
+}
+
+template <Blend B, bool Tinted>
+void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32_t tint)
+{
+    std::int64_t u = sp.u, v = sp.v;
+    const std::int64_t du = sp.du, dv = sp.dv, umin = sp.umin, umax = sp.umax, vmin = sp.vmin, vmax = sp.vmax;
+    const std::uint32_t* texels = src.pixels;
+    const std::size_t pitch = std::size_t(src.pitchWords);
+    std::uint32_t* out = sp.row + sp.x0;
+    for (std::int64_t n = sp.x1 - sp.x0; n >= 0; --n, u += du, v += dv, ++out) {
+        const std::size_t iu = std::size_t(clampTo(u, umin, umax) >> 16);
+        const std::size_t iv = std::size_t(clampTo(v, vmin, vmax) >> 16);
+        std::uint32_t px = texels[iv * pitch + iu];
+        if constexpr (Tinted) px = modulate(px, tint);
+        blendOne<B>(*out, px);
+    }
+}
+
+template <Blend B> void paintSolid(std::uint32_t* row, std::int64_t x0, std::int64_t x1, std::uint32_t colour)
+{
+    for (std::int64_t x = x0; x <= x1; ++x) blendOne<B>(row[x], colour);
+}
+
+template <Blend B> void paintSpanAny(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32_t tint)
+{
+    if (!src.pixels) paintSolid<B>(sp.row, sp.x0, sp.x1, tint);
+    else if (tint == 0xFFFFFFFFu) paintSpan<B, false>(sp, src, tint);
+    else paintSpan<B, true>(sp, src, tint);
+}
+
+} // namespace
+
+bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texels& source, const Corner c[4],
+                              std::uint32_t tint, Blend blend)
+{
+    const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y; // along s
+    const float fx = c[3].x - c[0].x, fy = c[3].y - c[0].y; // along t
+    const float tol = 0.01f * (std::fabs(ex) + std::fabs(ey) + std::fabs(fx) + std::fabs(fy) + 1.0f);
+    if (std::fabs(c[0].x + c[2].x - c[1].x - c[3].x) > tol ||
+        std::fabs(c[0].y + c[2].y - c[1].y - c[3].y) > tol)
+        return false;
+    const float det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-6f) return true; // no area: nothing to draw
+    if (source.pixels && (source.width <= 0 || source.height <= 0)) return true;
+
+    // s and t per pixel centre, and the texel the centre maps to, are linear in x and y.
+    const float dsx = fy / det, dsy = -fx / det;
+    const float dtx = -ey / det, dty = ex / det;
+    const float du_s = c[1].u - c[0].u, du_t = c[3].u - c[0].u;
+    const float dv_s = c[1].v - c[0].v, dv_t = c[3].v - c[0].v;
+
+    // The frame's own texels: samples are clamped inside them.
+    float umin = c[0].u, umax = c[0].u, vmin = c[0].v, vmax = c[0].v;
+    float xmin = c[0].x, xmax = c[0].x, ymin = c[0].y, ymax = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        umin = std::min(umin, c[i].u);
+        umax = std::max(umax, c[i].u);
+        vmin = std::min(vmin, c[i].v);
+        vmax = std::max(vmax, c[i].v);
+        xmin = std::min(xmin, c[i].x);
+        xmax = std::max(xmax, c[i].x);
+        ymin = std::min(ymin, c[i].y);
+        ymax = std::max(ymax, c[i].y);
+    }
+    int tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
+    if (source.pixels) {
+        tx0 = std::clamp(int(std::lround(umin)), 0, source.width - 1);
+        ty0 = std::clamp(int(std::lround(vmin)), 0, source.height - 1);
+        tx1 = std::clamp(int(std::lround(umax)) - 1, tx0, source.width - 1);
+        ty1 = std::clamp(int(std::lround(vmax)) - 1, ty0, source.height - 1);
+    }
+
+    const int cx0 = std::max({clip.x0, 0, int(std::floor(xmin))});
+    const int cx1 = std::min({clip.x1, target.width, int(std::ceil(xmax)) + 1});
+    const int cy0 = std::max({clip.y0, 0, int(std::floor(ymin))});
+    const int cy1 = std::min({clip.y1, target.height, int(std::ceil(ymax)) + 1});
+    if (cx0 >= cx1 || cy0 >= cy1) return true;
+
+    // Fixed point, so that a pixel's values are exact integers of its x and y: stepping
+    // along a span gives the same numbers wherever the clip makes the span start.
+    constexpr double kOne = 4294967296.0; // s and t: 32 fraction bits
+    constexpr double kTexel = 65536.0;    // u and v: 16 fraction bits
+    const std::int64_t DS = std::llround(double(dsx) * kOne), DT = std::llround(double(dtx) * kOne);
+    const double dux = double(dsx) * du_s + double(dtx) * du_t, dvx = double(dsx) * dv_s + double(dtx) * dv_t;
+    const std::int64_t DU = std::llround(dux * kTexel), DV = std::llround(dvx * kTexel);
+    const std::int64_t umin16 = std::int64_t(tx0) << 16, umax16 = std::int64_t(tx1) << 16;
+    const std::int64_t vmin16 = std::int64_t(ty0) << 16, vmax16 = std::int64_t(ty1) << 16;
+    const std::int64_t one = std::int64_t(1) << 32;
+    // The x range where 0 <= v0 + k * x < one.
+    auto span = [one](std::int64_t v0, std::int64_t k, std::int64_t& lo, std::int64_t& hi) {
+        auto floorDiv = [](std::int64_t a, std::int64_t b) {
+            std::int64_t q = a / b;
+            if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+            return q;
+        };
+        if (k == 0) {
+            if (v0 < 0 || v0 >= one) hi = lo - 1;
+            return;
+        }
+        std::int64_t a, b; // inclusive
+        if (k > 0) {
+            a = -floorDiv(v0, k); // ceil(-v0 / k)
+            b = floorDiv(one - 1 - v0, k);
+        } else {
+            a = -floorDiv(v0 - (one - 1), k); // ceil((one - 1 - v0) / k)
+            b = floorDiv(-v0, k);
+        }
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    auto paintRow = [&](const Span& sp) {
+        switch (blend) {
+        case Blend::Normal: paintSpanAny<Blend::Normal>(sp, source, tint); break;
+        case Blend::Add: paintSpanAny<Blend::Add>(sp, source, tint); break;
+        case Blend::Multiply: paintSpanAny<Blend::Multiply>(sp, source, tint); break;
+        case Blend::Opaque: paintSpanAny<Blend::Opaque>(sp, source, tint); break;
+        }
+    };
+    for (int y = cy0; y < cy1; ++y) {
+        const double dy = double(y) + 0.5 - double(c[0].y);
+        const double dx0 = 0.5 - double(c[0].x);
+        const double s0 = dx0 * dsx + dy * dsy, t0 = dx0 * dtx + dy * dty;
+        const std::int64_t S0 = std::llround(s0 * kOne), T0 = std::llround(t0 * kOne);
+        std::int64_t lo = cx0, hi = cx1 - 1;
+        span(S0, DS, lo, hi);
+        span(T0, DT, lo, hi);
+        if (hi < lo) continue;
+        // The texel under the pixel centre (nearest, as SDL's software renderer samples).
+        const double u0 = double(c[0].u) + s0 * du_s + t0 * du_t;
+        const double v0 = double(c[0].v) + s0 * dv_s + t0 * dv_t;
+        Span sp{target.pixels + std::size_t(y) * std::size_t(target.pitchWords),
+                lo,
+                hi,
+                std::llround(u0 * kTexel) + DU * lo,
+                std::llround(v0 * kTexel) + DV * lo,
+                DU,
+                DV,
+                umin16,
+                umax16,
+                vmin16,
+                vmax16};
+        paintRow(sp);
+    }
+    return true;
+}
+
+} // namespace platform

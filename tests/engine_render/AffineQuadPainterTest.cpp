@@ -1,0 +1,126 @@
+// The software screen's painter of turned quads: the right texels land on the right
+// pixels, a clipped paint is the same pixels as a whole one, and the blends do what the
+// copy path's do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/sdl/AffineQuadPainter.h"
+
+using platform::AffineQuadPainter;
+
+namespace {
+
+struct Canvas {
+    int w, h;
+    std::vector<std::uint32_t> px;
+    Canvas(int width, int height, std::uint32_t fill)
+        : w(width)
+        , h(height)
+        , px(std::size_t(width) * std::size_t(height), fill)
+    {}
+    AffineQuadPainter::Pixels view() { return {px.data(), w, w, h}; }
+    std::uint32_t at(int x, int y) const { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+};
+
+// A 4 x 4 texture whose texel (x, y) is 0xFF00yyxx, in a 6 x 6 atlas with a red border
+// that must never show.
+std::vector<std::uint32_t> atlas()
+{
+    std::vector<std::uint32_t> t(36, 0xFFFF0000u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            t[std::size_t((y + 1) * 6 + x + 1)] = 0xFF000000u | std::uint32_t(y << 8 | x);
+    return t;
+}
+
+// The frame (1,1)-(5,5) of the atlas scaled to `size` pixels, turned by `degrees` about (cx, cy).
+void corners(AffineQuadPainter::Corner c[4], float cx, float cy, float size, float degrees)
+{
+    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a), h = size / 2;
+    const float xs[4] = {-h, h, h, -h}, ys[4] = {h, h, -h, -h}; // bottom-left first, y down
+    const float us[4] = {1, 5, 5, 1}, vs[4] = {5, 5, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+}
+
+} // namespace
+
+TEST(AffineQuadPainter, QuarterTurnPutsEachTexelWhereTheTurnTakesIt)
+{
+    const auto tex = atlas();
+    const AffineQuadPainter::Texels src{tex.data(), 6, 6, 6};
+    Canvas canvas(16, 16, 0xFF000000u);
+    AffineQuadPainter::Corner c[4];
+    corners(c, 8, 8, 8, 0);
+    ASSERT_TRUE(AffineQuadPainter::paint(canvas.view(), {0, 0, 16, 16}, src, c, 0xFFFFFFFFu,
+                                         AffineQuadPainter::Blend::Normal));
+    // Unturned: 2 x 2 pixels per texel, texel row 0 at the top.
+    EXPECT_EQ(canvas.at(4, 4), 0xFF000000u);
+    EXPECT_EQ(canvas.at(11, 4), 0xFF000003u);
+    EXPECT_EQ(canvas.at(4, 11), 0xFF000300u);
+    Canvas turned(16, 16, 0xFF000000u);
+    corners(c, 8, 8, 8, 90);
+    ASSERT_TRUE(AffineQuadPainter::paint(turned.view(), {0, 0, 16, 16}, src, c, 0xFFFFFFFFu,
+                                         AffineQuadPainter::Blend::Normal));
+    // A quarter turn (y down): the top-left texel goes to the top right.
+    EXPECT_EQ(turned.at(11, 4), 0xFF000000u);
+    EXPECT_EQ(turned.at(4, 4), 0xFF000300u);
+    for (std::uint32_t p : turned.px) EXPECT_NE(p & 0x00FF0000u, 0x00FF0000u) << "atlas border showed";
+    // Nothing outside the quad is touched.
+    EXPECT_EQ(turned.at(3, 3), 0xFF000000u);
+    EXPECT_EQ(turned.at(12, 12), 0xFF000000u);
+}
+
+TEST(AffineQuadPainter, ClippedPaintsGiveTheSamePixelsAsAWholeOne)
+{
+    const auto tex = atlas();
+    const AffineQuadPainter::Texels src{tex.data(), 6, 6, 6};
+    for (float degrees : {13.0f, 45.0f, 101.5f, 200.0f}) {
+        AffineQuadPainter::Corner c[4];
+        corners(c, 20.3f, 19.7f, 23.0f, degrees);
+        Canvas whole(40, 40, 0x80102030u), tiled(40, 40, 0x80102030u);
+        AffineQuadPainter::paint(whole.view(), {0, 0, 40, 40}, src, c, 0xC0FFFFFFu,
+                                 AffineQuadPainter::Blend::Normal);
+        for (int y = 0; y < 40; y += 8)
+            for (int x = 0; x < 40; x += 8)
+                AffineQuadPainter::paint(tiled.view(), {x, y, x + 8, y + 8}, src, c, 0xC0FFFFFFu,
+                                         AffineQuadPainter::Blend::Normal);
+        EXPECT_EQ(whole.px, tiled.px) << degrees;
+        int painted = 0;
+        for (std::uint32_t p : whole.px) painted += p != 0x80102030u;
+        EXPECT_NEAR(painted, 23 * 23, 23 * 4) << degrees;
+    }
+}
+
+TEST(AffineQuadPainter, BlendsAndTintsAPlainQuad)
+{
+    struct Case {
+        AffineQuadPainter::Blend blend;
+        std::uint32_t tint, under, want;
+    };
+    const Case cases[] = {
+        {AffineQuadPainter::Blend::Normal, 0x80FF0000u, 0xFF0000FFu, 0xFF80007Fu},
+        {AffineQuadPainter::Blend::Add, 0x80FF0000u, 0xFF0000FFu, 0xFF8000FFu},
+        {AffineQuadPainter::Blend::Multiply, 0xFF808080u, 0xFF40FF00u, 0xFF208000u},
+        {AffineQuadPainter::Blend::Opaque, 0x11223344u, 0xFFFFFFFFu, 0x11223344u},
+    };
+    for (const Case& k : cases) {
+        Canvas canvas(8, 8, k.under);
+        AffineQuadPainter::Corner c[4];
+        corners(c, 4, 4, 6, 30);
+        ASSERT_TRUE(AffineQuadPainter::paint(canvas.view(), {0, 0, 8, 8}, {}, c, k.tint, k.blend));
+        EXPECT_EQ(canvas.at(4, 4), k.want) << int(k.blend);
+        EXPECT_EQ(canvas.at(0, 0), k.under);
+    }
+}
+
+TEST(AffineQuadPainter, LeavesAQuadThatIsNoParallelogramToTheCaller)
+{
+    Canvas canvas(8, 8, 0);
+    AffineQuadPainter::Corner c[4] = {{0, 8, 0, 0}, {8, 8, 0, 0}, {6, 0, 0, 0}, {0, 0, 0, 0}};
+    EXPECT_FALSE(AffineQuadPainter::paint(canvas.view(), {0, 0, 8, 8}, {}, c, 0xFFFFFFFFu,
+                                          AffineQuadPainter::Blend::Opaque));
+    for (std::uint32_t p : canvas.px) EXPECT_EQ(p, 0u);
+}
