@@ -11,17 +11,16 @@
 #include "engine/scene/Services.h"
 #include "game/app/AdsManager.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/AtlasLoader.h"
 #include "game/app/DesktopHost.h"
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
+#include "game/app/LaunchSetup.h"
 #include "game/app/SceneSeed.h"
+#include "game/app/Screens.h"
 #include "game/app/VideoOverlay.h"
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
-#include "game/menus/PlaceholderScene.h"
-#include "game/play/GameScene.h"
-#include "game/play/PlayStateDump.h"
+#include "game/flow/GameFlow.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
 
@@ -38,7 +37,7 @@ public:
     ~DumpingAppDelegate() override
     {
         if (!dumpPath_.empty() && services().director)
-            game::writePlayStateDump(*services().director, dumpPath_);
+            game::writeSceneStateDump(*services().director, dumpPath_);
     }
 
 private:
@@ -63,7 +62,7 @@ int main(int argc, char** argv)
         cli.add_option("--level", playLevel,
                        "Open level play of level N (1-130) directly, with the cat in character_id");
         cli.add_option("--dump-state", dumpState,
-                       "At the end, write the running play scene's state to FILE as JSON");
+                       "At the end, write the running scene's state to FILE as JSON");
         cli.add_option("--gallery", gallery,
                        "Open a review screen first: cats (the five cats, their poses, the carousel)")
             ->check(CLI::IsMember({"cats"}));
@@ -85,19 +84,13 @@ int main(int argc, char** argv)
     };
 
     auto makeApp = [&]() -> std::unique_ptr<engine::Application> {
-        game::AppDelegate::SceneMaker first = [] {
-            return game::PlaceholderScene::scene(game::gameContext().resources);
-        };
+        game::installGameFlow();
+        game::AppDelegate::SceneMaker first = [] { return game::makeScreen(game::Screen::Splash); };
         if (playLevel) {
-            game::GameScene::setLevelMapMaker(
-                [] { return game::PlaceholderScene::scene(game::gameContext().resources); });
-            // --level skips the menus, so the atlases the start menu would load are loaded here.
+            // --level skips the menus, so what the start menu prepares is prepared here.
             first = [] {
-                if (engine::Resources* resources = game::gameContext().resources) {
-                    game::loadGameAtlases(*resources);
-                    game::buildSharedAnimations(*resources);
-                }
-                return game::GameScene::scene();
+                game::prepareLaunch(game::gameContext());
+                return game::makeScreen(game::Screen::LevelPlay);
             };
         }
         if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
@@ -112,5 +105,6 @@ int main(int argc, char** argv)
     }
     const int status = platform::runDesktop(argc, argv, makeApp, hook);
     game::AdsManager::uninstall();
+    game::uninstallGameFlow();
     return status;
 }

@@ -1,0 +1,66 @@
+#include "game/flow/GameFlow.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Screens.h"
+#include "game/app/StateSource.h"
+#include "game/map/SelectLevelScene.h"
+#include "game/menus/LoadingScene.h"
+#include "game/menus/SplashScene.h"
+#include "game/menus/StartScene.h"
+#include "game/play/GameScene.h"
+#include "game/play/PlayStateDump.h"
+
+namespace game {
+
+void installGameFlow()
+{
+    setScreenMaker(Screen::Splash, [] { return SplashScene::scene(); });
+    setScreenMaker(Screen::StartMenu, [] { return StartScene::scene(); });
+    setScreenMaker(Screen::Loading, [] { return LoadingScene::scene(); });
+    setScreenMaker(Screen::LevelMap, [] { return SelectLevelScene::scene(); });
+    setScreenMaker(Screen::LevelPlay, [] { return GameScene::scene(); });
+    // Challenge play comes with its own scene; until then the map offers no way in.
+    setScreenMaker(Screen::Challenge, {});
+    GameScene::setLevelMapMaker([] { return makeScreen(Screen::LevelMap); });
+}
+
+void uninstallGameFlow()
+{
+    clearScreenMakers();
+    GameScene::setLevelMapMaker({});
+}
+
+std::string sceneStateJson(engine::Director& director)
+{
+    if (runningGameScene(director)) return playStateJson(director);
+    nlohmann::json out = nlohmann::json::object();
+    out["scene"] = nullptr;
+    if (engine::Scene* scene = director.runningScene()) {
+        for (const auto& child : scene->children()) {
+            if (const auto* source = dynamic_cast<const StateSource*>(child.get())) {
+                source->writeState(out);
+                break;
+            }
+        }
+    }
+    return out.dump();
+}
+
+bool writeSceneStateDump(engine::Director& director, const std::string& path)
+{
+    std::ofstream file(path, std::ios::trunc);
+    if (file) file << sceneStateJson(director) << '\n';
+    if (!file) {
+        std::fprintf(stderr, "fizzpaw-land: cannot write the state dump %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace game
