@@ -1,13 +1,17 @@
 // SettingsStore: the player's persistent key-value settings, kept in one SQLite file.
-// Called from the main thread only. Writes are batched in one open transaction until
-// flush(); a broken file is moved aside and replaced by a fresh store, so opening never
-// fails. Internally a helper thread copies the WAL into the file (the only disk syncs),
-// so a flush never waits for the disk.
+// Called from the main thread only. Writes are held in memory until flush() commits them
+// in one transaction; a flush that fails keeps them for the next one. Only a file SQLite
+// finds corrupt (or that is not ours) is moved aside and replaced by a fresh store; any
+// other trouble leaves the file as it is and the run keeps its settings in memory, so
+// opening never fails and never costs the player a good store. One game at a time owns
+// a store. Internally a helper thread copies the WAL into the file (the only disk
+// syncs), so a flush never waits for the disk.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,11 +28,19 @@ std::filesystem::path settingsPathInFolder(const std::filesystem::path& dataFold
 
 class SettingsStore {
 public:
-    // Opens (or creates, with any missing folders) the store at `file`. A file that is
-    // corrupt, unreadable or not one of ours is renamed to "<name>.corrupt-<n>" with one
-    // log line and a fresh store is started. If even that cannot be written, the store
-    // lives in memory for this run (logged). Never returns null.
+    // Opens (or creates, with any missing folders) the store at `file`. A new store is
+    // built under a temporary name and renamed into place, so a kill leaves no file or a
+    // whole one. A file SQLite says is corrupt or not a database, or one of another
+    // format, is renamed with its journals to "<name>.corrupt-<n>" with one log line and
+    // a fresh store is started. Any other failure (read-only or unreadable file, full
+    // disk, a store another running game holds, ...) leaves the file untouched: the store
+    // lives in memory for this run, starting from the file's values where they can be
+    // read, with one log line, and the file is tried again at the next start. Never
+    // returns null.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+
+    // Deletes a closed store with its journals and lock file (for a throwaway store).
+    static void removeFiles(const std::filesystem::path& file);
 
     // Commits what is pending (a clean shutdown keeps its writes) and closes the file.
     ~SettingsStore();
@@ -41,13 +53,15 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     double getDoubleForKey(const std::string& key, double defaultValue = 0);
 
-    // Held in the open transaction until the next flush().
+    // Held in memory until the next flush() (reads see them at once).
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setDoubleForKey(const std::string& key, double value);
 
-    // Commits every write since the last flush. Cheap enough to call every frame.
-    void flush();
+    // Commits every write since the last flush in one transaction. Cheap enough to call
+    // every frame. If the commit fails (a full disk) the writes stay pending and the next
+    // flush tries again; returns whether nothing is left pending.
+    bool flush();
 
     // Where the store lives; empty when it fell back to memory.
     const std::filesystem::path& file() const { return file_; }
@@ -55,15 +69,26 @@ public:
 
 private:
     class Checkpointer;
+    class OwnerLock;
+
+    // A written value not yet committed, typed as SQLite would store it.
+    struct Pending {
+        int type;
+        long long i;
+        double d;
+    };
 
     SettingsStore();
 
     bool openFile(const std::filesystem::path& file, std::string& whyBroken, bool& moveAside);
-    bool openInMemory();
+    // `copyFrom`, if not empty, is a store whose values the memory store starts with;
+    // returns whether it did (else it starts blank).
+    bool openInMemory(const std::filesystem::path& copyFrom);
     void closeDb();
     bool prepareStatements(std::string& error);
-    bool beginIfNeeded();
+    bool commitPending(std::string& error);
     sqlite3_stmt* selectValue(const std::string& key);
+    const Pending* pendingValue(const std::string& key) const;
     void writeValue(const std::string& key, int type, long long i, double d);
 
     sqlite3* db_ = nullptr;
@@ -71,8 +96,11 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
-    bool inTransaction_ = false;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::unordered_map<std::string, Pending> pending_;
+    bool flushFailing_ = false; // logged once until a flush succeeds again
     std::filesystem::path file_;
+    std::unique_ptr<OwnerLock> lock_;
     std::unique_ptr<Checkpointer> checkpointer_;
 };
 

@@ -86,8 +86,7 @@ CatsGallery::~CatsGallery()
     carouselCats_.clear();
     carousel_.reset();
     store_.reset();
-    std::error_code ec;
-    if (!storeFile_.empty()) std::filesystem::remove(storeFile_, ec);
+    if (!storeFile_.empty()) engine::SettingsStore::removeFiles(storeFile_);
 }
 
 engine::Vec2 CatsGallery::at(float x, float y) const { return {x * fX_, y * fY_}; }

@@ -1,6 +1,7 @@
 #pragma once
 // A settings store in a fresh temporary folder, removed with the fixture; reopen() gives a
-// second store on the same file, to see what has really been committed.
+// second store on the same file, to see what has really been committed (an in-memory copy
+// of the file, since the first store owns it).
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -425,5 +428,11 @@ TEST(CatsGallery, CyclesEveryPoseWithFiveFiguresAndNeverTouchesThePlayersStore)
     EXPECT_EQ(gallery->pose(), 0); // round again
     game::GameSettings settings(*h.settings());
     EXPECT_FALSE(settings.characterUnlocked(2));
+    // Its throwaway store leaves nothing behind in the temporary folder.
+    h.run(engine::Node::create<engine::Scene>());
+    gallery.reset();
+    const std::string mine = "fizzpaw-cats-gallery-" + std::to_string(::getpid()) + ".";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_NE(e.path().filename().string().rfind(mine, 0), 0u) << e.path();
     game::gameContext().resources = nullptr;
 }

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +44,21 @@ protected:
     {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
+    }
+    static std::string readBytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // Names in the folder that mark a store moved aside.
+    std::vector<std::string> namesAside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().find(".corrupt") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     fs::path dir_;
@@ -259,7 +280,6 @@ const BrokenFile kBrokenFiles[] = {
      [](const fs::path& f) {
          makeSqliteFile(f, "PRAGMA application_id = 1180323927; CREATE TABLE other(x);");
      }},
-    {"a folder where the file should be", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
 };
 
 TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts)
@@ -305,6 +325,327 @@ TEST_F(SettingsStoreTest, EachBrokenFileGetsItsOwnNameAside)
         std::string content((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(content, "not a database " + std::to_string(n));
     }
+}
+
+TEST_F(SettingsStoreTest, MovingAsideSkipsANameAStaleJournalHolds)
+{
+    writeBytes(file_, "not a database");
+    writeBytes(dir_ / "settings.sqlite.corrupt-1-wal", "left from an earlier broken file");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SettingsStore::open(file_)->inMemory());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("moved it to \"" + (dir_ / "settings.sqlite.corrupt-2").string() + "\""),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(readBytes(dir_ / "settings.sqlite.corrupt-2"), "not a database");
+    EXPECT_EQ(readBytes(dir_ / "settings.sqlite.corrupt-1-wal"), "left from an earlier broken file");
+    EXPECT_FALSE(fs::exists(dir_ / "settings.sqlite.corrupt-1"));
+}
+
+// Files that hold nothing of the player's are simply made into a store, without a word.
+TEST_F(SettingsStoreTest, AnEmptyOrHalfMadeStoreIsCompletedInPlace)
+{
+    const BrokenFile cases[] = {
+        {"an empty file", [](const fs::path& f) { std::ofstream{f}; }},
+        {"our id and nothing else (an older game killed while creating it)",
+         [](const fs::path& f) { makeSqliteFile(f, "PRAGMA application_id = 1180323927;"); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        tc.make(file_);
+        testing::internal::CaptureStderr();
+        {
+            auto store = SettingsStore::open(file_);
+            EXPECT_FALSE(store->inMemory());
+            store->setIntegerForKey("coin", 7);
+        }
+        EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("coin"), 7);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(namesAside().empty());
+    }
+}
+
+// Counts SQLite's writes to its files in a child process and ends the child just before
+// the n-th, as a kill at that moment would.
+namespace killpoint {
+int left = 0;
+ssize_t (*realWrite)(int, const void*, size_t);
+ssize_t (*realPwrite)(int, const void*, size_t, off_t);
+int (*realTruncate)(int, off_t);
+int (*realUnlink)(const char*);
+void countDown()
+{
+    if (--left == 0) _exit(9);
+}
+ssize_t write(int fd, const void* b, size_t n) { return countDown(), realWrite(fd, b, n); }
+ssize_t pwrite(int fd, const void* b, size_t n, off_t o) { return countDown(), realPwrite(fd, b, n, o); }
+int truncate(int fd, off_t size) { return countDown(), realTruncate(fd, size); }
+int unlink(const char* p) { return countDown(), realUnlink(p); }
+
+template <typename F> void hook(sqlite3_vfs* vfs, const char* name, F*& real, F* mine)
+{
+    real = reinterpret_cast<F*>(vfs->xGetSystemCall(vfs, name));
+    ASSERT_NE(real, nullptr) << name;
+    vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(mine));
+}
+void install(int n)
+{
+    left = n;
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    hook(vfs, "write", realWrite, &write);
+    hook(vfs, "pwrite64", realPwrite, &pwrite);
+    hook(vfs, "ftruncate", realTruncate, &truncate);
+    hook(vfs, "unlink", realUnlink, &unlink);
+}
+} // namespace killpoint
+
+TEST_F(SettingsStoreTest, AGameKilledWhileCreatingTheStoreLeavesNoneOrAWholeOne)
+{
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            killpoint::install(n);
+            SettingsStore::open(file_);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) break; // the creation ran to its end
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+
+        testing::internal::CaptureStderr();
+        {
+            auto store = SettingsStore::open(file_);
+            EXPECT_FALSE(store->inMemory());
+            store->setIntegerForKey("coin", 5);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(namesAside().empty());
+        EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("coin"), 5);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(n, 5) << "too few writes to have tried the moments that matter";
+}
+
+TEST_F(SettingsStoreTest, ASecondGameOnTheSameStoreRunsInMemoryFromItsValuesAndSaysSoOnce)
+{
+    auto first = SettingsStore::open(file_);
+    first->setIntegerForKey("coin", 500);
+    first->setIntegerForKey("current_level", 3);
+    first->flush();
+    first->setIntegerForKey("coin", 450); // not flushed: the second game cannot see it
+
+    testing::internal::CaptureStderr();
+    {
+        auto second = SettingsStore::open(file_);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(second->inMemory());
+        EXPECT_NE(log.find("in use by another running game"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_EQ(second->getIntegerForKey("coin"), 500);
+        second->setIntegerForKey("current_level", 5);
+        EXPECT_TRUE(second->flush());
+        EXPECT_EQ(second->getIntegerForKey("current_level"), 5);
+    }
+    EXPECT_EQ(first->getIntegerForKey("current_level"), 3);
+    EXPECT_TRUE(first->flush());
+    first.reset();
+    auto again = SettingsStore::open(file_);
+    EXPECT_FALSE(again->inMemory());
+    EXPECT_EQ(again->getIntegerForKey("coin"), 450);
+    EXPECT_EQ(again->getIntegerForKey("current_level"), 3);
+}
+
+// Collects what is written to stderr in a pipe: unlike gtest's capture (a file), it still
+// works while writes to files fail.
+class StderrPipe {
+public:
+    StderrPipe()
+    {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        if (pipe(fds_) != 0) std::abort();
+        dup2(fds_[1], 2);
+    }
+    ~StderrPipe() { take(); }
+    std::string take()
+    {
+        if (saved_ < 0) return text_;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        close(fds_[1]);
+        saved_ = -1;
+        char buf[4096];
+        for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) text_.append(buf, static_cast<size_t>(n));
+        close(fds_[0]);
+        return text_;
+    }
+
+private:
+    int fds_[2]{-1, -1};
+    int saved_ = -1;
+    std::string text_;
+};
+
+// Sets the file size limit for a while: every write to a file beyond it fails, as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = saved_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
+
+TEST_F(SettingsStoreTest, AFlushThatFailsKeepsItsWritesForTheNextFlush)
+{
+    auto store = SettingsStore::open(file_);
+    store->setIntegerForKey("coin", 1);
+    ASSERT_TRUE(store->flush());
+    StderrPipe err;
+    {
+        FileSizeLimit full(0);
+        store->setIntegerForKey("coin", 2);
+        store->setIntegerForKey("level", 7);
+        EXPECT_FALSE(store->flush());
+        store->setDoubleForKey("volume", 0.5);
+        EXPECT_FALSE(store->flush());
+        // Reads still see what was written.
+        EXPECT_EQ(store->getIntegerForKey("coin"), 2);
+        EXPECT_EQ(store->getIntegerForKey("level"), 7);
+    }
+    EXPECT_TRUE(store->flush());
+    std::string log = err.take();
+    EXPECT_NE(log.find("flush failed"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log; // failed once, then works again
+    store.reset();
+    store = SettingsStore::open(file_);
+    EXPECT_EQ(store->getIntegerForKey("coin"), 2);
+    EXPECT_EQ(store->getIntegerForKey("level"), 7);
+    EXPECT_EQ(store->getDoubleForKey("volume"), 0.5);
+}
+
+// A good store the game cannot use for the moment: the run keeps its settings in memory,
+// the file is left exactly as it was, and the next start with the obstacle gone finds it.
+struct Obstacle {
+    const char* name;
+    bool asPlayer;    // needs a user the permissions hold for (tests often run as root)
+    rlim_t fileLimit; // RLIM_INFINITY, or a full disk
+    bool valuesStay;  // the run starts from the file's values
+    void (*put)(const fs::path& file);
+    void (*remove)(const fs::path& file);
+};
+
+const Obstacle kObstacles[] = {
+    {"a read-only file", true, RLIM_INFINITY, true, [](const fs::path& f) { chmod(f.c_str(), 0444); },
+     [](const fs::path& f) { chmod(f.c_str(), 0644); }},
+    {"an unreadable file", true, RLIM_INFINITY, false, [](const fs::path& f) { chmod(f.c_str(), 0); },
+     [](const fs::path& f) { chmod(f.c_str(), 0644); }},
+    {"a -shm the player cannot write", true, RLIM_INFINITY, true,
+     [](const fs::path& f) {
+         std::ofstream{f.string() + "-shm"};
+         chmod((f.string() + "-shm").c_str(), 0600); // the test's own user, not the player
+         if (geteuid() != 0) chmod((f.string() + "-shm").c_str(), 0);
+     },
+     [](const fs::path& f) { fs::remove(f.string() + "-shm"); }},
+    {"a full disk", false, 0, true, [](const fs::path&) {}, [](const fs::path&) {}},
+    {"a folder named like its WAL", false, RLIM_INFINITY, false,
+     [](const fs::path& f) { fs::create_directories(f.string() + "-wal/x"); },
+     [](const fs::path& f) { fs::remove_all(f.string() + "-wal"); }},
+};
+
+TEST_F(SettingsStoreTest, AGoodStoreThatCannotBeUsedNowIsLeftAsItIsAndTheRunKeepsSettingsInMemory)
+{
+    const uid_t player = geteuid() == 0 ? 65534 : geteuid(); // root tests as "nobody"
+    for (const auto& tc : kObstacles) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            auto store = SettingsStore::open(file_);
+            store->setIntegerForKey("coin", 321);
+        }
+        fs::remove(dir_ / "settings.sqlite.lock");
+        if (tc.asPlayer && geteuid() == 0) {
+            chown(dir_.c_str(), player, player);
+            chown(file_.c_str(), player, player);
+        }
+        const std::string before = readBytes(file_);
+        tc.put(file_);
+
+        StderrPipe err; // the child's too
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The child reports by its exit status: bit 0 in memory, bit 1 the coins seen.
+            if (tc.fileLimit != RLIM_INFINITY) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit r{tc.fileLimit, tc.fileLimit};
+                setrlimit(RLIMIT_FSIZE, &r);
+            }
+            if (tc.asPlayer && geteuid() == 0 && (setgid(player) != 0 || setuid(player) != 0)) _exit(101);
+            auto store = SettingsStore::open(file_);
+            int bits = (store->inMemory() ? 1 : 0) | (store->getIntegerForKey("coin") == 321 ? 2 : 0);
+            store->setIntegerForKey("coin", 1000); // plays on; never reaches the file
+            store->flush();
+            store.reset();
+            std::fflush(stderr);
+            _exit(bits);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string log = err.take();
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 1) << "not in memory; " << log;
+        EXPECT_EQ((WEXITSTATUS(status) & 2) != 0, tc.valuesStay) << log;
+        EXPECT_NE(log.find("kept in memory"), std::string::npos) << log;
+        EXPECT_NE(log.find("left as it is"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+        tc.remove(file_);
+        EXPECT_TRUE(namesAside().empty());
+        EXPECT_EQ(readBytes(file_), before);
+        testing::internal::CaptureStderr();
+        auto store = SettingsStore::open(file_);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(store->inMemory());
+        EXPECT_EQ(store->getIntegerForKey("coin"), 321);
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderWhereTheFileShouldBeIsLeftAlone)
+{
+    fs::create_directories(file_ / "inside");
+    testing::internal::CaptureStderr();
+    auto store = SettingsStore::open(file_);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_directory(file_ / "inside"));
+    EXPECT_TRUE(namesAside().empty());
 }
 
 TEST_F(SettingsStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory)
