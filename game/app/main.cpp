@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     std::unique_ptr<game::DesktopHost> host;
 
     platform::GameOptionsHook hook;
+    // The window shows the cat's face of the play screen's counter as its icon.
+    hook.iconAtlas = "common/top.plist";
+    hook.iconFrame = "icon_cat.png";
     hook.addOptions = [&](CLI::App& cli) {
         cli.add_option("--dump-level", dumpLevel,
                        "Print level N (1-130) as the level tables hold it, and exit");

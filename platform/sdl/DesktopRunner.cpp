@@ -28,6 +28,7 @@
 #include "platform/sdl/InputScript.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+#include "platform/sdl/WindowIcon.h"
 
 namespace platform {
 
@@ -180,6 +181,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             std::fprintf(stderr, "fizzpaw-land: cannot open a window: %s\n", SDL_GetError());
             return 1;
         }
+        if (!hook.iconAtlas.empty())
+            setWindowIcon(win.window, loadIconFrame(opt.resources, {hook.iconAtlas, hook.iconFrame}));
         // Index -1 lets SDL pick by the SDL_RENDER_DRIVER hint and keeps batching on.
         if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !gpuRenderNode())
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -43,6 +43,10 @@ struct GameOptionsHook {
     // Called after parsing, once the services exist and before the application is made.
     // Return an exit status to stop there (e.g. a dump option), or nullopt to launch.
     std::function<std::optional<int>(const DesktopOptions&, engine::Services&)> beforeLaunch;
+    // The window's icon: a frame of a baked atlas, both named relative to the resource
+    // root. Empty names: the window manager's default icon.
+    std::string iconAtlas;
+    std::string iconFrame;
 };
 
 using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
