@@ -232,7 +232,7 @@ void SelectLevelScene::buildButtons()
 void SelectLevelScene::runDailyReset()
 {
     GameSettings s = settings();
-    if (gameContext().clock) game::runDailyReset(s, *gameContext().clock);
+    if (gameContext().clock && game::runDailyReset(s, *gameContext().clock)) s.flush();
 }
 
 void SelectLevelScene::addBadge(engine::MenuItemSprite& button, int count, float labelHeight)
