@@ -3,6 +3,7 @@
 #include "Balls.h"
 #include "Paint.h"
 #include "Registry.h"
+#include "Widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,60 +12,6 @@
 
 namespace baker {
 namespace {
-
-void pine(cairo_t* cr, double x, double base, double h, const Rgb& c, bool snowy)
-{
-    cairo_new_path(cr);
-    for (int tier = 0; tier < 3; ++tier) {
-        double top = base - h + tier * h * 0.25, bot = base - h * 0.1 - (2 - tier) * h * 0.22;
-        double half = h * (0.2 + tier * 0.08);
-        cairo_move_to(cr, x, top);
-        cairo_line_to(cr, x + half, bot);
-        cairo_line_to(cr, x - half, bot);
-        cairo_close_path(cr);
-    }
-    cairo_rectangle(cr, x - h * 0.04, base - h * 0.12, h * 0.08, h * 0.12);
-    setColor(cr, c);
-    cairo_fill(cr);
-    if (snowy) {
-        for (int tier = 0; tier < 3; ++tier) {
-            double top = base - h + tier * h * 0.25;
-            double half = h * (0.2 + tier * 0.08) * 0.45;
-            cairo_move_to(cr, x, top);
-            cairo_line_to(cr, x + half, top + h * 0.14);
-            cairo_line_to(cr, x - half, top + h * 0.14);
-            cairo_close_path(cr);
-        }
-        cairo_set_source_rgba(cr, 0.92, 0.96, 1, 0.85);
-        cairo_fill(cr);
-    }
-}
-
-void cottage(cairo_t* cr, double x, double base, double s)
-{
-    cairo_rectangle(cr, x - 0.5 * s, base - 0.6 * s, s, 0.6 * s);
-    fillStroke(cr, Rgb::hex(0x5a3b5e), ink::outline, 1.5);
-    cairo_move_to(cr, x - 0.65 * s, base - 0.58 * s);
-    cairo_line_to(cr, x, base - 1.05 * s);
-    cairo_line_to(cr, x + 0.65 * s, base - 0.58 * s);
-    cairo_close_path(cr);
-    fillStroke(cr, ink::snow, ink::outline, 1.5);
-    for (int i = -1; i <= 1; i += 2) {
-        cairo_rectangle(cr, x + i * 0.25 * s - 0.1 * s, base - 0.42 * s, 0.2 * s, 0.18 * s);
-        cairo_pattern_t* p = cairo_pattern_create_radial(x + i * 0.25 * s, base - 0.33 * s, 0,
-                                                         x + i * 0.25 * s, base - 0.33 * s, 0.6 * s);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.85, 0.4, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.6, 0.2, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_arc(cr, x + i * 0.25 * s, base - 0.33 * s, 0.5 * s, 0, 2 * M_PI);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        cairo_rectangle(cr, x + i * 0.25 * s - 0.1 * s, base - 0.42 * s, 0.2 * s, 0.18 * s);
-        fillStroke(cr, Rgb::hex(0xffd46a), ink::outline, 1.2);
-    }
-}
 
 void background(cairo_t* cr, double w, double h)
 {

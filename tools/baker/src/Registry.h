@@ -58,5 +58,7 @@ void registerCats(Registry& reg);
 void registerCatPictures(Registry& reg); // pictures of whole cats, after registerCats
 void registerEffects(Registry& reg);
 void registerDialogs(Registry& reg);
+void registerMenus(Registry& reg);
+void registerMap(Registry& reg);
 
 } // namespace baker

@@ -35,6 +35,8 @@ int main(int argc, char** argv)
         registerPlayScreen(reg);
         registerEffects(reg);
         registerDialogs(reg);
+        registerMenus(reg);
+        registerMap(reg);
         registerCats(reg);
         registerCatPictures(reg);
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
             writeCatSheet(images, fs::path(review) / "cats.png");
             writePlayMock(images, fs::path(review) / "play-screen.png");
             writeDialogMock(images, fs::path(review) / "dialogs.png");
+            writeMapMock(images, fs::path(review) / "map.png");
         }
         for (auto& [name, s] : images) cairo_surface_destroy(s);
     } catch (const std::exception& e) {
