@@ -60,5 +60,6 @@ void registerEffects(Registry& reg);
 void registerDialogs(Registry& reg);
 void registerMenus(Registry& reg);
 void registerMap(Registry& reg);
+void registerMapDialogs(Registry& reg);
 
 } // namespace baker

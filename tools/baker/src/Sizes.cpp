@@ -197,6 +197,25 @@ const std::vector<Row> kTable = {
     {"btn_challenge.png", 74, 74, "at (0.9, 0.2), made invisible"},
     {"red_mark.png", 30, 30, "badge at (0.7, 0.7) of a button with a 0.5-scale number"},
 
+    // ---- start dialog (atlases "common2", "button") ----
+    {"tab_level.png", 200, 60,
+     "tab on the panel's top edge at 0.3 W; the level number label at (0.7 w, 0.75 h), y up"},
+    {"tab_challenge.png", 200, 60, "the same tab for the challenge"},
+    {"btn_start.png", 230, 80, "start button 0.9 of its height above the panel's bottom"},
+    {"txt_btn_start.png", 150, 50, "word on the start button"},
+    {"btn_dlg_lr.png", 46, 76,
+     "carousel arrows at the stage's left and right edges (the right one mirrored)"},
+    {"background/bg_select_character.png", 420, 288,
+     "the cats' stage at 0.25 of the panel's height above the centre, shown at 0.8 of its height"},
+    {"background/play_mask.png", 420, 560,
+     "carousel mask centred on the screen; cats stand at 0.6 ch, the window covers the stage"},
+    {"title?.png", 260, 56, "cat name at (270, 190) on the cat, shown at 0.65"},
+    {"bottom_title?.png", 280, 48, "the cat's power at (270, 130) on the cat"},
+    {"unlock_text.png", 280, 70, "the unlocking level label at (0.325 w, 0.85 h), y up"},
+    {"btn_buy1.png", 240, 64, "coin at 0.15 w, price at 0.43 w, caption at 0.77 w"},
+    {"txt_btn_buy.png", 90, 40, "caption at 0.77 w of the buy button, 0.71 w of the OK button"},
+    {"txt_btn_levelup.png", 100, 40, "same place"},
+
     // ---- files ----
     {"background/bg_game.png", 480, 800, "stretched over the whole window"},
     {"background/snow.png", 16, 16, "snow particle texture, drawn at 6-30 points"},

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         registerDialogs(reg);
         registerMenus(reg);
         registerMap(reg);
+        registerMapDialogs(reg);
         registerCats(reg);
         registerCatPictures(reg);
 
