@@ -364,17 +364,17 @@ void fog(cairo_t* cr, double w, double h, bool fadeIn)
     if (fadeIn) {
         cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.18, 0.36, 0);
         cairo_pattern_add_color_stop_rgba(p, 0.08, 0.16, 0.18, 0.36, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 0.2, 0.16, 0.18, 0.36, 0.72);
+        cairo_pattern_add_color_stop_rgba(p, 0.2, 0.16, 0.18, 0.36, 0.82);
     } else {
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.18, 0.36, 0.72);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.18, 0.36, 0.82);
     }
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.16, 0.18, 0.36, 0.72);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.16, 0.18, 0.36, 0.82);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     Rng rng(fadeIn ? 3 : 4);
-    for (int i = 0; i < 18; ++i) {
-        double x = rng.range(0, w), y = rng.range(fadeIn ? h * 0.05 : -10, h + 10), r = rng.range(8, 22);
+    for (int i = 0; i < 30; ++i) {
+        double x = rng.range(0, w), y = rng.range(fadeIn ? h * 0.05 : -10, h + 10), r = rng.range(30, 90);
         if (fadeIn && y > h * 0.9) continue;
         cairo_pattern_t* c = cairo_pattern_create_radial(x, y, 0, x, y, r);
         cairo_pattern_add_color_stop_rgba(c, 0, 0.8, 0.85, 1, 0.18);

@@ -122,8 +122,6 @@ void gameTitle(cairo_t* cr, double w, double h)
     strokeKeep(cr, ink::outline, 3.5);
     cairo_new_path(cr);
     text(cr, "Land", w / 2, ry, style(Face::Display, rh * 0.8, 0xffffff, 0xffe9a8, 3), rw - 20);
-    // cat ears on the F
-    snowCap(cr, w * 0.2, h * 0.3, w * 0.6, 7, 3);
 }
 
 void roundPlate(cairo_t* cr, double w, double h, unsigned top, unsigned bottom)

@@ -76,8 +76,8 @@ void writeMapMock(const Rendered& images, const std::filesystem::path& file)
         for (int j = 0; j <= n; ++j) {
             cairo_save(cr);
             cairo_push_group(cr);
-            m.sprite(j == 0 ? "background/mask2.png" : "background/mask3.png", W / 2, py * H + j * H, W / 120,
-                     H / 200, 0.5, 0);
+            m.sprite(j == 0 ? "background/mask2.png" : "background/mask3.png", W / 2, py * H + j * H, 1, 1,
+                     0.5, 0);
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, 200.0 / 255);
             cairo_restore(cr);

@@ -181,8 +181,9 @@ const std::vector<Row> kTable = {
 
     // ---- level map (files and atlas "button") ----
     {"background/Map_?.png", 480, 800, "map pages, each stretched to one window"},
-    {"background/mask2.png", 120, 200, "fog over the first locked screen, stretched to the window"},
-    {"background/mask3.png", 120, 200, "fog over the screens above it"},
+    {"background/mask2.png", 480, 800,
+     "fog over the first locked screen, scaled like the window (design size)"},
+    {"background/mask3.png", 480, 800, "fog over the screens above it"},
     {"comming_soon.png", 300, 130, "sign 0.2 H below the top of the map, scaled by fScaleN"},
     {"bt?_level_small.png", 58, 62,
      "level buttons down to 75 points apart; the number label sits at (0.45 w, 0.79 h), y up"},
