@@ -594,6 +594,12 @@ void SelectLevelScene::writeState(nlohmann::json& out) const
     for (const auto& button : levelButtons_)
         if (button && button->isEnabled()) ++enabled;
     out["levels_open"] = enabled;
+    if (const engine::MenuItemSprite* frontier = levelButton(completedLevels_)) {
+        // The frontier button's centre on the screen, where a script taps to play on.
+        const engine::Size size = frontier->contentSize();
+        const engine::Vec2 p = frontier->convertToWorldSpace({size.width / 2, size.height / 2});
+        out["frontier_button"] = {p.x, p.y};
+    }
     if (avatar_) {
         out["avatar"] = {avatar_->positionX(), avatar_->positionY()};
         out["avatar_walking"] = avatar_->numberOfRunningActions() > 0 && frontier_ && !frontier_->isVisible();

@@ -516,6 +516,14 @@ void StartDialog::writeState(nlohmann::json& out) const
     }
     out["cats"] = cats;
     out["start_enabled"] = start_ && start_->isEnabled();
+    // Where a script taps: the centres of Start and Close on the screen.
+    auto onScreen = [](const engine::Node* item) {
+        const engine::Size size = item->contentSize();
+        const engine::Vec2 p = item->convertToWorldSpace({size.width / 2, size.height / 2});
+        return nlohmann::json::array({p.x, p.y});
+    };
+    if (start_) out["start_button"] = onScreen(start_.get());
+    if (close_) out["close_button"] = onScreen(close_.get());
 }
 
 } // namespace game
