@@ -2,9 +2,12 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/render/ContentScale.h"
 
 namespace engine {
 namespace {
@@ -59,26 +62,52 @@ bool numberOf(const XMLElement* e, float& out)
     return end != t;
 }
 
+// Atlas coordinates and sizes lie within the largest image the texture cache loads; a
+// number beyond that (or not finite) marks a broken frame, and would overflow later sums.
+constexpr float kMaxAtlasPixels = 8192;
+
+bool inAtlasRange(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxAtlasPixels; }
+
+// Reads `count` numbers of a "{{x,y},{w,h}}" text, each within the atlas range.
+bool readCoords(const char* text, float* out, int count)
+{
+    if (readNumbers(text, out, count) != count) return false;
+    for (int i = 0; i < count; ++i)
+        if (!inAtlasRange(out[i])) return false;
+    return true;
+}
+
 bool readFrame(const char* name, const XMLElement* d, int format, AtlasFrameData& f)
 {
     f.name = name;
     float v[4];
+    // A present but unreadable or out-of-range value spoils the frame; an absent one keeps
+    // its default.
+    auto optional = [&](const char* key, int count) {
+        const char* t = textOf(dictValue(d, key));
+        if (*t == '\0') return 0;
+        return readCoords(t, v, count) ? 1 : -1;
+    };
     if (format == 3) {
-        if (readNumbers(textOf(dictValue(d, "textureRect")), v, 4) != 4) return false;
+        if (!readCoords(textOf(dictValue(d, "textureRect")), v, 4)) return false;
         f.x = int(v[0]);
         f.y = int(v[1]);
         f.width = int(v[2]);
         f.height = int(v[3]);
-        if (readNumbers(textOf(dictValue(d, "spriteOffset")), v, 2) == 2) {
+        int r = optional("spriteOffset", 2);
+        if (r < 0) return false;
+        if (r > 0) {
             f.offsetX = v[0];
             f.offsetY = v[1];
         }
         f.rotated = boolOf(dictValue(d, "textureRotated"));
-        if (readNumbers(textOf(dictValue(d, "spriteSourceSize")), v, 2) == 2) {
+        if ((r = optional("spriteSourceSize", 2)) < 0) return false;
+        if (r > 0) {
             f.sourceWidth = int(v[0]);
             f.sourceHeight = int(v[1]);
         }
-        if (readNumbers(textOf(dictValue(d, "spriteSize")), v, 2) == 2) {
+        if ((r = optional("spriteSize", 2)) < 0) return false;
+        if (r > 0) {
             // spriteSize is the trimmed size; it wins over the rect's when they differ.
             f.width = int(v[0]);
             f.height = int(v[1]);
@@ -88,17 +117,20 @@ bool readFrame(const char* name, const XMLElement* d, int format, AtlasFrameData
                 if (s->GetText()) f.aliases.emplace_back(s->GetText());
         }
     } else {
-        if (readNumbers(textOf(dictValue(d, "frame")), v, 4) != 4) return false;
+        if (!readCoords(textOf(dictValue(d, "frame")), v, 4)) return false;
         f.x = int(v[0]);
         f.y = int(v[1]);
         f.width = int(v[2]);
         f.height = int(v[3]);
-        if (readNumbers(textOf(dictValue(d, "offset")), v, 2) == 2) {
+        int r = optional("offset", 2);
+        if (r < 0) return false;
+        if (r > 0) {
             f.offsetX = v[0];
             f.offsetY = v[1];
         }
         f.rotated = boolOf(dictValue(d, "rotated"));
-        if (readNumbers(textOf(dictValue(d, "sourceSize")), v, 2) == 2) {
+        if ((r = optional("sourceSize", 2)) < 0) return false;
+        if (r > 0) {
             f.sourceWidth = int(v[0]);
             f.sourceHeight = int(v[1]);
         }
@@ -136,16 +168,20 @@ bool parseAtlasPlist(const std::string& xml, AtlasData& out, std::string& error,
     const XMLElement* meta = dictValue(root, "metadata");
     if (meta) {
         float f = 0;
-        if (numberOf(dictValue(meta, "format"), f)) data.format = int(f);
+        if (numberOf(dictValue(meta, "format"), f))
+            data.format = std::isfinite(f) && std::fabs(f) < 1000 ? int(f) : -1;
         const char* tex = textOf(dictValue(meta, "realTextureFileName"));
         if (!*tex) tex = textOf(dictValue(meta, "textureFileName"));
         data.textureFileName = tex;
         float v[2];
-        if (readNumbers(textOf(dictValue(meta, "size")), v, 2) == 2) {
+        if (readCoords(textOf(dictValue(meta, "size")), v, 2)) {
             data.textureWidth = int(v[0]);
             data.textureHeight = int(v[1]);
         }
-        if (numberOf(dictValue(meta, "scale"), f) && f > 0) data.scale = f;
+        if (numberOf(dictValue(meta, "scale"), f)) {
+            if (f >= kMinContentScale && f <= kMaxContentScale) data.scale = f;
+            else data.badScale = true;
+        }
     }
     if (data.format != 2 && data.format != 3) {
         // Format 0/1 atlases are not produced by our tools; frame keys of format 2 are the fallback.

@@ -20,7 +20,8 @@ struct AtlasData {
     int format = 0;
     std::string textureFileName;             // as the metadata names it (may be empty)
     int textureWidth = 0, textureHeight = 0; // metadata "size", 0 when absent
-    std::optional<float> scale;              // metadata "scale", when present
+    std::optional<float> scale;              // metadata "scale", when present and in range
+    bool badScale = false;                   // a "scale" out of range, ignored
     std::vector<AtlasFrameData> frames;
 };
 

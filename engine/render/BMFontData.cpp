@@ -41,13 +41,22 @@ std::map<std::string, std::string> attributes(const std::string& line, std::size
     return out;
 }
 
-bool toInt(const std::map<std::string, std::string>& a, const char* key, int& out, bool required = true)
+// Font numbers are page pixels (pages are at most 8192 wide) and small offsets; anything
+// beyond this marks a broken file and would overflow the sums of the layout.
+constexpr int kMaxFontValue = 32767;
+constexpr int kMaxCodePoint = 0x10FFFF;
+
+bool toInt(const std::map<std::string, std::string>& a, const char* key, int& out, bool required = true,
+           int limit = kMaxFontValue)
 {
     auto it = a.find(key);
     if (it == a.end()) return !required;
     const std::string& s = it->second;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    long long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < -limit || v > limit) return false;
+    out = int(v);
+    return true;
 }
 
 } // namespace
@@ -88,8 +97,8 @@ bool parseBMFont(const std::string& text, BMFontData& out, std::string& error)
             auto a = attributes(line, rest);
             int id = 0;
             BMGlyph g;
-            if (!toInt(a, "id", id) || id < 0 || !toInt(a, "x", g.x) || !toInt(a, "y", g.y) ||
-                !toInt(a, "width", g.width) || !toInt(a, "height", g.height) ||
+            if (!toInt(a, "id", id, true, kMaxCodePoint) || id < 0 || !toInt(a, "x", g.x) ||
+                !toInt(a, "y", g.y) || !toInt(a, "width", g.width) || !toInt(a, "height", g.height) ||
                 !toInt(a, "xoffset", g.xOffset, false) || !toInt(a, "yoffset", g.yOffset, false) ||
                 !toInt(a, "xadvance", g.xAdvance, false) || !toInt(a, "page", g.page, false) || g.width < 0 ||
                 g.height < 0 || g.page < 0) {
@@ -100,7 +109,8 @@ bool parseBMFont(const std::string& text, BMFontData& out, std::string& error)
         } else if (tag == "kerning") {
             auto a = attributes(line, rest);
             int first = 0, second = 0, amount = 0;
-            if (toInt(a, "first", first) && toInt(a, "second", second) && toInt(a, "amount", amount))
+            if (toInt(a, "first", first, true, kMaxCodePoint) &&
+                toInt(a, "second", second, true, kMaxCodePoint) && toInt(a, "amount", amount))
                 font.kerning[{unsigned(first), unsigned(second)}] = amount;
         }
     }

@@ -105,12 +105,12 @@ void LabelBMFont::layout()
             Glyph q;
             q.x0 = penX + g->xOffset;
             q.x1 = q.x0 + g->width;
-            q.y0 = float(lineNo * d.lineHeight + g->yOffset); // top, y down
-            q.y1 = q.y0 + g->height;                          // bottom, y down
+            q.y0 = float(lineNo) * float(d.lineHeight) + float(g->yOffset); // top, y down
+            q.y1 = q.y0 + g->height;                                        // bottom, y down
             q.u0 = float(g->x);
             q.v0 = float(g->y);
-            q.u1 = float(g->x + g->width);
-            q.v1 = float(g->y + g->height);
+            q.u1 = float(g->x) + float(g->width);
+            q.v1 = float(g->y) + float(g->height);
             q.page = g->page;
             out.push_back(q);
         }
@@ -118,7 +118,7 @@ void LabelBMFont::layout()
     }
     lines.push_back({lineStart, out.size(), penX});
     maxW = std::max(maxW, penX);
-    const float totalH = float((lineNo + 1) * d.lineHeight);
+    const float totalH = (float(lineNo) + 1) * float(d.lineHeight);
     for (const Line& l : lines) {
         const float shift = align_ == TextAlign::Center  ? (maxW - l.width) * 0.5f
                             : align_ == TextAlign::Right ? maxW - l.width

@@ -1,18 +1,23 @@
 #include "engine/render/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/base/FileBytes.h"
 #include "engine/base/Log.h"
+#include "engine/render/ContentScale.h"
 
 namespace engine {
 
 float Resources::readContentScale(const std::string& root)
 {
-    std::ifstream in((std::filesystem::path(root) / "content-scale").string());
+    std::string text, error;
+    if (!readFileBytes(std::filesystem::path(root) / "content-scale", text, error, 64)) return 1.0f;
+    std::istringstream in(text);
     float s = 0;
-    if (in >> s && s > 0 && s <= 16) return s;
+    if (in >> s && s >= kMinContentScale && s <= kMaxContentScale) return s;
+    log("Resources: ignoring content-scale \"%s\" (not a number from %g to %g)", text.substr(0, 20).c_str(),
+        double(kMinContentScale), double(kMaxContentScale));
     return 1.0f;
 }
 
@@ -30,14 +35,11 @@ BMFontPtr Resources::bitmapFont(const std::string& fntFile)
     if (auto it = fonts_.find(fntFile); it != fonts_.end()) return it->second;
     auto font = std::make_shared<BMFont>();
     font->file = fntFile;
-    std::ifstream in(fullPath(fntFile), std::ios::binary);
-    std::string error;
-    if (!in) {
-        log("Resources: cannot open bitmap font %s", fntFile.c_str());
+    std::string text, error;
+    if (!readFileBytes(fullPath(fntFile), text, error)) {
+        log("Resources: cannot open bitmap font %s: %s", fntFile.c_str(), error.c_str());
     } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (!parseBMFont(ss.str(), font->data, error)) {
+        if (!parseBMFont(text, font->data, error)) {
             log("Resources: cannot read bitmap font %s: %s", fntFile.c_str(), error.c_str());
             font->data = {};
         } else {

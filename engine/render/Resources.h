@@ -51,7 +51,8 @@ public:
     // "fonts/", then a system font (logged once per name).
     std::string trueTypePath(const std::string& fontName);
 
-    // Reads the number in "<root>/content-scale" (1 when missing or unreadable).
+    // Reads the number in "<root>/content-scale": 1 when missing or unreadable, and 1 with a
+    // log line when it is out of range (kMinContentScale..kMaxContentScale).
     static float readContentScale(const std::string& root);
 
 private:

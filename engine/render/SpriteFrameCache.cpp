@@ -1,9 +1,8 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/base/FileBytes.h"
 #include "engine/base/Log.h"
 #include "engine/render/AtlasPlist.h"
 #include "engine/render/TextureCache.h"
@@ -19,20 +18,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 bool SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
 {
-    std::ifstream in(textures_.fullPath(plist), std::ios::binary);
-    if (!in) {
-        log("SpriteFrameCache: cannot open %s", plist.c_str());
+    std::string text, error;
+    if (!readFileBytes(textures_.fullPath(plist), text, error)) {
+        log("SpriteFrameCache: cannot open %s: %s", plist.c_str(), error.c_str());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     AtlasData atlas;
-    std::string error;
     std::vector<std::string> warnings;
-    if (!parseAtlasPlist(ss.str(), atlas, error, &warnings)) {
+    if (!parseAtlasPlist(text, atlas, error, &warnings)) {
         log("SpriteFrameCache: cannot read %s: %s", plist.c_str(), error.c_str());
         return false;
     }
+    if (atlas.badScale) log("SpriteFrameCache: %s: ignoring a metadata scale out of range", plist.c_str());
     for (const auto& w : warnings)
         log("SpriteFrameCache: %s: skipped malformed frame %s", plist.c_str(), w.c_str());
 

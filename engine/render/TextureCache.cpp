@@ -1,23 +1,12 @@
 #include "engine/render/TextureCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/base/FileBytes.h"
 #include "engine/base/Log.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
-
-namespace {
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-} // namespace
 
 TextureCache::TextureCache(std::string root, GraphicsDevice* device, float contentScale)
     : root_(std::move(root))
@@ -48,8 +37,8 @@ TexturePtr TextureCache::load(const std::string& name)
     };
     if (name.empty()) return empty("empty name");
     std::vector<std::uint8_t> bytes;
-    if (!readFile(fullPath(name), bytes)) return empty("no such file");
     std::string error;
+    if (!readFileBytes(fullPath(name), bytes, error)) return empty(error);
     const bool pvr = isPvrCczName(name) || isPvrName(name);
     if (!device_) {
         // No drawing: only the size matters, and PNG headers carry it.
@@ -65,9 +54,11 @@ TexturePtr TextureCache::load(const std::string& name)
         return std::make_shared<Texture>(name, nullptr, 0, w, h, contentScale_ * windowRatio_);
     }
     Image img;
+    int w = 0, h = 0;
+    // The size check comes before decoding: a header may claim any size.
     const bool ok =
         pvr ? (isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))
-            : device_->decodeImage(bytes, img, error);
+            : probePngSize(bytes, w, h, error) && device_->decodeImage(bytes, img, error);
     if (!ok) return empty(error);
     float scale = contentScale_, uv = 1.0f;
     if (device_->prefersPrescaledTextures()) {

@@ -413,9 +413,10 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             const bool uvUpright =
                 v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
             // A small scaled copy drawn from the cache is a 1:1 blit, which clips exactly.
-            const int iw = int(dw), ih = int(dh);
-            const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && iw > 0 &&
-                                ih > 0 && iw * ih <= kMaxCachedPixels &&
+            // (Sizes from a crafted atlas can be anything: compare before converting.)
+            const bool small = dw >= 1 && dh >= 1 && double(dw) * dh <= kMaxCachedPixels;
+            const int iw = small ? int(dw) : 0, ih = small ? int(dh) : 0;
+            const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && small &&
                                 (iw != int(std::lround(sw)) || ih != int(std::lround(sh)));
             // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
             whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
@@ -784,7 +785,7 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
     // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
     // whose scale is animated makes a new entry each frame).
     if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) ||
-        w * h > kMaxCachedPixels)
+        long(w) * h > kMaxCachedPixels)
         return nullptr;
     const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;

@@ -232,3 +232,155 @@ TEST(TextureCache, HighDensityWindowsMeasureArtInTheirPoints)
         EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 4.0f);
     }
 }
+
+// A PNG signature and header claiming `w` x `h` pixels, with a little data after it.
+std::string pngHeader(std::uint32_t w, std::uint32_t h)
+{
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) s += char((v >> (8 * i)) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0') + std::string(64, '\0');
+    return s;
+}
+
+TEST(TextureCache, FoldersAndCraftedHeadersGiveOneLineAndNoImage)
+{
+    struct Case {
+        const char* name;
+        const char* why; // in the log line
+    };
+    const Case cases[] = {
+        {"folder.png", "a folder"},
+        {"folder.pvr.ccz", "a folder"},
+        {"huge.png", "implausible PNG size"},
+        {"tall.png", "implausible PNG size"},
+    };
+    TempDir art;
+    std::filesystem::create_directories(art.path / "folder.png" / "inside");
+    std::filesystem::create_directories(art.path / "folder.pvr.ccz");
+    art.write("huge.png", pngHeader(100000, 100000));
+    art.write("tall.png", pngHeader(1, 0x7fffffff));
+    auto device = platform::createOffscreenGraphicsDevice(64, 64);
+    for (GraphicsDevice* dev : {static_cast<GraphicsDevice*>(nullptr), device.get()}) {
+        Resources res(art.str(), dev);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dev ? " with a device" : ""));
+            testing::internal::CaptureStderr();
+            TexturePtr t = res.textures().addImage(c.name);
+            const std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_NE(t, nullptr);
+            EXPECT_FALSE(t->valid());
+            EXPECT_EQ(ourLines(err, std::string("TextureCache: cannot load ") + c.name + ": " + c.why), 1)
+                << err;
+        }
+    }
+}
+
+TEST(Resources, ContentScaleOutOfRangeMeansOneWithALine)
+{
+    for (const char* text : {"1e-30", "0.001", "-2", "1e9", "inf", "two"}) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        dir.write("content-scale", text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Resources::readContentScale(dir.str()), 1.0f);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ourLines(err, "Resources: ignoring content-scale"), 1) << err;
+    }
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "content-scale");
+    EXPECT_EQ(Resources::readContentScale(dir.str()), 1.0f);
+}
+
+TEST(SpriteFrameCache, CraftedSizesAndScalesAreRefusedWithALine)
+{
+    struct Case {
+        const char* name;
+        std::string plist;
+        const char* logged;
+        Size frameSize; // of frame "ok.png", in points (content scale 2)
+    };
+    const std::string ok = frame2("ok.png", "{{0,0},{8,8}}");
+    const Case cases[] = {
+        {"a tiny scale", atlasFormat2("atlas.png", ok, "<key>scale</key><real>1e-30</real>"),
+         "scale out of range", Size(4, 4)},
+        {"a huge scale", atlasFormat2("atlas.png", ok, "<key>scale</key><real>1e30</real>"),
+         "scale out of range", Size(4, 4)},
+        {"a scale that is not a number", atlasFormat2("atlas.png", ok, "<key>scale</key><real>nan</real>"),
+         "scale out of range", Size(4, 4)},
+        {"a frame of 90000000 pixels",
+         atlasFormat2("atlas.png", ok + frame2("big.png", "{{0,0},{90000000,90000000}}")),
+         "skipped malformed frame big.png", Size(4, 4)},
+        {"a frame beyond any float", atlasFormat2("atlas.png", ok + frame2("big.png", "{{1e39,0},{8,8}}")),
+         "skipped malformed frame big.png", Size(4, 4)},
+        {"an offset out of range",
+         atlasFormat2("atlas.png", ok + frame2("big.png", "{{0,0},{8,8}}", "{1e20,0}")),
+         "skipped malformed frame big.png", Size(4, 4)},
+        {"a source size out of range",
+         atlasFormat2("atlas.png", ok + frame2("big.png", "{{0,0},{8,8}}", "{0,0}", false, "{2147483647,8}")),
+         "skipped malformed frame big.png", Size(4, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir art;
+        art.write("content-scale", "2");
+        art.writePng("atlas.png", pattern(16, 16));
+        art.write("crafted.plist", c.plist);
+        Resources res(art.str());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(res.spriteFrames().addSpriteFramesWithFile("crafted.plist"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.logged), std::string::npos) << err;
+        EXPECT_EQ(res.spriteFrames().spriteFrameByName("ok.png")->originalSize(), c.frameSize);
+        EXPECT_FALSE(res.spriteFrames().has("big.png"));
+    }
+}
+
+TEST(Resources, BitmapFontsWithNumbersNearTheIntegerLimitAreRefused)
+{
+    const char* lines[] = {
+        "common lineHeight=20 base=16\nchar id=49 x=2147483647 y=0 width=8 height=10 xadvance=10",
+        "common lineHeight=20 base=16\nchar id=49 x=0 y=0 width=2147483647 height=10 xadvance=10",
+        "common lineHeight=20 base=16\nchar id=49 x=0 y=0 width=8 height=10 xadvance=2147483647",
+        "common lineHeight=20 base=16\nchar id=49 x=0 y=0 width=8 height=10 xoffset=-2147483648",
+        "common lineHeight=2147483647 base=16",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        TempDir art;
+        art.writePng("white.png", pattern(16, 16));
+        art.write("crafted.fnt", std::string(line) + "\npage id=0 file=\"white.png\"\n");
+        Resources res(art.str());
+        testing::internal::CaptureStderr();
+        BMFontPtr f = res.bitmapFont("crafted.fnt");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(f->valid());
+        EXPECT_EQ(ourLines(err, "Resources: cannot read bitmap font crafted.fnt"), 1) << err;
+    }
+    // Lines the reader takes as optional drop such numbers instead of keeping them.
+    TempDir art;
+    art.writePng("white.png", pattern(16, 16));
+    art.write("optional.fnt",
+              "info size=-2147483648\ncommon lineHeight=20 base=16\npage id=0 file=\"white.png\"\n"
+              "char id=49 x=0 y=0 width=8 height=10 xadvance=10\n"
+              "kerning first=49 second=49 amount=2147483647\n");
+    Resources res(art.str());
+    BMFontPtr f = res.bitmapFont("optional.fnt");
+    ASSERT_TRUE(f->valid());
+    EXPECT_EQ(f->data.size, 0);
+    EXPECT_EQ(f->data.kern(49, 49), 0);
+}
+
+TEST(Resources, FolderNamedLikeAnAtlasOrFontGivesOneLine)
+{
+    TempDir art;
+    std::filesystem::create_directories(art.path / "a.plist");
+    std::filesystem::create_directories(art.path / "f.fnt");
+    Resources res(art.str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(res.spriteFrames().addSpriteFramesWithFile("a.plist"));
+    EXPECT_FALSE(res.bitmapFont("f.fnt")->valid());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+}
