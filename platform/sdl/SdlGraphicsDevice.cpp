@@ -198,6 +198,8 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
 {
     Tex* t = find(id);
     if (!t || image.width != t->w || image.height != t->h) return;
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
     if (image.premultiplied) {
         // Textures hold straight alpha, which every renderer blends natively.
         Image copy = image;
@@ -208,6 +210,7 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
     }
     t->displayDirty = true;
     ++t->version;
+    t->opaque = opaque;
 }
 
 TextureId SdlGraphicsDevice::createRenderTarget(int w, int h)
@@ -576,9 +579,11 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             const PixRect& pr = rects[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
             SDL_RenderSetClipRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &r);
+            if (regionQuads[k].empty() || !coversOpaquely(quads[std::size_t(regionQuads[k].front())], r)) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &r);
+            }
             clip_ = r;
             for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
             lastRedrawn_ += pr.area();
@@ -588,6 +593,22 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
     prevTiles_ = std::move(tiles);
     prevTilesX_ = tilesX;
     havePrev_ = true;
+}
+
+bool SdlGraphicsDevice::coversOpaquely(const DrawCommand& q, const SDL_Rect& r)
+{
+    // An unturned copy of an opaque picture at full opacity that reaches past every edge
+    // of the region leaves nothing of what was under it.
+    const Tex* t = q.texture ? find(q.texture) : nullptr;
+    if (!q.axisAligned || !(q.solid ? !t : t && !t->target && t->opaque) || q.color.a != 255 || q.alphaOnly)
+        return false;
+    const Mode mode = classify(q.blend);
+    if (mode != Mode::Normal && mode != Mode::Opaque) return false;
+    const engine::DrawBounds b = q.bounds();
+    const float sx = float(screenW_) / std::max(1.0f, screenPointWidth_);
+    const float sy = float(screenH_) / std::max(1.0f, screenPointsH_);
+    return b.minX * sx <= float(r.x) && b.maxX * sx >= float(r.x + r.w) &&
+           (screenPointsH_ - b.maxY) * sy <= float(r.y) && (screenPointsH_ - b.minY) * sy >= float(r.y + r.h);
 }
 
 SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
@@ -672,6 +693,8 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
 
     bool premulSource = false;
     SDL_Texture* src = sourceFor(*t, premulSource);
+    // An opaque picture at full opacity blends as a plain copy (a row copy on the software screen).
+    if (mode == Mode::Normal && t->opaque && q.color.a == 255 && !premulSource) mode = Mode::Opaque;
     SDL_BlendMode bm;
     switch (mode) {
     case Mode::Add: bm = SDL_BLENDMODE_ADD; break;
@@ -757,6 +780,7 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
     // What SDL has queued goes to the screen first.
     SDL_RenderFlush(renderer_);
     if (t) {
+        // (Locking a software texture only hands out its pixels.)
         if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
         texels.pixels = static_cast<const std::uint32_t*>(pixels);
         texels.pitchWords = pitch / 4;

@@ -86,6 +86,7 @@ private:
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
         std::uint32_t version = 0; // bumped when the pixels change
+        bool opaque = false;       // every pixel's alpha is 255
     };
     struct Frame {
         engine::TextureId target = 0;
@@ -101,6 +102,7 @@ private:
     SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
     SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
     SDL_Texture* newTexture(int access, int w, int h);
+    bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);
     void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h);
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
                      Uint8 a, int blend);
