@@ -8,13 +8,16 @@ namespace game {
 
 void GameSettings::flush() { store_.flush(); }
 
-int GameSettings::get(const keys::Key<int>& key) const { return store_.getIntegerForKey(key.name, key.def); }
+int GameSettings::get(const keys::Key<int>& key) const
+{
+    return std::clamp(store_.getIntegerForKey(key.name, key.def), key.range.lo, key.range.hi);
+}
 
 bool GameSettings::get(const keys::Key<bool>& key) const { return store_.getBoolForKey(key.name, key.def); }
 
 int GameSettings::get(const keys::KeyFamily<int>& family, int n) const
 {
-    return store_.getIntegerForKey(family.name(n), family.def);
+    return std::clamp(store_.getIntegerForKey(family.name(n), family.def), family.range.lo, family.range.hi);
 }
 
 bool GameSettings::get(const keys::KeyFamily<bool>& family, int n) const
@@ -53,7 +56,8 @@ int GameSettings::starTotal() const
 
 int GameSettings::mapCenterLevel() const
 {
-    return store_.getIntegerForKey(keys::mapCenterLevel.name, completeLevel());
+    const keys::Range r = keys::mapCenterLevel.range;
+    return std::clamp(store_.getIntegerForKey(keys::mapCenterLevel.name, completeLevel()), r.lo, r.hi);
 }
 
 int GameSettings::itemCount(int item) const

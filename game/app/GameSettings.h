@@ -1,7 +1,8 @@
 #pragma once
 // Typed reads and writes of the game's settings keys over the engine's settings store. Each
-// reader passes the catalogue's default and applies the clamps its readers share; writers
-// never flush unless their name says so (the caller decides when to flush).
+// reader passes the catalogue's default and clamps the stored value into the key's range
+// (plus the clamps its readers share); writers never flush unless their name says so (the
+// caller decides when to flush).
 
 #include "game/app/SettingsKeys.h"
 
@@ -38,20 +39,20 @@ public:
     bool isRated() const { return get(keys::isRated); }
     void setIsRated(bool rated) { set(keys::isRated, rated); }
 
-    // Coins as stored (default 200). Writers saturate at 999999 themselves where their Part
+    // Coins as stored (default 200; 0..kMaxAddable). Writers saturate at 999999 themselves where their Part
     // says so; the host's reward entry deliberately adds after the cap.
     int coin() const { return get(keys::coin); }
     // Coins as the counters show them: at most 999999.
     int coinShown() const;
     void setCoin(int coins) { set(keys::coin, coins); }
 
-    // Levels cleared as stored (the map and the start menu read it so).
+    // Levels cleared as stored, within 0..130 (the map and the start menu read it so).
     int completeLevel() const { return get(keys::completeLevel); }
     // Levels cleared as level play and challenge play read it: above 130 counts as 130.
     int completeLevelCapped() const;
     void setCompleteLevel(int levels) { set(keys::completeLevel, levels); }
 
-    // The chosen level, default 1 (map, start dialog, success dialog read it so).
+    // The chosen level, default 1, within 0..130 (map, start dialog, success dialog read it so).
     int currentLevel() const { return get(keys::currentLevel); }
     // The level level play plays: kept within 1..130.
     int currentLevelForPlay() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,70 @@ TEST_F(Settings, FreshInstallReadsTheCatalogueDefaults)
         {"star total", s.starTotal(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+// A store damaged or edited outside the game can hold any int under any key: every read
+// comes back within the key's range, so no reader's arithmetic (cat number = id + 1, coins
+// plus a price) can overflow.
+TEST_F(Settings, EveryIntKeyReadsWithinItsRangeWhateverTheStoreHolds)
+{
+    GameSettings s(store());
+    struct Case {
+        std::string key;
+        std::function<int()> read;
+        int lo, hi;
+    };
+    const std::vector<Case> cases = {
+        {"coin", [&] { return s.coin(); }, 0, keys::kMaxAddable},
+        {"complete_level", [&] { return s.completeLevel(); }, 0, 130},
+        {"current_level", [&] { return s.currentLevel(); }, 0, 130},
+        {"current_level", [&] { return s.currentLevelFailDialog(); }, 0, 130},
+        {"current_level", [&] { return s.currentLevelForPlay(); }, 1, 130},
+        {"highscore5", [&] { return s.highscore(5); }, 0, INT_MAX},
+        {"LevelStar5", [&] { return s.levelStar(5); }, 0, 3},
+        {"challenge_highscore", [&] { return s.challengeHighscore(); }, 0, INT_MAX},
+        {"level_score", [&] { return s.levelScore(); }, 0, INT_MAX},
+        {"target_score", [&] { return s.targetScore(); }, 0, INT_MAX},
+        {"mapcenter_level", [&] { return s.mapCenterLevel(); }, 0, 130},
+        {"item_count3", [&] { return s.itemCount(3); }, 0, 9999},
+        {"character_id", [&] { return s.characterId(); }, 0, 4},
+        {"last_character", [&] { return s.lastCharacter(); }, 0, 4},
+        {"character_level2", [&] { return s.characterLevel(2); }, 0, 3},
+        {"LastDay", [&] { return s.lastDay(); }, 0, 31},
+        {"DailyMission4", [&] { return s.dailyMission(4); }, 0, 2},
+        {"DailyMissionComplete4", [&] { return s.dailyMissionComplete(4); }, 0, 3},
+        {"spinCount", [&] { return s.spinCount(); }, 0, 1},
+        {"spinbuyCount", [&] { return s.spinbuyCount(); }, 0, keys::kMaxAddable},
+        {"unlimit_count", [&] { return s.unlimitCount(); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (int stored : {INT_MIN, -1, INT_MAX}) {
+            store().setIntegerForKey(c.key, stored);
+            const int v = c.read();
+            EXPECT_GE(v, c.lo) << c.key << " holding " << stored;
+            EXPECT_LE(v, c.hi) << c.key << " holding " << stored;
+        }
+        // A value in range reads back as it is.
+        store().setIntegerForKey(c.key, c.lo + 1);
+        EXPECT_EQ(c.read(), c.lo + 1) << c.key;
+    }
+    // The map's index falls back to complete_level, which is bounded too.
+    store().setIntegerForKey("complete_level", INT_MAX);
+    store().setDoubleForKey("mapcenter_level", std::nan(""));
+    EXPECT_EQ(s.mapCenterLevel(), 130);
+    EXPECT_EQ(s.starTotal() <= 3 * 130, true);
+}
+
+TEST(SettingsKeys, EveryDefaultLiesInItsKeysRange)
+{
+    for (const auto& k : {keys::coin, keys::completeLevel, keys::currentLevel, keys::currentLevelFailDialog,
+                          keys::challengeHighscore, keys::levelScore, keys::targetScore, keys::mapCenterLevel,
+                          keys::characterId, keys::lastCharacter, keys::lastDay, keys::spinCount,
+                          keys::spinbuyCount, keys::unlimitCount})
+        EXPECT_TRUE(k.range.contains(k.def)) << k.name;
+    for (const auto& f : {keys::highscore, keys::levelStar, keys::itemCount, keys::characterLevel,
+                          keys::dailyMission, keys::dailyMissionComplete})
+        EXPECT_TRUE(f.range.contains(f.def)) << f.prefix;
 }
 
 TEST(SettingsKeys, CompositeKeysArePrefixAndNumberWithNoSeparator)
@@ -117,9 +183,10 @@ TEST_F(Settings, ReadersSaturateWhereTheirCallersDo)
         {"current_level", 130, [&] { return s.currentLevelForPlay(); }, 130},
         {"current_level", 0, [&] { return s.currentLevelForPlay(); }, 1},
         {"current_level", 0, [&] { return s.currentLevel(); }, 0}, // challenge
-        {"current_level", 200, [&] { return s.currentLevel(); }, 200},
+        // Even the readers that take the value as stored keep it within the key's range.
+        {"current_level", 200, [&] { return s.currentLevel(); }, 130},
         {"complete_level", 150, [&] { return s.completeLevelCapped(); }, 130},
-        {"complete_level", 150, [&] { return s.completeLevel(); }, 150},
+        {"complete_level", 150, [&] { return s.completeLevel(); }, 130},
         {"coin", 1500000, [&] { return s.coinShown(); }, 999999},
         {"coin", 1500000, [&] { return s.coin(); }, 1500000},
     };

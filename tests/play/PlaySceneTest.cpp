@@ -3,6 +3,8 @@
 // key, the coin observer, and the start slide with the ready-go step.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/LabelBMFont.h"
@@ -87,6 +89,12 @@ TEST(PlayScreenBuild, StoredValuesAreClamped)
     EXPECT_EQ(s.scene->level(), 130);
     EXPECT_EQ(s.scene->coins(), 999999);
     EXPECT_EQ(s.scene->hud().coinLabel()->getString(), "999999");
+
+    // A cat index far out of range is the last cat, not an overflow.
+    for (int stored : {INT_MAX, INT_MIN}) {
+        PlayScreen odd(1, [&](game::GameSettings& g) { g.store().setIntegerForKey("character_id", stored); });
+        EXPECT_EQ(odd.scene->catNumber(), stored > 0 ? 5 : 1) << stored;
+    }
 }
 
 TEST(PlayScreenBuild, ItemButtonsFollowTheUnlockRuleAndTheirCounts)
