@@ -1,0 +1,105 @@
+// The program itself from launch to level play, as a script drives it: taps in a replay,
+// --dump-state at the end. The map's and the start dialog's dumps say where to tap next,
+// at the design size and at twice that.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/LevelTables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef FIZZ_GAME_EXE
+
+struct Tap {
+    int frame;
+    float x, y;
+};
+
+class Program {
+public:
+    explicit Program(float scale)
+        : scale_(scale)
+        , dir_(fs::temp_directory_path() /
+               ("fizz-flow-" + std::to_string(::getpid()) + "-" + std::to_string(int(scale * 10))))
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~Program() { fs::remove_all(dir_); }
+
+    // Runs `frames` steps with the taps (in design points) and returns the dump.
+    nlohmann::json run(int frames, const std::vector<Tap>& taps)
+    {
+        {
+            std::ofstream replay(dir_ / "taps.txt");
+            for (const Tap& t : taps) {
+                replay << t.frame << " down " << t.x * scale_ << ' ' << t.y * scale_ << '\n'
+                       << t.frame + 2 << " up " << t.x * scale_ << ' ' << t.y * scale_ << '\n';
+            }
+        }
+        fs::remove(dir_ / "settings.sqlite");
+        const std::string size = std::to_string(int(480 * scale_)) + "x" + std::to_string(int(800 * scale_));
+        const std::string cmd = std::string("'") + FIZZ_GAME_EXE + "' --headless --size " + size +
+                                " --frames " + std::to_string(frames) + " --seed 7 --data-dir '" +
+                                dir_.string() + "' --replay '" + (dir_ / "taps.txt").string() +
+                                "' --dump-state '" + (dir_ / "state.json").string() + "' 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(dir_ / "state.json");
+        nlohmann::json state;
+        in >> state;
+        return state;
+    }
+
+private:
+    float scale_;
+    fs::path dir_;
+};
+
+// Play on the start menu, level 1's button on the map (at the bottom), in design points.
+constexpr Tap kPlay{260, 240, 0.54f * 800};
+const Tap kLevelOne{480, g_faLevelPos[0][0] * 480, g_faLevelPos[0][1] * 800};
+
+class ProgramFlow : public ::testing::TestWithParam<float> {};
+
+TEST_P(ProgramFlow, FromLaunchThroughTheMapAndTheStartDialogIntoLevelPlay)
+{
+    const float scale = GetParam();
+    Program program(scale);
+    EXPECT_EQ(program.run(100, {})["scene"], "SplashScene");
+    EXPECT_EQ(program.run(250, {})["scene"], "StartScene");
+    EXPECT_EQ(program.run(350, {kPlay})["scene"], "LoadingScene");
+
+    const nlohmann::json map = program.run(470, {kPlay});
+    ASSERT_EQ(map["scene"], "SelectLevelScene") << map.dump();
+    EXPECT_EQ(map["frontier_level"], 1);
+    EXPECT_NEAR(map["frontier_button"][0].get<float>(), kLevelOne.x * scale, 1);
+    EXPECT_NEAR(map["frontier_button"][1].get<float>(), kLevelOne.y * scale, 1);
+
+    const nlohmann::json dialog = program.run(520, {kPlay, kLevelOne});
+    ASSERT_EQ(dialog["scene"], "SelectLevelScene");
+    ASSERT_TRUE(dialog["start_dialog"].is_object()) << dialog.dump();
+    EXPECT_EQ(dialog["start_dialog"]["level"], 1);
+    const Tap start{530, dialog["start_dialog"]["start_button"][0].get<float>() / scale,
+                    dialog["start_dialog"]["start_button"][1].get<float>() / scale};
+
+    const nlohmann::json play = program.run(760, {kPlay, kLevelOne, start});
+    EXPECT_EQ(play["scene"], "GameScene") << play.dump().substr(0, 300);
+    EXPECT_EQ(play["level"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, ProgramFlow, ::testing::Values(1.0f, 2.0f));
+
+#endif
+
+} // namespace
