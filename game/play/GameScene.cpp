@@ -6,6 +6,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/render/ParticleRain.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Sprite.h"
@@ -25,9 +26,14 @@
 #include "game/app/SceneSeed.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/SettingsRules.h"
+#include "game/app/StateSource.h"
 #include "game/characters/CharacterProgress.h"
 #include "game/data/LevelRules.h"
 #include "game/data/LevelTables.h"
+#include "game/play/DialogButtons.h"
+#include "game/play/FreeCoinOffer.h"
+#include "game/play/GamePauseScene.h"
+#include "game/play/SaveMeDialog.h"
 
 namespace game {
 
@@ -41,44 +47,11 @@ GameScene::SceneMaker& levelMapMaker()
     return maker;
 }
 
-GameScene::DialogMaker& pauseDialogMaker()
-{
-    static GameScene::DialogMaker maker;
-    return maker;
-}
-
 engine::Resources& resources() { return *gameContext().resources; }
-
-// Until the pause dialog exists: a see-through cover that takes every touch and gives
-// play back on the first tap, as the dialog's resume button will.
-class PauseStandIn : public engine::Layer {
-public:
-    explicit PauseStandIn(GameScene& scene)
-        : scene_(&scene)
-    {}
-    bool init() override
-    {
-        setTouchPriority(engine::Menu::kHandlerPriority - 1);
-        setSwallowsTouches(true);
-        setTouchEnabled(true);
-        return true;
-    }
-    bool touchBegan(engine::Touch&) override { return true; }
-    void touchEnded(engine::Touch&) override
-    {
-        GameScene* scene = scene_;
-        scene->setMenuEnabled(true);
-        removeFromParent();
-    }
-
-private:
-    GameScene* scene_;
-};
 
 } // namespace
 
 void GameScene::setLevelMapMaker(SceneMaker maker) { levelMapMaker() = std::move(maker); }
-void GameScene::setPauseDialogMaker(DialogMaker maker) { pauseDialogMaker() = std::move(maker); }
 
 GameScene::GameScene() = default;
 
@@ -216,6 +189,7 @@ void GameScene::buildScreen()
                              int tag) { return newMenuSprite(normal, selected, disabled, x, y, scale, tag); };
     hud_ = std::make_unique<PlayHud>(*this, *topBatch_, res);
     hud_->buildTop(coins_, rules_->shotsLeft(), g.nextBallPoint, makeButton);
+    coinCounter_ = std::make_unique<CoinCounter>(*this, *topBatch_, *effectsBatch_, *hud_, res, coins_);
 
     ballEffects_ = std::make_unique<BallEffects>(*this, *effectsBatch_, res);
     effects_ = std::make_unique<ScoreEffects>(*this, *topBatch_);
@@ -279,12 +253,17 @@ void GameScene::setBallCountValue(int n)
 
 void GameScene::setStarValue(int target, int score)
 {
+    engine::SettingsStore* store = gameContext().settings;
     if (const int star = hud_->setStarValue(target, score)) {
         engine::Node* shown = hud_->star(star);
         ballEffects_->showSpreadEffect2(shown->position(), 0.5f, 0.6f);
+        // The third star of a level is daily mission 5's step.
+        if (star == 3 && store) {
+            GameSettings settings(*store);
+            advanceDailyMission(settings, 5);
+        }
     }
-    if (engine::SettingsStore* store = gameContext().settings)
-        saveKeyValue(*store, "int", keys::levelScore.name, score, false, 0.0);
+    if (store) saveKeyValue(*store, "int", keys::levelScore.name, score, false, 0.0);
 }
 
 void GameScene::setCurrentCatCount(int n)
@@ -293,24 +272,21 @@ void GameScene::setCurrentCatCount(int n)
     hud_->setCatsRescued(catsRescued_);
 }
 
-void GameScene::addCoinsToLabel()
-{
-    if (engine::SettingsStore* store = gameContext().settings) coins_ = GameSettings(*store).coinShown();
-    hud_->setCoins(coins_);
-}
+void GameScene::setCoinValue(int n) { coinCounter_->setCoinValue(n); }
+
+void GameScene::onCoinEffectMoveEnd(engine::Node* node) { coinCounter_->onCoinEffectMoveEnd(node); }
+
+void GameScene::addCoinsToLabel() { coinCounter_->addCoinsToLabel(); }
 
 void GameScene::openPauseDialog()
 {
     AdsManager::showAddMob();
     setMenuEnabled(false);
-    std::shared_ptr<engine::Node> dialog =
-        pauseDialogMaker() ? pauseDialogMaker()(*this)
-                           : std::shared_ptr<engine::Node>(engine::Node::create<PauseStandIn>(*this));
+    auto dialog = GamePauseScene::create();
     if (!dialog) return;
+    dialog->setGameScene(this);
     pauseDialog_ = dialog;
-    dialog->setPosition(0.0f, winSize.height);
-    addChild(dialog, kDialogZ);
-    dialog->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(0.5f, {0.0f, 0.0f})));
+    slideDialogIn(*this, dialog);
 }
 
 void GameScene::keyBackClicked()
@@ -329,13 +305,18 @@ void GameScene::keyBackClicked()
 
 void GameScene::backCallBack(engine::MenuItem& sender)
 {
-    switch (sender.tag()) {
-    case kPauseTag:
-        CommonUtiles::playBtnClkSound(5);
-        openPauseDialog();
-        break;
+    const int tag = sender.tag();
+    engine::log("GameScene::backCallBack TAG : %d", tag);
+    CommonUtiles::playBtnClkSound(5);
+    switch (tag) {
+    case kPauseTag: openPauseDialog(); break;
+    case SaveMeDialog::kContinueTag: continueGame(); break;
+    case SaveMeDialog::kSkipTag: skipLevel(); break;
+    case SaveMeDialog::kCloseTag: showFailDialog(); break;
+    case FreeCoinOffer::kCloseTag: closeFreeCoinDlg(); break;
     default:
-        // The item buttons (1-7) and the dialogs' buttons come with their own rules.
+        // 1-7 press an item, 12 closes the item-buy dialog and 13-16 buy its packages:
+        // the items' own rules.
         break;
     }
 }
@@ -368,19 +349,6 @@ void GameScene::onGameReadyEnd()
     CommonUtiles::playBtnClkSound(11);
     effects_->showReadyGo({0.5f * winSize.width, 0.5f * winSize.height});
 }
-
-void GameScene::showGameOver(bool won)
-{
-    if (!playing_) return;
-    playing_ = false;
-    gameOver_ = true;
-    won_ = won;
-    rules_->setPlaying(false);
-    AdsManager::showAddMob();
-    if (completedLevels_ > 3) AdsManager::missionComplete();
-}
-
-void GameScene::onGameOverEnd() { showGameOver(false); }
 
 // ---- touches and frames -----------------------------------------------------------
 
@@ -446,6 +414,7 @@ void GameScene::mirror(const PlayEvent& e)
         }
         break;
     case K::ShotsLeft: hud_->setShots(e.value); break;
+    case K::CoinFlight: coinCounter_->startCoinFlight(e.point, e.value); break;
     case K::ScoreChanged: setStarValue(e.code, e.value); break;
     case K::PowerRing: hud_->setPowerPercent(static_cast<float>(e.value)); break;
     case K::PowerFull: {
@@ -492,12 +461,16 @@ void GameScene::setLoadedBall(int code)
 void GameScene::writeState(nlohmann::json& out) const
 {
     const ScoreKeeper& scores = rules_->scores();
-    out["scene"] = "GameScene";
+    // With a dialog up, "scene" names the dialog; "play_scene" always names the play layer.
+    const std::string dialog = openDialogName();
+    out["scene"] = dialog.empty() ? "GameScene" : dialog;
+    out["play_scene"] = "GameScene";
+    out["dialog"] = dialog.empty() ? nlohmann::json() : nlohmann::json(dialog);
     out["level"] = level_;
     out["score"] = scores.score();
     out["target_score"] = scores.targetScore();
     out["shots_left"] = rules_->shotsLeft();
-    out["coins"] = coins_;
+    out["coins"] = coins();
     out["cats_rescued"] = catsRescued_;
     out["cat_total"] = catTotal_;
     out["playing"] = playing_;
@@ -513,6 +486,20 @@ void GameScene::writeState(nlohmann::json& out) const
     out["boss_level"] = boss_;
     out["board_top"] = board_.boardTop();
     out["seed"] = seed_;
+    out["completed_levels"] = completedLevels_;
+    out["high_score"] = highScore_;
+    if (engine::SettingsStore* store = gameContext().settings) {
+        GameSettings settings(*store);
+        out["stars_saved"] = settings.levelStar(level_);
+        out["best_saved"] = settings.highscore(level_);
+    }
+    for (const auto& child : children()) {
+        if (const auto* source = dynamic_cast<const StateSource*>(child.get())) {
+            nlohmann::json inner = nlohmann::json::object();
+            source->writeState(inner);
+            out["dialog_state"] = std::move(inner);
+        }
+    }
     out["state_hash"] = std::to_string(rules_->stateHash());
     nlohmann::json logical = nlohmann::json::array();
     nlohmann::json display = nlohmann::json::array();

@@ -8,16 +8,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/Random48.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
 #include "game/app/MenuButtons.h"
 #include "game/app/SceneFactory.h"
 #include "game/play/BallEffects.h"
 #include "game/play/Board.h"
 #include "game/play/BoardView.h"
+#include "game/play/CoinCounter.h"
 #include "game/play/LauncherCat.h"
 #include "game/play/PlayHud.h"
 #include "game/play/ScoreEffects.h"
@@ -60,6 +63,9 @@ public:
     void setBallCountValue(int n);
     void setStarValue(int target, int score);
     void setCurrentCatCount(int n);
+    // Coins: clamped to 0..999999, saved and shown (CoinCounter).
+    void setCoinValue(int n);
+    void onCoinEffectMoveEnd(engine::Node* node);
     void addCoinsToLabel();
     void keyBackClicked() override;
     void backCallBack(engine::MenuItem& sender);
@@ -72,9 +78,30 @@ public:
     // ---- start of play --------------------------------------------------------------
     void onReadyTimer(float dt);
     void onGameReadyEnd();
-    // The end of the level: stops play (the dialogs and their writes come later).
+    // ---- the end of the level (GameSceneEnd.cpp) -------------------------------------
+    // Starts the end once (while playing): a loss opens the save-me offer, a win saves the
+    // progress and runs the clearing run, the bonus balls and the success dialog.
     void showGameOver(bool won);
     void onGameOverEnd();
+    void onGameSuccessBallMoveStart();
+    void onGameSuccessBallEffectTimer();
+    void gameSuccessBallMoveBezier();
+    void onGameSuccessBallMoveTimer(float dt);
+    void showNewCharacterUnlock(int n);
+    void onShowNewCharacterEnd();
+    void showSuccessDialog();
+    void showSaveMe();
+    void showFailDialog();
+    void continueGame();
+    void skipLevel();
+    void showFreeCoinDlg();
+    void closeFreeCoinDlg();
+    void onGameOverContinueTimer();
+    void onGameOverContinueReadyEnd();
+    // The level number whose win shows a new cat (6, 15, 30, 50 -> 1..4), else 0.
+    static int newCharacterAfter(int level);
+    // The open dialog's class name, or "" when none is up.
+    std::string openDialogName() const;
 
     // ---- touches and frames ---------------------------------------------------------
     bool touchBegan(engine::Touch& touch) override;
@@ -97,7 +124,8 @@ public:
     int level() const { return level_; }
     int completedLevels() const { return completedLevels_; }
     int highScore() const { return highScore_; }
-    int coins() const { return coins_; }
+    int coins() const { return coinCounter_ ? coinCounter_->coins() : coins_; }
+    CoinCounter& coinCounter() { return *coinCounter_; }
     int itemCount(int item) const { return item >= 1 && item <= 7 ? itemCounts_[item - 1] : 0; }
     int catNumber() const { return catNumber_; }
     bool bossLevel() const { return boss_; }
@@ -112,6 +140,7 @@ public:
     engine::SpriteBatchNode* effectsBatch() const { return effectsBatch_.get(); }
     engine::Sprite* deadLine() const { return deadLine_.get(); }
     engine::Node* pauseDialog() const { return pauseDialog_.get(); }
+    engine::Node* saveMeDialog() const;
     // Tools and tests: edit the board at rest (both boards, cats) and rebuild its nodes
     // and sprites from the display board; the target score is left as built.
     void rebuildBoard(const std::function<void(Board&)>& edit);
@@ -120,12 +149,10 @@ public:
     // Everything a script needs to check a game: see writeState.
     void writeState(nlohmann::json& out) const;
 
-    // Where the back key leads before play starts (the level map) and what the pause
-    // button opens; both are set by the program once those screens exist.
+    // Where the back key leads before play starts (the level map); set by the program once
+    // that screen exists.
     using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
-    using DialogMaker = std::function<std::shared_ptr<engine::Node>(GameScene&)>;
     static void setLevelMapMaker(SceneMaker maker);
-    static void setPauseDialogMaker(DialogMaker maker);
 
 private:
     void buildScreen();
@@ -133,6 +160,13 @@ private:
     void mirror(const PlayEvent& e);
     void openPauseDialog();
     void enableItemButtons();
+    void saveProgressOfWin();
+    // The save-me price paid (the dialog goes), or the free-coin offer opened instead.
+    bool payFromSaveMe(int price);
+    // 10 points, two bursts and a label at p, then the star bar (clearing run, bonus balls).
+    void addEndPoints(engine::Vec2 p);
+    // The dialogs' buttons go to backCallBack.
+    engine::MenuItem::Callback buttonPress();
 
     Board board_;
     engine::Random48 rng_;
@@ -142,7 +176,7 @@ private:
     int level_ = 1;
     int completedLevels_ = 0;
     int highScore_ = 0;
-    int coins_ = 200;
+    int coins_ = 200; // as read at build time; CoinCounter holds them from then on
     std::array<int, 7> itemCounts_{};
     int catNumber_ = 1;
     bool boss_ = false;
@@ -163,8 +197,20 @@ private:
     std::unique_ptr<ScoreEffects> effects_;
     std::unique_ptr<BallEffects> ballEffects_;
     std::unique_ptr<PlayHud> hud_;
+    std::unique_ptr<CoinCounter> coinCounter_;
     std::unique_ptr<LauncherCat> cat_;
     std::shared_ptr<engine::Node> pauseDialog_;
+
+    // The end of the level
+    static constexpr int kEndPoints = 10;
+    static constexpr int kQuietBonusCount = 6; // nothing left on screen to clear
+    static constexpr int kMaxBonusBalls = 20;
+    std::vector<int> clearList_;
+    int bonusCount_ = 0;
+    float bonusTime_ = 0.0f;
+    std::array<engine::Vec2, kMaxBonusBalls> bonusVelocity_{};
+    int newCharacterShown_ = 0;
+    int continues_ = 0;
 };
 
 } // namespace game

@@ -17,6 +17,8 @@ public:
     void readyAction(float angle) override { figure_->readyAction(angle); }
     void shootCharacterAction() override { figure_->shootCharacterAction(); }
     void resumeCharacterAction() override { figure_->resumeCharacterAction(); }
+    void winCharacterAction() override { figure_->winCharacterAction(); }
+    void defeatCharacterAction() override { figure_->defeatCharacterAction(); }
 
 private:
     std::shared_ptr<Character> figure_;

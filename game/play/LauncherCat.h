@@ -18,6 +18,8 @@ public:
     virtual void readyAction(float angle) { (void)angle; }
     virtual void shootCharacterAction() {}
     virtual void resumeCharacterAction() {}
+    virtual void winCharacterAction() {}
+    virtual void defeatCharacterAction() {}
 };
 
 // Builds the launcher cat: the figure of cat number 1-5 (Character::createCharacter).

@@ -53,20 +53,21 @@ void PlayHud::buildTop(int coins, int shots, engine::Vec2 nextBallPoint, const B
     // The centre of the top bar's box, which the pieces line up on.
     const float centreY = topBar_->positionY() - topBar_->contentSize().height * topBar_->scaleY() / 2.0f;
 
-    CommonUtiles::newSpriteFrame("coin.png", 20.0f * fx, centreY, &topBatch_, 0, true, 0.8f);
+    coinIcon_ = CommonUtiles::newSpriteFrame("coin.png", 20.0f * fx, centreY, &topBatch_, 0, true, 0.8f);
     coinLabel_ = label("fonts/gold.fnt", 75.0f * fx, H - 14.0f * fx, 0.6f, 6);
     setCoins(coins);
     auto catPad =
         CommonUtiles::newSpriteFrame("top_cat_pad.png", 190.0f * fx, centreY, &topBatch_, 0, true, 0.8f);
     catPad->setScaleX(catPad->scaleX() * 0.75f);
-    CommonUtiles::newSpriteFrame("icon_cat.png", 140.0f * fx, centreY - 2.0f * fx, &topBatch_, 1, true, 0.9f);
+    catIcon_ = CommonUtiles::newSpriteFrame("icon_cat.png", 140.0f * fx, centreY - 2.0f * fx, &topBatch_, 1,
+                                            true, 0.9f);
     CommonUtiles::newSpriteFrame("slash.png", 200.0f * fx, centreY, &topBatch_, 1, true, 0.8f);
     rescuedLabel_ = label("fonts/white.fnt", 180.0f * fx, H - 14.0f * fx, 0.6f, 6);
     setCatsRescued(0);
     catTotalLabel_ = label("fonts/white.fnt", 220.0f * fx, H - 14.0f * fx, 0.6f, 6);
 
-    CommonUtiles::newSpriteWidth("common/ballcount_pad.png", nextBallPoint.x, nextBallPoint.y - 40.0f * fx,
-                                 &layer_, 6, true, 1.0f);
+    shotsPad_ = CommonUtiles::newSpriteWidth("common/ballcount_pad.png", nextBallPoint.x,
+                                             nextBallPoint.y - 40.0f * fx, &layer_, 6, true, 1.0f);
     shotsLabel_ = label("fonts/time_font.fnt", nextBallPoint.x, nextBallPoint.y - 34.0f * fx, 0.65f, 6);
     setShots(shots);
 

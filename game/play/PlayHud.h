@@ -80,6 +80,10 @@ public:
     engine::Node* star(int i) const; // 1-3
     engine::Node* guideMark() const { return guideMark_.get(); }
     engine::Node* topBar() const { return topBar_.get(); }
+    // Where coin flights and rescued cats end, and the pad under the shots counter.
+    engine::Node* coinIcon() const { return coinIcon_.get(); }
+    engine::Node* catIcon() const { return catIcon_.get(); }
+    engine::Node* shotsPad() const { return shotsPad_.get(); }
 
 private:
     std::shared_ptr<engine::LabelBMFont> label(const std::string& font, float x, float y, float widthScale,
@@ -89,7 +93,7 @@ private:
     engine::Node& topBatch_;
     engine::Resources& resources_;
 
-    std::shared_ptr<engine::Sprite> topBar_;
+    std::shared_ptr<engine::Sprite> topBar_, coinIcon_, catIcon_, shotsPad_;
     std::shared_ptr<engine::LabelBMFont> coinLabel_, rescuedLabel_, catTotalLabel_, shotsLabel_;
     std::shared_ptr<engine::ProgressTimer> scoreBar_, powerRing_;
     std::array<std::shared_ptr<engine::Sprite>, 3> stars_{};

@@ -43,6 +43,7 @@ void ShooterView::createSwapArrow(const PlayRules& rules)
 {
     const engine::Vec2 at = rules.board().geometry().nextBallPoint;
     auto arrow = CommonUtiles::newSpriteFrame("arrow1.png", at.x, at.y, &layer_, 2, true, 1.4f);
+    arrow->setTag(kArrowTag);
     arrow->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.0f, -360.0f)));
 }
 

@@ -22,6 +22,7 @@ public:
     static constexpr int kFlyingTag = 2000;
     static constexpr int kLoadedTag = 2001;
     static constexpr int kNextTag = 2002;
+    static constexpr int kArrowTag = 2003;
     static constexpr int kDotTagBase = 3000;
 
     // `layer` holds the balls, `batch` the aiming dots.

@@ -239,42 +239,6 @@ TEST(PlayScreenBackKey, BeforePlayItLeavesForTheMap)
     GameScene::setLevelMapMaker({});
 }
 
-TEST(PlayScreenBackKey, DuringPlayItOpensOnePauseDialog)
-{
-    int opened = 0;
-    GameScene::setPauseDialogMaker([&opened](GameScene&) {
-        ++opened;
-        return engine::Node::create<engine::Layer>();
-    });
-    PlayScreen s(1);
-    ASSERT_TRUE(s.startPlay());
-    s.h.back();
-    s.h.back();
-    EXPECT_EQ(opened, 1);
-    ASSERT_NE(s.scene->pauseDialog(), nullptr);
-    EXPECT_EQ(s.scene->pauseDialog()->zOrder(), GameScene::kDialogZ);
-    EXPECT_FALSE(s.scene->isTouchEnabled());
-    EXPECT_FALSE(s.scene->isUpdateScheduled());
-    s.h.runSeconds(0.6);
-    EXPECT_NEAR(s.scene->pauseDialog()->positionY(), 0.0f, 0.01f);
-    GameScene::setPauseDialogMaker({});
-}
-
-TEST(PlayScreenBackKey, UntilTheDialogExistsATapOnTheCoverResumes)
-{
-    PlayScreen s(1);
-    ASSERT_TRUE(s.startPlay());
-    s.h.back();
-    ASSERT_NE(s.scene->pauseDialog(), nullptr);
-    s.h.runSeconds(0.6);
-    const int shots = s.rules().shotsLeft();
-    s.h.tap(240.0f, 500.0f); // taken by the cover: no shot
-    EXPECT_EQ(s.rules().shotsLeft(), shots);
-    EXPECT_EQ(s.scene->pauseDialog(), nullptr);
-    EXPECT_TRUE(s.scene->isTouchEnabled());
-    EXPECT_TRUE(s.scene->isUpdateScheduled());
-}
-
 TEST(PlayScreenDump, StateJsonCarriesBothBoards)
 {
     PlayScreen s(2);

@@ -1,0 +1,43 @@
+#include "game/play/LevelProgress.h"
+
+#include <algorithm>
+
+#include "game/app/GameSettings.h"
+#include "game/app/SettingsKeys.h"
+#include "game/app/SettingsRules.h"
+
+namespace game {
+
+int starsForScore(int score, int target)
+{
+    const double s = score;
+    const double t = target;
+    if (s < t) return 0;
+    if (s < 1.5 * t) return 1;
+    if (s < 2.0 * t) return 2;
+    return 3;
+}
+
+SavedProgress saveWonLevel(GameSettings& settings, const LevelResult& r)
+{
+    SavedProgress out;
+    out.completedLevels = r.completedLevels;
+    out.highScore = r.highScore;
+    if (r.level > r.completedLevels) {
+        advanceDailyMission(settings, 6);
+        out.newLevelCompleted = true;
+        out.completedLevels = std::min(r.completedLevels + 1, keys::kLevelCount);
+        settings.setCompleteLevel(out.completedLevels);
+        settings.flush();
+    }
+    if (r.score >= r.highScore) {
+        out.newBest = true;
+        out.highScore = r.score;
+        settings.setHighscore(r.level, r.score);
+        if (const int stars = starsForScore(r.score, r.target)) settings.setLevelStar(r.level, stars);
+    }
+    settings.flush();
+    return out;
+}
+
+} // namespace game
