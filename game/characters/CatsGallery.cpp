@@ -29,17 +29,11 @@ constexpr float kSlideSpeed = 50;               // design points per second
 
 float orOne(float v) { return v > 0 ? v : 1.0f; }
 
-// The window the carousel is seen through: "background/play_mask.png" when the art has
-// it, else a plain window: transparent inside, opaque at the rounded corners and fading
-// in over the left and right ends, so figures slide in and out of sight.
+// The window the carousel is seen through, made to this screen's panel (the start
+// dialog's own mask fits its stage instead): transparent inside, opaque at the rounded
+// corners and fading in over the left and right ends, so figures slide in and out of sight.
 engine::SpritePtr windowMask(engine::Resources& resources, float scale)
 {
-    const std::string file = "background/play_mask.png";
-    if (std::filesystem::exists(resources.fullPath(file))) {
-        auto mask = engine::Sprite::create(resources, file);
-        mask->setScale(scale);
-        return mask;
-    }
     const int w = int(kWindowW * 2), h = int(kWindowH * 2), fade = 70, corner = 36;
     engine::Image image = engine::Image::filled(w, h, 0, 0, 0, 0);
     for (int y = 0; y < h; ++y) {

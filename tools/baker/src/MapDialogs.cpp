@@ -132,11 +132,16 @@ void registerMapDialogs(Registry& reg)
         cairo_new_path(cr);
         cairo_restore(cr);
     });
-    reg.add("background/play_mask.png", "", [](cairo_t* cr, double w, double) {
-        // where the carousel shows its cats: the stage's window (mask coordinates, y down)
-        roundedRect(cr, 12, 12, w - 24, 226, 18);
+    reg.add("background/play_mask.png", "", [](cairo_t* cr, double w, double h) {
+        // A masked container shows its children where its mask is transparent: opaque all
+        // over but the stage's window, where the carousel shows its cats (y down).
+        cairo_rectangle(cr, 0, 0, w, h);
         setColor(cr, ink::white);
         cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        roundedRect(cr, 12, 12, w - 24, 226, 18);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     });
     for (int n = 1; n <= 5; ++n) {
         reg.add("title" + std::to_string(n) + ".png", c2, [n](cairo_t* cr, double w, double h) {
