@@ -39,7 +39,7 @@ void BM_FrameStepWithFlyingBall(benchmark::State& state)
     const float lowestY = board.getBallPosition(39, 0).y;
     const engine::Vec2 start{240.0f, std::max(150.0f, lowestY - 60.0f)};
     for (auto _ : state) {
-        rules.launch(start, {0.0f, 0.1f}, 3); // never reaches a ball: every frame scans
+        rules.flight().launch(start, {0.0f, 0.1f}, 3); // never reaches a ball: every frame scans
         rules.step();
         rules.clearEvents();
         benchmark::DoNotOptimize(rules.flyingBallPosition());
@@ -66,7 +66,7 @@ void BM_GroupSearch(benchmark::State& state)
     engine::Random48 rng(1);
     PlayRules rules(board, rng);
     rules.createBoardNodes();
-    for (auto _ : state) benchmark::DoNotOptimize(rules.getAllSameColorBalls(205));
+    for (auto _ : state) benchmark::DoNotOptimize(rules.matcher().findGroup(205));
     state.SetLabel("200-ball group");
 }
 BENCHMARK(BM_GroupSearch)->Unit(benchmark::kMicrosecond);
@@ -83,7 +83,7 @@ void BM_SettleBurstAndLooseCheck(benchmark::State& state)
         rules = std::make_unique<PlayRules>(board, rng);
         rules->createBoardNodes();
         state.ResumeTiming();
-        rules->removeSameColorBalls(205); // group search, logical removal, loose-ball check
+        rules->matcher().matchFrom(205); // group search, logical removal, loose-ball check
         benchmark::DoNotOptimize(rules->events().size());
     }
     state.SetLabel("200 burst + 190 dropped");

@@ -75,7 +75,7 @@ bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules)
         auto sprite = makeBall(e.code);
         sprite->setPosition(e.point);
         const engine::Vec2 centre = rules.cellCentre(e.cell);
-        if (static_cast<SnapKind>(e.value) == SnapKind::Ceiling) {
+        if (e.snapKind() == SnapKind::Ceiling) {
             batch_->addChild(sprite, 1, kBallTagBase + e.cell);
             sprite->runAction(engine::MoveTo::create(0.2f, centre));
         } else {
@@ -94,7 +94,7 @@ bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules)
         return true;
     case K::BallBurst:
         // The burst effect itself belongs to the special-ball effects; the ball goes now.
-        if (e.value == 1) batch_->removeChildByTag(kBallTagBase + e.cell);
+        if (e.nodeGoes()) batch_->removeChildByTag(kBallTagBase + e.cell);
         return true;
     case K::StaleNodeRemoved: batch_->removeChildByTag(kBallTagBase + e.cell); return true;
     case K::BallDropStarted:

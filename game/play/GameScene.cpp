@@ -291,7 +291,7 @@ void GameScene::openPauseDialog()
 
 void GameScene::keyBackClicked()
 {
-    if (playing_) {
+    if (playing()) {
         if (!pauseDialog_) openPauseDialog();
         return;
     }
@@ -344,7 +344,6 @@ void GameScene::onGameReadyEnd()
     hud_->setPauseEnabled(true);
     setTouchEnabled(true);
     scheduleUpdate();
-    playing_ = true;
     rules_->setPlaying(true);
     CommonUtiles::playBtnClkSound(11);
     effects_->showReadyGo({0.5f * winSize.width, 0.5f * winSize.height});
@@ -406,16 +405,16 @@ void GameScene::mirror(const PlayEvent& e)
     switch (e.kind) {
     case K::Sound: CommonUtiles::playBtnClkSound(e.value); break;
     case K::CatAction:
-        switch (static_cast<CatActionKind>(e.value)) {
+        switch (e.catActionKind()) {
         case CatActionKind::Stop: cat_->stopCharacterAction(); break;
-        case CatActionKind::Ready: cat_->readyAction(e.point.x); break;
+        case CatActionKind::Ready: cat_->readyAction(e.aimAngle()); break;
         case CatActionKind::Shoot: cat_->shootCharacterAction(); break;
         case CatActionKind::Resume: cat_->resumeCharacterAction(); break;
         }
         break;
     case K::ShotsLeft: hud_->setShots(e.value); break;
     case K::CoinFlight: coinCounter_->startCoinFlight(e.point, e.value); break;
-    case K::ScoreChanged: setStarValue(e.code, e.value); break;
+    case K::ScoreChanged: setStarValue(e.targetScore(), e.score()); break;
     case K::PowerRing: hud_->setPowerPercent(static_cast<float>(e.value)); break;
     case K::PowerFull: {
         hud_->showPowerGlow(true);
@@ -446,13 +445,13 @@ void GameScene::rebuildBoard(const std::function<void(Board&)>& edit)
     boardView_.createBallSprites(*rules_);
     catTotal_ = board_.catTotal();
     hud_->setCatTotal(catTotal_);
-    rules_->getBallTypes();
+    rules_->collectColours();
 }
 
 void GameScene::setLoadedBall(int code)
 {
     rules_->setLoadedCode(code);
-    rules_->emit({PlayEventKind::LoadedBall, -1, code, static_cast<int>(BallShowKind::Replaced), {}, {}});
+    rules_->emit(PlayEvent::loadedBall(code, BallShowKind::Replaced));
     mirrorEvents();
 }
 
@@ -473,7 +472,7 @@ void GameScene::writeState(nlohmann::json& out) const
     out["coins"] = coins();
     out["cats_rescued"] = catsRescued_;
     out["cat_total"] = catTotal_;
-    out["playing"] = playing_;
+    out["playing"] = playing();
     out["game_over"] = gameOver_;
     out["won"] = won_;
     out["loaded_code"] = rules_->loadedCode();

@@ -129,7 +129,8 @@ public:
     int itemCount(int item) const { return item >= 1 && item <= 7 ? itemCounts_[item - 1] : 0; }
     int catNumber() const { return catNumber_; }
     bool bossLevel() const { return boss_; }
-    bool playing() const { return playing_; }
+    // Play runs (from the ready-go to the end): the rules' own flag.
+    bool playing() const { return rules_ && rules_->playing(); }
     bool gameOver() const { return gameOver_; }
     bool won() const { return won_; }
     int catsRescued() const { return catsRescued_; }
@@ -182,7 +183,6 @@ private:
     bool boss_ = false;
     long seed_ = 0;
 
-    bool playing_ = false;
     bool gameOver_ = false;
     bool won_ = false;
     int catsRescued_ = 0;

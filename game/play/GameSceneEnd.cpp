@@ -71,16 +71,15 @@ engine::MenuItem::Callback GameScene::buttonPress()
 
 void GameScene::showGameOver(bool won)
 {
-    if (!playing_) return;
-    playing_ = false;
+    if (!playing()) return;
+    rules_->setPlaying(false);
     gameOver_ = true;
     won_ = won;
-    rules_->setPlaying(false);
     AdsManager::showAddMob();
     if (completedLevels_ > 3) AdsManager::missionComplete();
     setMenuEnabled(false);
-    rules_->removeFlyingBall();
-    rules_->clearHintLine();
+    rules_->flight().removeFlyingBall();
+    rules_->shooter().clearAim();
     mirrorEvents();
     // The rules' own timers (bursts, drops, labels) finish what they started, while no
     // ball flies and no touch aims.
@@ -135,7 +134,7 @@ void GameScene::addEndPoints(engine::Vec2 p)
 {
     ballEffects_->showBallEffect1(p);
     ballEffects_->showBallEffect2(p);
-    rules_->showGetScoreLabelTTF(kEndPoints, p);
+    rules_->matcher().showScoreLabel(kEndPoints, p);
     rules_->scores().addBallPoints(kEndPoints);
     mirrorEvents();
     setStarValue(rules_->scores().targetScore(), rules_->scores().score());
@@ -333,7 +332,6 @@ void GameScene::onGameOverContinueReadyEnd()
 {
     unschedule(kEndStep);
     setMenuEnabled(true);
-    playing_ = true;
     rules_->setPlaying(true);
     CommonUtiles::playBtnClkSound(11);
 }

@@ -34,7 +34,7 @@ TEST(HintLine, StraightUpStopsAtTheBoardTopOrAtTheFirstBall)
     {
         PlayFixture f;
         PlayRules& rules = f.start();
-        rules.drawHintLine(PlayFixture::straightUp());
+        rules.shooter().aimAt(PlayFixture::straightUp());
         // Dots every 30 points from y = 142; the one past the board top (y 802) is dropped.
         ASSERT_EQ(rules.hintDots().size(), 22u);
         for (const HintDot& d : rules.hintDots()) {
@@ -46,7 +46,7 @@ TEST(HintLine, StraightUpStopsAtTheBoardTopOrAtTheFirstBall)
         PlayFixture f;
         f.put(14, 1); // (228.75, 761.03): the dot at y = 742 comes within 0.6 d
         PlayRules& rules = f.start();
-        rules.drawHintLine(PlayFixture::straightUp());
+        rules.shooter().aimAt(PlayFixture::straightUp());
         EXPECT_EQ(rules.hintDots().size(), 20u);
     }
 }
@@ -57,12 +57,12 @@ TEST(HintLine, PlainLineEndsAtTheWallAndGuideLineBounces)
     PlayRules& rules = f.start();
     const engine::Vec2 at30{240 + 300, 142 + 174};
 
-    rules.drawHintLine(at30);
-    EXPECT_EQ(rules.aimAngle(), 30.0f);
+    rules.shooter().aimAt(at30);
+    EXPECT_EQ(rules.shooter().aimAngle(), 30.0f);
     // x = 240 + 25.98 i: the dot at 447.8 is the last before the wall at 453.75.
     EXPECT_EQ(rules.hintDots().size(), 9u);
 
-    rules.drawHintLineByItem(at30);
+    rules.shooter().aimGuideLineAt(at30);
     const auto& dots = rules.hintDots();
     // 15 points higher per dot: the dot at y = 802 is past the board top.
     ASSERT_EQ(dots.size(), 44u);

@@ -1,5 +1,6 @@
 // The places where special balls, items, cats, the boss and the descent plug in: each hook
-// runs where its rule needs it and can change what the shared rules do next.
+// runs where its rule needs it, gets the part it extends, and can change what the shared
+// rules do next.
 #include "PlayFixture.h"
 
 #include <algorithm>
@@ -9,37 +10,40 @@ namespace {
 
 // A coin ball done the way the special-balls rules will do it: touched, it leaves the
 // board and the flying ball flies on.
-class CoinTouch : public PlayExtension {
+class CoinTouch : public FlightExtension {
 public:
-    TouchResult onBallTouched(PlayRules& rules, int cell, engine::Vec2) override
+    std::unique_ptr<PlayExtension> clone() const override { return std::make_unique<CoinTouch>(*this); }
+    TouchResult onBallTouched(Flight& flight, int cell, engine::Vec2) override
     {
-        if (!rules.flying() || rules.board().logical(cell) != PlayRules::kCoinBall)
-            return TouchResult::Ordinary;
-        rules.emit({PlayEventKind::CoinFlight, cell, PlayRules::kCoinBall, 1, rules.cellCentre(cell), {}});
+        PlayRules& rules = flight.rules();
+        if (!flight.flying() || rules.board().logical(cell) != BallCode::kCoin) return TouchResult::Ordinary;
+        rules.emit(PlayEvent::coinFlight(cell, BallCode::kCoin, 1, rules.cellCentre(cell)));
         rules.nodes().remove(cell);
         rules.board().setBoth(cell, 0);
-        rules.releaseBall(cell, rules.cellCentre(cell));
-        rules.removeAllSeperateBalls();
+        rules.matcher().releaseBall(cell, rules.cellCentre(cell));
+        rules.matcher().dropLooseBalls();
         return TouchResult::EndCheck;
     }
 };
 
-class Recorder : public PlayExtension {
+// One extension on all three parts.
+class Recorder : public ShooterExtension, public FlightExtension, public MatcherExtension {
 public:
+    std::unique_ptr<PlayExtension> clone() const override { return std::make_unique<Recorder>(*this); }
     std::vector<int> released, beforeSearch, settledSteps, bursting;
     int looseChecks = 0, shots = 0, frames = 0;
     bool blockFiring = false;
     int keep = -1;
 
-    void onBallReleased(PlayRules&, int cell, engine::Vec2) override { released.push_back(cell); }
-    void beforeGroupSearch(PlayRules&, int cell) override { beforeSearch.push_back(cell); }
-    void onBallSettledStep(PlayRules&, int cell) override { settledSteps.push_back(cell); }
-    void onBallBursting(PlayRules&, int cell) override { bursting.push_back(cell); }
-    void onLooseBallCheck(PlayRules&) override { ++looseChecks; }
-    void onShotFired(PlayRules&) override { ++shots; }
-    void afterFlightStep(PlayRules&) override { ++frames; }
-    bool allowsFiring(const PlayRules&) const override { return !blockFiring; }
-    bool keepsNode(const PlayRules&, int cell) const override { return cell == keep; }
+    void onBallReleased(Matcher&, int cell, engine::Vec2) override { released.push_back(cell); }
+    void beforeGroupSearch(Matcher&, int cell) override { beforeSearch.push_back(cell); }
+    void onBallSettledStep(Flight&, int cell) override { settledSteps.push_back(cell); }
+    void onBallBursting(Matcher&, int cell) override { bursting.push_back(cell); }
+    void onLooseBallCheck(Matcher&) override { ++looseChecks; }
+    void onShotFired(Shooter&) override { ++shots; }
+    void afterFlightStep(Flight&) override { ++frames; }
+    bool allowsFiring(const Shooter&) const override { return !blockFiring; }
+    bool keepsNode(const Matcher&, int cell) const override { return cell == keep; }
 };
 
 TEST(Extensions, CoinTouchLetsTheBallFlyOnAndSettleLater)
@@ -47,9 +51,8 @@ TEST(Extensions, CoinTouchLetsTheBallFlyOnAndSettleLater)
     PlayFixture f;
     f.fillRow(0, 2);
     f.put(14, PlayRules::kCoinBall); // in the way of a straight shot
-    CoinTouch coin;
     PlayRules& rules = f.start();
-    rules.addExtension(coin);
+    rules.addExtension(std::make_unique<CoinTouch>());
     f.shoot(PlayFixture::straightUp(), 3);
     ASSERT_GE(f.runUntilIdle(), 0);
     EXPECT_EQ(f.count(PlayEventKind::CoinFlight), 1);
@@ -67,9 +70,8 @@ TEST(Extensions, HooksRunWhereTheirRulesNeedThem)
     f.put(14, 1);
     f.put(15, 1);
     f.put(24, 4); // drops when 14 bursts
-    Recorder rec;
     PlayRules& rules = f.start();
-    rules.addExtension(rec);
+    Recorder& rec = rules.addExtension(std::make_unique<Recorder>());
     rec.keep = 15; // as if a boss spread ball were landing there
     f.shoot(PlayFixture::straightUp(), 1);
     ASSERT_GE(f.runUntilIdle(), 0);
@@ -86,15 +88,16 @@ TEST(Extensions, HooksRunWhereTheirRulesNeedThem)
     EXPECT_FALSE(rules.nodes().has(14));
 
     rec.blockFiring = true;
-    EXPECT_FALSE(rules.fire(PlayFixture::straightUp()));
+    EXPECT_FALSE(rules.shooter().fire(PlayFixture::straightUp()));
 }
 
-class BossWall : public PlayExtension {
+class BossWall : public FlightExtension {
 public:
-    bool onCollisionBeforeScan(PlayRules& rules, engine::Vec2 p) override
+    std::unique_ptr<PlayExtension> clone() const override { return std::make_unique<BossWall>(*this); }
+    bool onCollisionBeforeScan(Flight& flight, engine::Vec2 p) override
     {
         if (p.y < 500.0f) return false;
-        rules.removeFlyingBall();
+        flight.removeFlyingBall();
         return true;
     }
 };
@@ -104,32 +107,31 @@ TEST(Extensions, TheBossHookRunsBeforeTheScanAndCanTakeTheBall)
     PlayFixture f;
     f.fillRow(0, 2);
     f.put(14, 1);
-    BossWall boss;
     PlayRules& rules = f.start();
-    rules.addExtension(boss);
+    rules.addExtension(std::make_unique<BossWall>());
     f.shoot(PlayFixture::straightUp(), 1);
     f.stepFrames(30);
     EXPECT_EQ(f.count(PlayEventKind::BallSnapped), 0);
     EXPECT_EQ(f.count(PlayEventKind::FlyingBallRemoved), 1);
-    EXPECT_TRUE(rules.canFire(PlayFixture::straightUp()));
+    EXPECT_TRUE(rules.shooter().canFire(PlayFixture::straightUp()));
 }
 
-class Hammer : public PlayExtension {
+class Hammer : public ShooterExtension {
 public:
     bool selected = true;
     std::vector<TouchPhase> phases;
-    bool ownsTouches(const PlayRules&) const override { return selected; }
-    void onTouch(PlayRules&, TouchPhase phase, engine::Vec2) override { phases.push_back(phase); }
+    std::unique_ptr<PlayExtension> clone() const override { return std::make_unique<Hammer>(*this); }
+    bool ownsTouches(const Shooter&) const override { return selected; }
+    void onTouch(Shooter&, TouchPhase phase, engine::Vec2) override { phases.push_back(phase); }
 };
 
 TEST(Extensions, ASelectedBoardToolTakesTheTouchesAboveTheShooterArea)
 {
     PlayFixture f;
     f.fillRow(0, 2);
-    Hammer hammer;
     PlayRules& rules = f.start();
-    rules.addExtension(hammer);
-    rules.setTurnFinished(true);
+    Hammer& hammer = rules.addExtension(std::make_unique<Hammer>());
+    rules.shooter().setTurnFinished(true);
     rules.touchBegan({240, 500});
     rules.touchMoved({250, 510});
     rules.touchEnded({250, 510});
@@ -137,7 +139,7 @@ TEST(Extensions, ASelectedBoardToolTakesTheTouchesAboveTheShooterArea)
               std::vector<TouchPhase>({TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
     EXPECT_FALSE(rules.flying());
     EXPECT_TRUE(rules.hintDots().empty());
-    EXPECT_FALSE(rules.turnFinished()) << "the tool's effect finishes the turn";
+    EXPECT_FALSE(rules.shooter().turnFinished()) << "the tool's effect finishes the turn";
     // The next-ball tap still swaps.
     rules.touchBegan({96, 142});
     rules.touchEnded({96, 142});

@@ -23,13 +23,13 @@ TEST(Flight, LaunchVelocityIsThirtyPointsPerFrameAndAlwaysUp)
         {{240, 142}, 0.0f, 0.0f, 0.0f},           // on the shooter: no direction at all
     };
     for (const Case& c : cases) {
-        const float angle = rules.getMovingValue(c.target);
-        EXPECT_NEAR(rules.velocity().x, c.vx, 1e-3f) << c.target.x << "," << c.target.y;
-        EXPECT_NEAR(rules.velocity().y, c.vy, 1e-3f);
+        const float angle = rules.flight().aimVelocityAt(c.target);
+        EXPECT_NEAR(rules.flight().velocity().x, c.vx, 1e-3f) << c.target.x << "," << c.target.y;
+        EXPECT_NEAR(rules.flight().velocity().y, c.vy, 1e-3f);
         EXPECT_NEAR(angle, c.angle, 1e-3f);
     }
     // A ball never rises slower than 0.1 * fScaleX per frame.
-    rules.launch({240, 300}, {30, 0}, 1);
+    rules.flight().launch({240, 300}, {30, 0}, 1);
     f.stepFrames(1);
     EXPECT_FLOAT_EQ(rules.flyingBallPosition().y, 300.1f);
 }
@@ -39,7 +39,7 @@ TEST(Flight, BouncesOffBothWallsWithSoundFifteen)
     PlayFixture f;
     PlayRules& rules = f.start();
     rules.setLoadedCode(1);
-    ASSERT_TRUE(rules.fire({240 + 300, 142 + 173.205f})); // 30 degrees
+    ASSERT_TRUE(rules.shooter().fire({240 + 300, 142 + 173.205f})); // 30 degrees
     ASSERT_GE(f.runUntilIdle(), 0);
     const auto bounces = f.of(PlayEventKind::WallBounce);
     ASSERT_EQ(bounces.size(), 3u);
@@ -61,7 +61,7 @@ TEST(Flight, PiercingBallGoesThroughTheSideWall)
     ASSERT_EQ(f.count(PlayEventKind::BallLeftWindow), 1);
     EXPECT_GT(f.of(PlayEventKind::BallLeftWindow)[0].event.point.x, 480.0f + 22.5f);
     EXPECT_FALSE(rules.flyingNodePresent());
-    EXPECT_TRUE(rules.turnFinished());
+    EXPECT_TRUE(rules.shooter().turnFinished());
     EXPECT_EQ(f.count(PlayEventKind::BallSnapped), 0);
 }
 
@@ -84,7 +84,7 @@ TEST(Flight, ChallengeHasNoCeilingAndEndsAtOnce)
     challenge.ceilingSnaps = false;
     challenge.outOfShotsDelay = 0.0;
     PlayRules& rules = f.start(1, challenge);
-    ASSERT_TRUE(rules.fire(PlayFixture::straightUp()));
+    ASSERT_TRUE(rules.shooter().fire(PlayFixture::straightUp()));
     f.stepFrames(40);
     EXPECT_EQ(f.count(PlayEventKind::BallSnapped), 0);
     ASSERT_EQ(f.count(PlayEventKind::BallLeftWindow), 1);
@@ -163,13 +163,13 @@ TEST(GetNearestValue, ClosestFreeNeighbourInAngleLowerDirectionOnTies)
         PlayRules& rules = f.start();
         for (int cell : c.taken) rules.nodes().create(cell);
         const engine::Vec2 q = rules.cellCentre(44);
-        EXPECT_EQ(rules.getNearestValue(44, q, q + c.offset), c.expected);
+        EXPECT_EQ(rules.flight().freeNeighbourToward(44, q, q + c.offset), c.expected);
     }
     // Off the board's left edge the missing neighbour is skipped.
     PlayFixture f;
     PlayRules& rules = f.start();
     const engine::Vec2 q = rules.cellCentre(40);
-    EXPECT_EQ(rules.getNearestValue(40, q, q + engine::Vec2{0, -30}), 50);
+    EXPECT_EQ(rules.flight().freeNeighbourToward(40, q, q + engine::Vec2{0, -30}), 50);
 }
 
 // Row 0 full of colour 2 holds two colour-1 balls in row 1 (cells 14 and 15). A straight
@@ -249,7 +249,7 @@ TEST(Flight, SettledStepRemovesTheFlyingNodeAfterTheSnapAnimation)
                   c.frames);
         EXPECT_EQ(f.of(PlayEventKind::FlyingBallRemoved)[0].frame,
                   f.of(PlayEventKind::BallSettledStep)[0].frame);
-        EXPECT_TRUE(rules.canFire(PlayFixture::straightUp()));
+        EXPECT_TRUE(rules.shooter().canFire(PlayFixture::straightUp()));
     }
 }
 

@@ -47,7 +47,7 @@ TEST(Matching, GroupOfThreeBurstsBallByBallWithTenEach)
     EXPECT_EQ(rules.scores().score(), 30);
     EXPECT_EQ(f.count(PlayEventKind::Praise), 0);
     EXPECT_EQ(rules.scores().comboCount(), 1);
-    EXPECT_TRUE(rules.turnFinished());
+    EXPECT_TRUE(rules.shooter().turnFinished());
     for (int cell : {14, 15, 25}) {
         EXPECT_EQ(f.board.logical(cell), 0);
         EXPECT_EQ(f.board.display(cell), 0);
@@ -68,7 +68,7 @@ TEST(Matching, LogicalBoardEmptiesAtOnceDisplayBallByBall)
     EXPECT_EQ(f.board.logical(14), 0);
     EXPECT_EQ(f.board.display(14), 1);
     EXPECT_TRUE(rules.nodes().has(14));
-    EXPECT_TRUE(rules.burstTimerRunning());
+    EXPECT_TRUE(rules.matcher().burstRunning());
 }
 
 TEST(Matching, LooseBallsDropAtOnceWithThirtyAfterTheirFade)
@@ -114,9 +114,9 @@ TEST(Matching, ABallThatMakesNoGroupLeavesARunningBurstAlone)
     PlayRules& rules = f.start();
     f.settleAt(29, 1); // 18 balls: 0.72 s of bursting
     f.stepFrames(12);
-    ASSERT_TRUE(rules.burstTimerRunning());
+    ASSERT_TRUE(rules.matcher().burstRunning());
     f.settleAt(19, 4); // hangs from row 0, touches only bursting balls: no group
-    EXPECT_EQ(rules.groupCount(), 1);
+    EXPECT_EQ(rules.matcher().groupCount(), 1);
     ASSERT_GE(f.runUntilIdle(), 0);
     EXPECT_EQ(f.count(PlayEventKind::BallBurst), 18);
     EXPECT_EQ(f.board.logical(19), 4);
@@ -138,15 +138,15 @@ TEST(Matching, SceneDrivenBurstTimerBurstsOneBallPerTick)
     f.settleAt(25, 1);
     f.stepFrames(30);
     EXPECT_EQ(f.count(PlayEventKind::BallBurst), 0) << "step() leaves the burst to the scene's timer";
-    ASSERT_TRUE(rules.burstTimerRunning());
+    ASSERT_TRUE(rules.matcher().burstRunning());
     for (int tick = 1; tick <= 3; ++tick) {
-        rules.onOneStepEffectTimer();
+        rules.matcher().burstNext();
         f.collect();
         EXPECT_EQ(f.count(PlayEventKind::BallBurst), tick);
     }
-    rules.onOneStepEffectTimer(); // the closing tick: praise, combo, turn finished
-    EXPECT_FALSE(rules.burstTimerRunning());
-    EXPECT_TRUE(rules.turnFinished());
+    rules.matcher().burstNext(); // the closing tick: praise, combo, turn finished
+    EXPECT_FALSE(rules.matcher().burstRunning());
+    EXPECT_TRUE(rules.shooter().turnFinished());
 }
 
 // A chain of n - 1 colour-1 balls from cell 10 on (rows 1 and 2 are connected through
@@ -242,7 +242,7 @@ TEST(Matching, RainbowBallBurstsEveryTouchingPair)
     f.put(25, 6); // a single colour 6: not a group
     PlayRules& rules = f.start();
     f.settleAt(24, PlayRules::kRainbowBall);
-    EXPECT_EQ(rules.groupCount(), 5); // the rainbow ball and both pairs
+    EXPECT_EQ(rules.matcher().groupCount(), 5); // the rainbow ball and both pairs
     ASSERT_GE(f.runUntilIdle(), 0);
     EXPECT_EQ(f.of(PlayEventKind::Praise).at(0).event.value, 1);
     EXPECT_EQ(f.board.logical(25), 0) << "cut loose and dropped";
@@ -257,7 +257,7 @@ TEST(Matching, RainbowOnTheBoardJoinsAnyColourGroup)
     f.put(15, 4);
     PlayRules& rules = f.start();
     f.settleAt(25, 4); // touches 15 and the rainbow ball 14
-    EXPECT_EQ(rules.groupCount(), 3);
+    EXPECT_EQ(rules.matcher().groupCount(), 3);
 }
 
 TEST(Matching, RowZeroOnTheWindowsTopEdgeNeverBursts)
@@ -267,7 +267,7 @@ TEST(Matching, RowZeroOnTheWindowsTopEdgeNeverBursts)
     f.put(5, 1);
     PlayRules& rules = f.start();
     f.settleAt(14, 1); // below both, but their centres are at y = H
-    EXPECT_EQ(rules.groupCount(), 1);
+    EXPECT_EQ(rules.matcher().groupCount(), 1);
     EXPECT_EQ(f.count(PlayEventKind::BallBurst), 0);
     EXPECT_EQ(rules.scores().comboCount(), 0);
 
@@ -277,7 +277,7 @@ TEST(Matching, RowZeroOnTheWindowsTopEdgeNeverBursts)
     g.board.setBoardTop(799.0f); // one point lower: row 0 is on screen
     PlayRules& moved = g.start();
     g.settleAt(14, 1);
-    EXPECT_EQ(moved.groupCount(), 3);
+    EXPECT_EQ(moved.matcher().groupCount(), 3);
 }
 
 TEST(Matching, EmptyTopRowDropsEverythingAndWins)

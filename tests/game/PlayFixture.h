@@ -73,7 +73,7 @@ public:
     int runUntilIdle(int limit = 600)
     {
         for (int i = 0; i < limit; ++i) {
-            if (!rules->flyingNodePresent() && !rules->burstTimerRunning()) {
+            if (!rules->flyingNodePresent() && !rules->matcher().burstRunning()) {
                 stepFrames(30);
                 return i;
             }
@@ -86,7 +86,7 @@ public:
     void shoot(engine::Vec2 target, int code)
     {
         rules->setLoadedCode(code);
-        ASSERT_TRUE(rules->fire(target));
+        ASSERT_TRUE(rules->shooter().fire(target));
         collect();
     }
 
@@ -95,7 +95,7 @@ public:
     {
         board.setBoth(cell, code);
         rules->nodes().create(cell);
-        rules->removeSameColorBalls(cell);
+        rules->matcher().matchFrom(cell);
         collect();
     }
 

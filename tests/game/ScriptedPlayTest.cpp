@@ -42,11 +42,11 @@ RunResult playLevel(int level, long seed)
     while (rules.shotsLeft() > 0 && !result.cleared) {
         const engine::Vec2 target{static_cast<float>(aim.next() % 480),
                                   static_cast<float>(200 + aim.next() % 600)};
-        EXPECT_TRUE(rules.fire(target)) << "level " << level << " shot " << result.shotsFired;
+        EXPECT_TRUE(rules.shooter().fire(target)) << "level " << level << " shot " << result.shotsFired;
         if (testing::Test::HasFailure()) return result;
         ++result.shotsFired;
         int frames = 0;
-        for (; frames < 900 && (rules.flyingNodePresent() || rules.burstTimerRunning()); ++frames) {
+        for (; frames < 900 && (rules.flyingNodePresent() || rules.matcher().burstRunning()); ++frames) {
             for (int cell = 0; cell < Board::kCells; ++cell) hadNode[cell] = rules.nodes().has(cell);
             const auto before = board.logicalBoard();
             rules.step();

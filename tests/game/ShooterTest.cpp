@@ -18,11 +18,11 @@ TEST(Shooter, ColourListFollowsTheBoardInScanOrder)
         f.put(11, 16); // a coin ball has no colour
         f.put(12, 7);
         PlayRules& rules = f.start();
-        ASSERT_EQ(rules.colourCount(), 3);
-        EXPECT_EQ(rules.colourList()[0], 5);
-        EXPECT_EQ(rules.colourList()[1], 3);
-        EXPECT_EQ(rules.colourList()[2], 7);
-        for (int code : {rules.loadedCode(), rules.nextCode(), rules.flyingCode()})
+        ASSERT_EQ(rules.shooter().colourCount(), 3);
+        EXPECT_EQ(rules.shooter().colourList()[0], 5);
+        EXPECT_EQ(rules.shooter().colourList()[1], 3);
+        EXPECT_EQ(rules.shooter().colourList()[2], 7);
+        for (int code : {rules.loadedCode(), rules.nextCode(), rules.flight().flyingCode()})
             EXPECT_TRUE(code == 5 || code == 3 || code == 7) << code;
     }
 }
@@ -39,7 +39,7 @@ TEST(Shooter, EmptyBoardDealsAnyColour)
         // Clear the board between shots so the list stays empty.
         f.board.clear();
         rules.nodes().clear();
-        rules.fire(kAbove);
+        rules.shooter().fire(kAbove);
         f.runUntilIdle();
         f.board.clear();
         rules.nodes().clear();
@@ -80,7 +80,7 @@ TEST(Shooter, SwapTouches)
         f.collect();
         EXPECT_EQ(f.count(PlayEventKind::SwapBalls), c.swaps ? 1 : 0);
         EXPECT_EQ(rules.flying(), c.fires);
-        EXPECT_FALSE(rules.swapRequested());
+        EXPECT_FALSE(rules.shooter().swapRequested());
         if (c.swaps) {
             EXPECT_EQ(rules.loadedCode(), next);
             EXPECT_EQ(rules.nextCode(), loaded);
@@ -96,12 +96,12 @@ TEST(Shooter, SwapCarriesTheItemIndex)
     PlayFixture f;
     PlayRules& rules = f.start();
     rules.setLoadedCode(PlayRules::kPiercingBall);
-    EXPECT_EQ(rules.itemIndexOfLoaded(), 6);
-    rules.swapBalls();
-    EXPECT_EQ(rules.itemIndexOfLoaded(), -1);
+    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 6);
+    rules.shooter().swapBalls();
+    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), -1);
     EXPECT_EQ(rules.nextCode(), PlayRules::kPiercingBall);
-    rules.swapBalls();
-    EXPECT_EQ(rules.itemIndexOfLoaded(), 6);
+    rules.shooter().swapBalls();
+    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 6);
 }
 
 TEST(Shooter, FiringMovesTheQueueAndSpendsAShot)
@@ -111,9 +111,9 @@ TEST(Shooter, FiringMovesTheQueueAndSpendsAShot)
     PlayRules& rules = f.start(10);
     const int loaded = rules.loadedCode();
     const int next = rules.nextCode();
-    ASSERT_TRUE(rules.fire(kAbove));
+    ASSERT_TRUE(rules.shooter().fire(kAbove));
     f.collect();
-    EXPECT_EQ(rules.flyingCode(), loaded);
+    EXPECT_EQ(rules.flight().flyingCode(), loaded);
     EXPECT_EQ(rules.loadedCode(), next);
     EXPECT_EQ(rules.nextCode(), 4); // the only colour on the board
     EXPECT_EQ(rules.shotsLeft(), 9);
@@ -123,7 +123,7 @@ TEST(Shooter, FiringMovesTheQueueAndSpendsAShot)
     EXPECT_FLOAT_EQ(shot.vec.x, 0.0f);
     EXPECT_FLOAT_EQ(shot.vec.y, 30.0f);
     // No second shot while the first ball's node exists.
-    EXPECT_FALSE(rules.canFire(kAbove));
+    EXPECT_FALSE(rules.shooter().canFire(kAbove));
 }
 
 TEST(Shooter, FiringPreconditions)
@@ -146,12 +146,12 @@ TEST(Shooter, FiringPreconditions)
         PlayFixture f;
         PlayRules& rules = f.start(c.shots);
         rules.setPlaying(c.playing);
-        rules.setTurnFinished(true);
+        rules.shooter().setTurnFinished(true);
         rules.touchBegan(c.at);
         rules.touchEnded(c.at);
         EXPECT_EQ(rules.flying(), c.fires);
         // Only a shot clears the turn-finished flag; a touch that fires nothing keeps it.
-        EXPECT_EQ(rules.turnFinished(), !c.fires);
+        EXPECT_EQ(rules.shooter().turnFinished(), !c.fires);
     }
 }
 
@@ -160,25 +160,25 @@ TEST(Shooter, LastTwoShotsRemoveTheNextThenTheLoadedBall)
     PlayFixture f;
     f.fillRow(0, 4);
     PlayRules& rules = f.start(2);
-    EXPECT_TRUE(rules.loadedShown());
-    EXPECT_TRUE(rules.nextShown());
+    EXPECT_TRUE(rules.shooter().loadedShown());
+    EXPECT_TRUE(rules.shooter().nextShown());
 
-    ASSERT_TRUE(rules.fire(kAbove));
+    ASSERT_TRUE(rules.shooter().fire(kAbove));
     f.collect();
     EXPECT_EQ(rules.shotsLeft(), 1);
-    EXPECT_TRUE(rules.loadedShown());
-    EXPECT_FALSE(rules.nextShown());
+    EXPECT_TRUE(rules.shooter().loadedShown());
+    EXPECT_FALSE(rules.shooter().nextShown());
     ASSERT_FALSE(f.of(PlayEventKind::NextBall).empty());
     EXPECT_EQ(f.of(PlayEventKind::NextBall).back().event.value, static_cast<int>(BallShowKind::Removed));
     ASSERT_GE(f.runUntilIdle(), 0);
 
-    ASSERT_TRUE(rules.fire(kAbove));
+    ASSERT_TRUE(rules.shooter().fire(kAbove));
     f.collect();
     EXPECT_EQ(rules.shotsLeft(), 0);
-    EXPECT_FALSE(rules.loadedShown());
+    EXPECT_FALSE(rules.shooter().loadedShown());
     EXPECT_EQ(f.of(PlayEventKind::LoadedBall).back().event.value, static_cast<int>(BallShowKind::Removed));
     ASSERT_GE(f.runUntilIdle(), 0);
-    EXPECT_FALSE(rules.canFire(kAbove));
+    EXPECT_FALSE(rules.shooter().canFire(kAbove));
     // The last ball's loose-ball check starts the loss check 1.5 s (90 frames) later.
     EXPECT_EQ(f.count(PlayEventKind::OutOfShots), 0);
     f.stepFrames(90);

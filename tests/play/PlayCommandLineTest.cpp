@@ -101,7 +101,7 @@ TEST_P(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
     rules.chooseFirstBalls();
     rules.setPlaying(true);
     for (const Vec2& p : shots) {
-        ASSERT_TRUE(rules.fire(p));
+        ASSERT_TRUE(rules.shooter().fire(p));
         for (int frame = 0; frame < kShotGap; ++frame) rules.step();
         rules.clearEvents();
     }

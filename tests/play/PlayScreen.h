@@ -85,7 +85,7 @@ public:
     int settle(int limit = 900)
     {
         for (int i = 0; i < limit; ++i) {
-            if (!rules().flyingNodePresent() && !rules().burstTimerRunning()) {
+            if (!rules().flyingNodePresent() && !rules().matcher().burstRunning()) {
                 h.runFrames(30);
                 return i;
             }
@@ -126,7 +126,7 @@ public:
         twin.setShotsLeft(5);
         twin.setPlaying(true);
         twin.setLoadedCode(code);
-        if (!twin.fire(target)) return -2;
+        if (!twin.shooter().fire(target)) return -2;
         for (int frame = 0; frame < 600; ++frame) {
             twin.step();
             for (const game::PlayEvent& e : twin.events())

@@ -216,7 +216,7 @@ TEST(PlayBurst, TheThirdBurstingShotInARowShowsTimesTwo)
         for (int i = 0; i < 200; ++i) {
             s.h.runFrames(1);
             if (engine::LabelBMFont* l = comboLabel()) text = l->getString();
-            if (!s.rules().flyingNodePresent() && !s.rules().burstTimerRunning()) break;
+            if (!s.rules().flyingNodePresent() && !s.rules().matcher().burstRunning()) break;
         }
         shown.push_back(text);
         ASSERT_GE(s.settle(), 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "game/play/Board.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace game {
 
 class BallNodes {
 public:
-    static constexpr int kCells = 1500;
+    static constexpr int kCells = Board::kCells;
 
     bool has(int cell) const { return valid(cell) && id_[cell] != 0; }
     // The node's identity: a new node in the same cell gets a new id, so a delayed

@@ -1,6 +1,11 @@
 // What the play rules tell the scene: one typed record per thing that happened in a call
 // (a frame step, a timer tick, a touch). The scene mirrors them into sprites, labels and
 // sounds; tests and replays read them. Nothing here refers to nodes.
+//
+// Events are made with the named constructor of their kind (PlayEvent::ballSnapped(...)),
+// so a call site reads as what happened. The record keeps a few general fields; what each
+// one holds for a kind is written beside the kind and its constructor, and the readers
+// below name the fields whose meaning is a kind of its own.
 #pragma once
 
 #include "engine/base/Vec2.h"
@@ -62,6 +67,112 @@ struct PlayEvent {
     int value = 0;
     engine::Vec2 point{};
     engine::Vec2 vec{};
+
+    // ---- one constructor per kind --------------------------------------------------
+    static PlayEvent sound(int n) { return make(PlayEventKind::Sound, -1, 0, n); }
+    static PlayEvent catAction(CatActionKind action, float aimAngle = 0.0f)
+    {
+        return make(PlayEventKind::CatAction, -1, 0, static_cast<int>(action), {aimAngle, 0.0f});
+    }
+    static PlayEvent hintDotsChanged(int dots) { return make(PlayEventKind::HintDotsChanged, -1, 0, dots); }
+    static PlayEvent hintDotsMoved(int dots) { return make(PlayEventKind::HintDotsMoved, -1, 0, dots); }
+    static PlayEvent swapBalls(int loaded, int next)
+    {
+        return make(PlayEventKind::SwapBalls, -1, loaded, next);
+    }
+    static PlayEvent loadedBall(int code, BallShowKind how)
+    {
+        return make(PlayEventKind::LoadedBall, -1, code, static_cast<int>(how));
+    }
+    static PlayEvent nextBall(int code, BallShowKind how)
+    {
+        return make(PlayEventKind::NextBall, -1, code, static_cast<int>(how));
+    }
+    static PlayEvent shotsLeft(int shots) { return make(PlayEventKind::ShotsLeft, -1, 0, shots); }
+    static PlayEvent shotFired(int code, int launcherAngle, engine::Vec2 from, engine::Vec2 velocity)
+    {
+        return make(PlayEventKind::ShotFired, -1, code, launcherAngle, from, velocity);
+    }
+    static PlayEvent wallBounce(int code, engine::Vec2 at, engine::Vec2 velocity)
+    {
+        return make(PlayEventKind::WallBounce, -1, code, 0, at, velocity);
+    }
+    static PlayEvent flyingBallRemoved(int code, engine::Vec2 at)
+    {
+        return make(PlayEventKind::FlyingBallRemoved, -1, code, 0, at);
+    }
+    static PlayEvent ballLeftWindow(int code, engine::Vec2 at)
+    {
+        return make(PlayEventKind::BallLeftWindow, -1, code, 0, at);
+    }
+    static PlayEvent ballSnapped(int cell, int code, SnapKind how, engine::Vec2 from, engine::Vec2 velocity)
+    {
+        return make(PlayEventKind::BallSnapped, cell, code, static_cast<int>(how), from, velocity);
+    }
+    static PlayEvent ballBumped(int cell, int code, engine::Vec2 at, engine::Vec2 push)
+    {
+        return make(PlayEventKind::BallBumped, cell, code, 0, at, push);
+    }
+    static PlayEvent ballSettledStep(int cell, int code)
+    {
+        return make(PlayEventKind::BallSettledStep, cell, code, 0);
+    }
+    static PlayEvent staleNodeRemoved(int cell, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::StaleNodeRemoved, cell, 0, 0, centre);
+    }
+    static PlayEvent ballBurst(int cell, int code, engine::Vec2 centre, bool nodeGoes)
+    {
+        return make(PlayEventKind::BallBurst, cell, code, nodeGoes ? 1 : 0, centre);
+    }
+    static PlayEvent ballDropStarted(int cell, engine::Vec2 at)
+    {
+        return make(PlayEventKind::BallDropStarted, cell, 0, 0, at);
+    }
+    static PlayEvent ballDropEnded(int cell, engine::Vec2 at)
+    {
+        return make(PlayEventKind::BallDropEnded, cell, 0, 0, at);
+    }
+    static PlayEvent coinFlight(int cell, int code, int z, engine::Vec2 from)
+    {
+        return make(PlayEventKind::CoinFlight, cell, code, z, from);
+    }
+    static PlayEvent scoreLabel(int slot, int points, engine::Vec2 at)
+    {
+        return make(PlayEventKind::ScoreLabel, slot, 0, points, at);
+    }
+    static PlayEvent scoreChanged(int target, int score)
+    {
+        return make(PlayEventKind::ScoreChanged, -1, target, score);
+    }
+    static PlayEvent praise(int tier, engine::Vec2 at)
+    {
+        return make(PlayEventKind::Praise, -1, 0, tier, at);
+    }
+    static PlayEvent combo(int shown, engine::Vec2 at)
+    {
+        return make(PlayEventKind::Combo, -1, 0, shown, at);
+    }
+    static PlayEvent powerRing(int percent) { return make(PlayEventKind::PowerRing, -1, 0, percent); }
+    static PlayEvent powerFull() { return make(PlayEventKind::PowerFull, -1, 0, 0); }
+    static PlayEvent outOfShots() { return make(PlayEventKind::OutOfShots, -1, 0, 0); }
+    static PlayEvent boardCleared() { return make(PlayEventKind::BoardCleared, -1, 0, 0); }
+
+    // ---- readers of the fields whose meaning is the kind's own --------------------
+    CatActionKind catActionKind() const { return static_cast<CatActionKind>(value); } // CatAction
+    float aimAngle() const { return point.x; }                                        // CatAction Ready
+    BallShowKind showKind() const { return static_cast<BallShowKind>(value); }        // LoadedBall, NextBall
+    SnapKind snapKind() const { return static_cast<SnapKind>(value); }                // BallSnapped
+    bool nodeGoes() const { return value != 0; }                                      // BallBurst
+    int score() const { return value; }                                               // ScoreChanged
+    int targetScore() const { return code; }                                          // ScoreChanged
+
+private:
+    static PlayEvent make(PlayEventKind kind, int cell, int code, int value, engine::Vec2 point = {},
+                          engine::Vec2 vec = {})
+    {
+        return PlayEvent{kind, cell, code, value, point, vec};
+    }
 };
 
 } // namespace game

@@ -38,7 +38,7 @@ bool PlayTimers::running(int id) const
                        [id](const Entry& e) { return e.id == id && !e.dead; });
 }
 
-void PlayTimers::advanceFrame()
+void PlayTimers::advanceFrame(PlayRules& rules)
 {
     now_ += kTicksPerFrame;
     // Entries started by a call-back are appended past `count`; references are re-taken
@@ -54,7 +54,7 @@ void PlayTimers::advanceFrame()
             entries_[i].dead = true;
         }
         Callback fn = entries_[i].fn; // the call-back may restart (and so replace) this entry
-        fn();
+        fn(rules);
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
                    entries_.end());

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class PlayRules;
+
 class PlayTimers {
 public:
     static constexpr int kTicksPerSecond = 600;
@@ -23,7 +25,7 @@ public:
         return static_cast<int>(seconds * kTicksPerSecond + (seconds >= 0 ? 0.5 : -0.5));
     }
 
-    using Callback = std::function<void()>;
+    using Callback = std::function<void(PlayRules&)>;
 
     // A named repeating timer; starting one that runs restarts it with the new call-back.
     void startRepeating(int id, int intervalTicks, Callback fn);
@@ -32,8 +34,8 @@ public:
     void stop(int id);
     bool running(int id) const;
 
-    // Advances every timer by one frame and runs the call-backs that fall due.
-    void advanceFrame();
+    // Advances every timer by one frame and runs the call-backs that fall due on `rules`.
+    void advanceFrame(PlayRules& rules);
     int64_t now() const { return now_; }
     void clear();
 

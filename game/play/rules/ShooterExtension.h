@@ -1,0 +1,25 @@
+// The shooter's hooks: who may fire, and a board tool that takes the touches (items).
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "game/play/rules/PlayExtension.h"
+
+namespace game {
+
+class Shooter;
+
+enum class TouchPhase { Began, Moved, Ended };
+
+class ShooterExtension : public virtual PlayExtension {
+public:
+    // A shot was fired (boss shot counting).
+    virtual void onShotFired(Shooter&) {}
+    // False blocks firing (a descent in progress).
+    virtual bool allowsFiring(const Shooter&) const { return true; }
+    // True while a board tool is selected: the touches above the shooter area go to
+    // onTouch instead of aiming.
+    virtual bool ownsTouches(const Shooter&) const { return false; }
+    virtual void onTouch(Shooter&, TouchPhase, engine::Vec2 /*point*/) {}
+};
+
+} // namespace game
