@@ -69,4 +69,30 @@ bool readFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return readInto(path, out, error, maxBytes);
 }
 
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing written";
+            ok = false;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    if (::close(fd) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace engine

@@ -2,6 +2,7 @@
 // the engine's services; this file adds the game's own options and its application.
 #include <CLI/CLI.hpp>
 
+#include <climits>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "game/flow/GameFlow.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
+#include "platform/sdl/OptionChecks.h"
 
 namespace {
 
@@ -30,18 +32,20 @@ namespace {
 // the application before the director, so the running scene is still there.
 class DumpingAppDelegate : public game::AppDelegate {
 public:
-    DumpingAppDelegate(SceneMaker first, std::string dumpPath)
+    DumpingAppDelegate(SceneMaker first, std::string dumpPath, bool& dumpFailed)
         : game::AppDelegate(std::move(first))
         , dumpPath_(std::move(dumpPath))
+        , dumpFailed_(dumpFailed)
     {}
     ~DumpingAppDelegate() override
     {
         if (!dumpPath_.empty() && services().director)
-            game::writeSceneStateDump(*services().director, dumpPath_);
+            dumpFailed_ = !game::writeSceneStateDump(*services().director, dumpPath_);
     }
 
 private:
     std::string dumpPath_;
+    bool& dumpFailed_; // the program's status says so
 };
 
 } // namespace
@@ -52,6 +56,7 @@ int main(int argc, char** argv)
     std::optional<int> playLevel;
     std::string dumpState;
     std::string gallery;
+    bool dumpFailed = false;
     // The desktop stands in for the phone's host app; it lives as long as the run.
     std::unique_ptr<game::DesktopHost> host;
 
@@ -60,12 +65,16 @@ int main(int argc, char** argv)
     hook.iconAtlas = "common/top.plist";
     hook.iconFrame = "icon_cat.png";
     hook.addOptions = [&](CLI::App& cli) {
+        // (--dump-level answers a number outside 1-130 itself.)
         cli.add_option("--dump-level", dumpLevel,
-                       "Print level N (1-130) as the level tables hold it, and exit");
+                       "Print level N (1-130) as the level tables hold it, and exit")
+            ->check(platform::wholeNumber(INT_MIN, INT_MAX));
         cli.add_option("--level", playLevel,
-                       "Open level play of level N (1-130) directly, with the cat in character_id");
+                       "Open level play of level N (1-130) directly, with the cat in character_id")
+            ->check(platform::wholeNumber(1, game::keys::kLevelCount));
         cli.add_option("--dump-state", dumpState,
-                       "At the end, write the running scene's state to FILE as JSON");
+                       "At the end, write the running scene's state to FILE as JSON")
+            ->check(platform::outputFile());
         cli.add_option("--gallery", gallery,
                        "Open a review screen first: cats (the five cats, their poses, the carousel)")
             ->check(CLI::IsMember({"cats"}));
@@ -97,7 +106,7 @@ int main(int argc, char** argv)
             };
         }
         if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };
-        return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState);
+        return std::make_unique<DumpingAppDelegate>(std::move(first), dumpState, dumpFailed);
     };
     // --dump-level is answered from the tables alone: no window, audio device or settings
     // store is opened for it (it runs on machines without a display, and leaves no file).
@@ -106,7 +115,8 @@ int main(int argc, char** argv)
         if (auto status = platform::parseDesktopOptions(argc, argv, parsed, hook)) return *status;
         if (dumpLevel) return game::dumpLevel(*dumpLevel, std::cout, std::cerr);
     }
-    const int status = platform::runDesktop(argc, argv, makeApp, hook);
+    int status = platform::runDesktop(argc, argv, makeApp, hook);
+    if (status == 0 && dumpFailed) status = 1;
     game::AdsManager::uninstall();
     game::uninstallGameFlow();
     return status;

@@ -55,7 +55,7 @@ std::string sceneStateJson(engine::Director& director)
 bool writeSceneStateDump(engine::Director& director, const std::string& path)
 {
     std::ofstream file(path, std::ios::trunc);
-    if (file) file << sceneStateJson(director) << '\n';
+    if (file) file << sceneStateJson(director) << '\n' << std::flush; // a full disk shows at the flush
     if (!file) {
         std::fprintf(stderr, "fizzpaw-land: cannot write the state dump %s\n", path.c_str());
         return false;

@@ -34,7 +34,7 @@ std::string playStateJson(engine::Director& director)
 bool writePlayStateDump(engine::Director& director, const std::string& path)
 {
     std::ofstream file(path, std::ios::trunc);
-    if (file) file << playStateJson(director) << '\n';
+    if (file) file << playStateJson(director) << '\n' << std::flush; // a full disk shows at the flush
     if (!file) {
         std::fprintf(stderr, "fizzpaw-land: cannot write the state dump %s\n", path.c_str());
         return false;

@@ -4,11 +4,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Clock.h"
+#include "engine/base/FileBytes.h"
 #include "engine/base/Log.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Resources.h"
@@ -26,6 +29,7 @@
 #include "engine/store/SettingsStore.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/InputScript.h"
+#include "platform/sdl/OptionChecks.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/WindowIcon.h"
@@ -48,17 +52,21 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     CLI::App cli{"Fizzpaw Land, a bubble shooter", "fizzpaw-land"};
     std::string size = "480x800";
     cli.add_option("--size", size, "Window size in points, WxH (default 480x800)");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data folder)");
-    cli.add_option("--resources", o.resources, "Folder of the baked art and sounds");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data folder)")
+        ->check(nonEmpty());
+    cli.add_option("--resources", o.resources, "Folder of the baked art and sounds")->check(nonEmpty());
     long seed = 0;
     auto* seedOpt =
-        cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock");
+        cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock")
+            ->check(wholeNumber(LONG_MIN, LONG_MAX));
     cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
     long frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
-    auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE");
-    cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec);
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames")->check(wholeNumber(0, LONG_MAX));
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE")
+        ->check(outputFile());
+    auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE")->check(outputFile());
+    cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec)->check(nonEmpty());
     cli.add_flag("--stats", o.stats, "Show the frame-rate overlay");
     if (hook.addOptions) hook.addOptions(cli);
     try {
@@ -72,19 +80,17 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
         std::fprintf(stderr, "fizzpaw-land: %s (try --help)\n", msg.c_str());
         return 2;
     }
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-        h < 16 || w > 16384 || h > 16384) {
-        std::fprintf(stderr, "fizzpaw-land: --size wants WxH, e.g. 480x800 (got \"%s\")\n", size.c_str());
+    // WxH, each side a whole number of points within reach of any screen.
+    long long w = 0, h = 0;
+    const std::size_t x = size.find_first_of("xX");
+    if (x == std::string::npos || !parseWholeNumber(size.substr(0, x), 16, 16384, w) ||
+        !parseWholeNumber(size.substr(x + 1), 16, 16384, h)) {
+        std::fprintf(stderr, "fizzpaw-land: --size wants WxH, each 16 to 16384, e.g. 480x800 (got \"%s\")\n",
+                     size.substr(0, 40).c_str());
         return 2;
     }
-    if (*framesOpt && frames < 0) {
-        std::fprintf(stderr, "fizzpaw-land: --frames wants a number of steps, 0 or more (got %ld)\n", frames);
-        return 2;
-    }
-    o.width = w;
-    o.height = h;
+    o.width = int(w);
+    o.height = int(h);
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
     if (o.resources.empty()) o.resources = defaultResourceDir(argc > 0 ? argv[0] : nullptr);
@@ -139,13 +145,13 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 
     InputScript script;
     if (!opt.replay.empty()) {
-        std::ifstream in(opt.replay);
-        if (!in) {
-            std::fprintf(stderr, "fizzpaw-land: cannot read %s\n", opt.replay.c_str());
+        std::string text, why;
+        if (!engine::readFileBytes(opt.replay, text, why, kMaxInputScriptBytes)) {
+            std::fprintf(stderr, "fizzpaw-land: cannot read %s: %s\n", opt.replay.c_str(), why.c_str());
             return 2;
         }
+        std::istringstream in(text);
         int bad = 0;
-        std::string why;
         if (!parseInputScript(in, script, bad, why)) {
             std::fprintf(stderr, "fizzpaw-land: %s:%d: %s\n", opt.replay.c_str(), bad, why.c_str());
             return 2;
@@ -361,8 +367,15 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
         // game after its last step; a replay delivers them the same way.
         while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
             deliver(director, script.events[nextEvent++]);
-        if (recording) writeInputEnd(recordOut, step);
         int status = 0;
+        if (recording) {
+            writeInputEnd(recordOut, step);
+            recordOut.close(); // a full disk shows here at the latest
+            if (!recordOut) {
+                std::fprintf(stderr, "fizzpaw-land: cannot write the recording %s\n", opt.record.c_str());
+                status = 1;
+            }
+        }
         if (!opt.screenshot.empty()) {
             // Draw the last frame again (without presenting) and read it back.
             device->submit(renderer.lastFrame());

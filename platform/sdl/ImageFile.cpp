@@ -4,8 +4,38 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
+
+#include "engine/base/FileBytes.h"
 
 namespace platform {
+
+namespace {
+
+// An SDL_RWops that appends what is written to a string, so the PNG is encoded in memory
+// and its file written with every error checked.
+SDL_RWops* stringWriter(std::string& out)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t num) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * num);
+        return num;
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+        return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+} // namespace
 
 bool savePng(const engine::Image& image, const std::string& path)
 {
@@ -15,9 +45,12 @@ bool savePng(const engine::Image& image, const std::string& path)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), copy.width, copy.height, 32,
                                                         copy.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    std::string png;
+    SDL_RWops* rw = stringWriter(png);
+    const bool encoded = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    std::string error;
+    return encoded && !png.empty() && engine::writeFileBytes(path, png, error);
 }
 
 bool takeSurface(SDL_Surface* surface, engine::Image& out, std::string& error)

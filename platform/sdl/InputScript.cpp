@@ -47,6 +47,8 @@ bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::str
     };
     while (std::getline(in, line)) {
         ++n;
+        if (line.size() > kMaxInputLine)
+            return fail("line longer than " + std::to_string(kMaxInputLine) + " characters");
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
@@ -57,13 +59,16 @@ bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::str
             int day = 0;
             if (w.size() != 3 || !toInt(w[1], secs) || !toInt(w[2], day) || day < 1 || day > 31)
                 return fail("expected: clock <seconds> <day>");
+            if (secs < 0 || secs > kMaxInputClockSeconds)
+                return fail("clock seconds outside 0.." + std::to_string(kMaxInputClockSeconds));
             script.clockSeconds = secs;
             script.clockDay = day;
             continue;
         }
         InputEvent e;
         if (script.endFrame) return fail("nothing may follow the \"end\" line");
-        if (!toInt(w[0], e.frame)) return fail("expected a frame number, got \"" + w[0] + "\"");
+        if (!toInt(w[0], e.frame)) return fail("expected a frame number, got \"" + w[0].substr(0, 40) + "\"");
+        if (e.frame > kMaxInputFrame) return fail("frame beyond " + std::to_string(kMaxInputFrame));
         if (e.frame < lastFrame) return fail("frame numbers must not go backwards");
         if (w.size() < 2) return fail("missing event name");
         const std::string& k = w[1];
@@ -79,10 +84,12 @@ bool parseInputScript(std::istream& in, InputScript& out, int& badLine, std::str
         else if (k == "back") e.kind = InputEvent::Kind::Back;
         else if (k == "background") e.kind = InputEvent::Kind::Background;
         else if (k == "foreground") e.kind = InputEvent::Kind::Foreground;
-        else return fail("unknown event \"" + k + "\"");
+        else return fail("unknown event \"" + k.substr(0, 40) + "\"");
         if (point) {
             if (w.size() != 4 || !toFloat(w[2], e.x) || !toFloat(w[3], e.y))
                 return fail("expected: <frame> " + k + " <x> <y>");
+            if (std::fabs(e.x) > kMaxInputPoint || std::fabs(e.y) > kMaxInputPoint)
+                return fail("point beyond " + std::to_string(int(kMaxInputPoint)) + " points of the window");
         } else if (w.size() != 2) {
             return fail("unexpected words after \"" + k + "\"");
         }

@@ -11,6 +11,11 @@
 // delivered; x and y are window points with the origin at the bottom left; '#' starts
 // a comment; blank lines are ignored. Frames never go backwards. A recording ends with
 // "<n> end", the number of steps the run took, so a replay stops where it stopped.
+// Bounds, past which a script is malformed: lines of kMaxInputLine characters (comments
+// included), frames up to kMaxInputFrame (over a year of steps), clock seconds from 0 to
+// the end of the year 9999, points within kMaxInputPoint of the origin (a drag may leave
+// the window, but not by that much); a replayed file holds at most kMaxInputScriptBytes.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -19,6 +24,12 @@
 #include <vector>
 
 namespace platform {
+
+inline constexpr std::size_t kMaxInputLine = 4096;
+inline constexpr std::uint64_t kMaxInputFrame = 0x7fffffff;
+inline constexpr std::int64_t kMaxInputClockSeconds = 253402300799; // 9999-12-31 23:59:59 UTC
+inline constexpr float kMaxInputPoint = 1000000.0f;
+inline constexpr std::size_t kMaxInputScriptBytes = std::size_t(64) << 20;
 
 struct InputEvent {
     enum class Kind { Down, Move, Up, Back, Background, Foreground };

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <climits>
 #include <sstream>
 
 #include "platform/sdl/DesktopRunner.h"
@@ -46,17 +47,48 @@ TEST(CommandLine, ParsesTheRunnerOptions)
 
 TEST(CommandLine, BadOptionsExitWithStatusTwo)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                                  {"--size", "480"},
-                                                                  {"--size", "axb"},
-                                                                  {"--size", "480x800x3"},
-                                                                  {"--frames", "-3"},
-                                                                  {"--seed", "twelve"},
-                                                                  {"--record", "a", "--replay", "b"},
-                                                                  {"stray"}}) {
+    const std::string folder = testing::TempDir();
+    const std::vector<std::vector<std::string>> table = {
+        {"--bogus"},
+        {"stray"},
+        {"--record", "a", "--replay", "b"},
+        // Sizes: the shape, the bounds, and numbers that would wrap around (2^32 + 480).
+        {"--size", "480"},
+        {"--size", "axb"},
+        {"--size", "480x800x3"},
+        {"--size", "x800"},
+        {"--size", "480x"},
+        {"--size", "15x800"},
+        {"--size", "480x16385"},
+        {"--size", "4294967776x800"},
+        {"--size", "480x99999999999999999999"},
+        // Numbers: not numbers, out of range, overflowing, with trailing text, empty.
+        {"--frames", "-3"},
+        {"--frames", "99999999999999999999"},
+        {"--frames", "12x"},
+        {"--frames", ""},
+        {"--seed", "twelve"},
+        {"--seed", "99999999999999999999"},
+        {"--seed", "-99999999999999999999"},
+        {"--seed", ""},
+        {"--seed", "1.5"},
+        // Names: empty (an empty --data-dir would fall back to the player's real folder).
+        {"--data-dir", ""},
+        {"--resources", ""},
+        {"--replay", ""},
+        // Outputs that cannot be made: empty, a folder, in a folder that does not exist.
+        {"--screenshot", ""},
+        {"--screenshot", folder},
+        {"--screenshot", "/no/such/folder/shot.png"},
+        {"--record", ""},
+        {"--record", folder},
+        {"--record", "/no/such/folder/run.txt"},
+    };
+    for (const auto& args : table) {
         DesktopOptions o;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(parse(args, o), 2) << args[0];
+        const std::string what = args[0] + (args.size() > 1 ? " \"" + args[1] + "\"" : "");
+        EXPECT_EQ(parse(args, o), 2) << what;
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_LT(err.size(), 120u) << err;
@@ -65,6 +97,17 @@ TEST(CommandLine, BadOptionsExitWithStatusTwo)
     testing::internal::CaptureStdout();
     EXPECT_EQ(parse({"--help"}, o), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("--replay"), std::string::npos);
+}
+
+TEST(CommandLine, NumbersAtTheirBoundsAreTaken)
+{
+    DesktopOptions o;
+    ASSERT_EQ(parse({"--size", "16X16384", "--frames", "0", "--seed", "-9223372036854775808"}, o),
+              std::nullopt);
+    EXPECT_EQ(o.width, 16);
+    EXPECT_EQ(o.height, 16384);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.seed, LONG_MIN);
 }
 
 TEST(CommandLine, TheGameAddsItsOwnOptions)
@@ -107,6 +150,21 @@ TEST(InputScript, ParsesEventsCommentsAndTheClock)
     EXPECT_EQ(t.endFrame, s.endFrame);
 }
 
+TEST(InputScript, TakesValuesUpToItsBounds)
+{
+    // A drag may leave the window; the last frame and clock second a script may name.
+    std::istringstream in("clock 253402300799 31\n0 down -500 900\n2147483647 up 999999 -999999\n" +
+                          std::string(4000, ' ') + "\n");
+    InputScript s;
+    int line = 0;
+    std::string err;
+    ASSERT_TRUE(parseInputScript(in, s, line, err)) << line << ": " << err;
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0], (InputEvent{0, InputEvent::Kind::Down, -500.0f, 900.0f}));
+    EXPECT_EQ(s.events[1].frame, 2147483647u);
+    EXPECT_EQ(s.clockSeconds, 253402300799);
+}
+
 TEST(InputScript, NamesTheFirstMalformedLine)
 {
     const std::vector<std::pair<std::string, int>> cases = {
@@ -121,6 +179,19 @@ TEST(InputScript, NamesTheFirstMalformedLine)
         {"3 end\n4 back\n", 2},
         {"3 end now\n", 1},
         {"5 back\n3 end\n", 2},
+        // Bounds: a line longer than any event, a clock or frame that would overflow the
+        // step arithmetic, a point that is nowhere near the window.
+        {"0 back\n" + std::string(5000, ' ') + "\n", 2},
+        {"0 back #" + std::string(5000, 'x') + "\n", 1},
+        {"clock 9223372036854775807 1\n", 1},
+        {"clock -1 1\n", 1},
+        {"clock 99999999999999999999 1\n", 1},
+        {"18446744073709551615 back\n", 1},
+        {"18446744073709551616 back\n", 1},
+        {"2147483648 end\n", 1},
+        {"0 down 1e37 20\n", 1},
+        {"0 up 20 -1000001\n", 1},
+        {"0 move inf 20\n", 1},
     };
     for (const auto& [text, expected] : cases) {
         std::istringstream in(text);

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "engine/scene/Services.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/ImageFile.h"
+#include "platform/sdl/InputScript.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -171,6 +174,48 @@ TEST(DesktopRunner, MalformedReplayStopsWithItsLineNumber)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("bad.txt:3:"), std::string::npos) << err;
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(DesktopRunner, AReplayThatIsNoFileOrTooLargeIsRefusedBeforeTheRun)
+{
+    TempDir dir;
+    // A sparse file past the bound costs no disk; reading it would cost the memory.
+    dir.write("huge.txt", "");
+    const std::string huge = (dir.path / "huge.txt").string();
+    std::filesystem::resize_file(huge, platform::kMaxInputScriptBytes + 1);
+    for (const std::string& replay :
+         {dir.str(), std::string("/dev/zero"), huge, dir.str() + "/missing.txt"}) {
+        Log log;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--headless", "--replay", replay, "--data-dir", dir.str()}, log), 2) << replay;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(log.steps, 0u) << replay; // the game never started
+    }
+}
+
+TEST(DesktopRunner, AnOutputThatCannotBeWrittenFailsTheRunWithOneLine)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const std::string good = (dir.path / "good.png").string();
+    // Each output in turn on a full disk, the other one fine.
+    for (const auto& [option, other] : std::vector<std::pair<std::string, std::string>>{
+             {"--screenshot", "--record"}, {"--record", "--screenshot"}}) {
+        Log log;
+        const std::string otherFile = (dir.path / (other == "--record" ? "run.txt" : "shot.png")).string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--headless", "--frames", "2", "--data-dir", dir.str(), "--resources", dir.str(),
+                       "--size", "64x64", option, "/dev/full", other, otherFile},
+                      log),
+                  1)
+            << option;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
+        EXPECT_EQ(log.steps, 2u); // the run itself went to its end
+        EXPECT_GT(std::filesystem::file_size(otherFile), 0u) << other;
+    }
 }
 
 TEST(DesktopRunner, ARecordedWindowedRunReplaysToTheSameEnd)
