@@ -59,7 +59,11 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     auto* seedOpt =
         cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock")
             ->check(wholeNumber(LONG_MIN, LONG_MAX));
-    cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
+    auto* headlessFlag =
+        cli.add_flag("--headless", o.headless, "No window and no audio device; frames as fast as possible");
+    cli.add_flag("--no-draw", o.noDraw,
+                 "With --headless: run the steps without drawing them (a --screenshot draws the last)")
+        ->needs(headlessFlag);
     long frames = 0;
     auto* framesOpt =
         cli.add_option("--frames", frames, "Stop after N frames")->check(wholeNumber(0, LONG_MAX));
@@ -287,7 +291,13 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
         };
 
         if (opt.headless) {
-            while (step < stopAt && !director.quitRequested()) runStep(true);
+            const auto t0 = std::chrono::steady_clock::now();
+            while (step < stopAt && !director.quitRequested()) runStep(!opt.noDraw);
+            if (opt.stats) {
+                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                std::fprintf(stderr, "fizzpaw-land: %llu steps in %.3f s, %.2f us per step\n",
+                             static_cast<unsigned long long>(step), s, step ? s * 1e6 / double(step) : 0.0);
+            }
         } else {
             using clk = std::chrono::steady_clock;
             const auto interval = std::chrono::duration<double>(director.animationInterval());
@@ -377,7 +387,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             }
         }
         if (!opt.screenshot.empty()) {
-            // Draw the last frame again (without presenting) and read it back.
+            // Draw the last frame again (without presenting) and read it back; a run that
+            // did not draw builds it first.
+            if (opt.noDraw) renderer.drawFrame();
             device->submit(renderer.lastFrame());
             engine::Image shot;
             if (!device->readPixels(0, shot) || !savePng(shot, opt.screenshot)) {

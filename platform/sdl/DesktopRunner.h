@@ -5,7 +5,7 @@
 // hands them to the Application and runs the fixed-step loop until the game quits.
 //
 // Options: --size WxH (480x800), --data-dir DIR, --resources DIR, --seed N,
-// --headless, --frames N, --screenshot FILE, --record FILE, --replay FILE, --stats,
+// --headless, --no-draw, --frames N, --screenshot FILE, --record FILE, --replay FILE, --stats,
 // --help. A bad option prints one line and the program exits with status 2.
 // The game adds its own options through the hook. No SDL in this header.
 #include <functional>
@@ -30,6 +30,7 @@ struct DesktopOptions {
     std::string resources;         // the resource root
     std::optional<long> seed;      // seed for the game's generator instead of the clock
     bool headless = false;
+    bool noDraw = false;        // with headless: step the game, draw only for a screenshot
     std::optional<long> frames; // stop after this many fixed steps
     std::string screenshot;     // PNG of the last frame
     std::string record;         // write the input events here

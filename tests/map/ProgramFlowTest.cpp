@@ -1,6 +1,6 @@
 // The program itself from launch to level play, as a script drives it: taps in a replay,
 // --dump-state at the end. The map's and the start dialog's dumps say where to tap next,
-// at the design size and at twice that.
+// at the design size and at twice that, and with the steps not drawn (--no-draw).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,10 +28,11 @@ struct Tap {
 
 class Program {
 public:
-    explicit Program(float scale)
+    Program(float scale, bool draw)
         : scale_(scale)
-        , dir_(fs::temp_directory_path() /
-               ("fizz-flow-" + std::to_string(::getpid()) + "-" + std::to_string(int(scale * 10))))
+        , draw_(draw)
+        , dir_(fs::temp_directory_path() / ("fizz-flow-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(int(scale * 10)) + (draw ? "" : "-undrawn")))
     {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -50,10 +51,11 @@ public:
         }
         fs::remove(dir_ / "settings.sqlite");
         const std::string size = std::to_string(int(480 * scale_)) + "x" + std::to_string(int(800 * scale_));
-        const std::string cmd = std::string("'") + FIZZ_GAME_EXE + "' --headless --size " + size +
-                                " --frames " + std::to_string(frames) + " --seed 7 --data-dir '" +
-                                dir_.string() + "' --replay '" + (dir_ / "taps.txt").string() +
-                                "' --dump-state '" + (dir_ / "state.json").string() + "' 2>/dev/null";
+        const std::string cmd = std::string("'") + FIZZ_GAME_EXE + "' --headless" +
+                                (draw_ ? "" : " --no-draw") + " --size " + size + " --frames " +
+                                std::to_string(frames) + " --seed 7 --data-dir '" + dir_.string() +
+                                "' --replay '" + (dir_ / "taps.txt").string() + "' --dump-state '" +
+                                (dir_ / "state.json").string() + "' 2>/dev/null";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(dir_ / "state.json");
         nlohmann::json state;
@@ -63,6 +65,7 @@ public:
 
 private:
     float scale_;
+    bool draw_;
     fs::path dir_;
 };
 
@@ -70,12 +73,17 @@ private:
 constexpr Tap kPlay{260, 240, 0.54f * 800};
 const Tap kLevelOne{480, g_faLevelPos[0][0] * 480, g_faLevelPos[0][1] * 800};
 
-class ProgramFlow : public ::testing::TestWithParam<float> {};
+struct Run {
+    float scale;
+    bool draw;
+};
+
+class ProgramFlow : public ::testing::TestWithParam<Run> {};
 
 TEST_P(ProgramFlow, FromLaunchThroughTheMapAndTheStartDialogIntoLevelPlay)
 {
-    const float scale = GetParam();
-    Program program(scale);
+    const float scale = GetParam().scale;
+    Program program(scale, GetParam().draw);
     EXPECT_EQ(program.run(100, {})["scene"], "SplashScene");
     EXPECT_EQ(program.run(250, {})["scene"], "StartScene");
     EXPECT_EQ(program.run(350, {kPlay})["scene"], "LoadingScene");
@@ -98,7 +106,12 @@ TEST_P(ProgramFlow, FromLaunchThroughTheMapAndTheStartDialogIntoLevelPlay)
     EXPECT_EQ(play["level"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, ProgramFlow, ::testing::Values(1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(BothSizes, ProgramFlow,
+                         ::testing::Values(Run{1.0f, true}, Run{2.0f, true}, Run{1.0f, false}),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             return std::to_string(int(info.param.scale)) + "x" +
+                                    (info.param.draw ? "" : "Undrawn");
+                         });
 
 #endif
 

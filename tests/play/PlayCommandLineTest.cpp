@@ -1,6 +1,7 @@
 // The program's own way of scripting a game: --level opens level play directly, --seed
 // fixes its generator, --replay gives the touches and --dump-state writes the state at
-// the end. The dump must hold what a bare copy of the rules gives for the same shots.
+// the end. The dump must hold what a bare copy of the rules gives for the same shots,
+// and a run that skips drawing (--no-draw) must end in the same state.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,8 @@ std::vector<Vec2> shotPoints()
 }
 
 // Runs the program headless and returns its --dump-state.
-nlohmann::json runProgram(const fs::path& dir, int level, long seed, const std::vector<Vec2>& shots)
+nlohmann::json runProgram(const fs::path& dir, int level, long seed, const std::vector<Vec2>& shots,
+                          const std::string& extra = {})
 {
     const fs::path replay = dir / "shots.txt";
     {
@@ -58,11 +60,12 @@ nlohmann::json runProgram(const fs::path& dir, int level, long seed, const std::
     }
     const fs::path dump = dir / "state.json";
     const int frames = kFirstShotFrame + kShotGap * static_cast<int>(shots.size());
-    const std::string command = std::string("\"") + FIZZ_GAME_EXE + "\" --headless --data-dir \"" +
-                                (dir / "data").string() + "\" --resources \"" + FIZZ_PLAY_TEST_RESOURCES +
-                                "\" --level " + std::to_string(level) + " --seed " + std::to_string(seed) +
-                                " --replay \"" + replay.string() + "\" --frames " + std::to_string(frames) +
-                                " --dump-state \"" + dump.string() + "\" >/dev/null 2>&1";
+    fs::remove_all(dir / "data");
+    const std::string command =
+        std::string("\"") + FIZZ_GAME_EXE + "\" --headless " + extra + " --data-dir \"" +
+        (dir / "data").string() + "\" --resources \"" + FIZZ_PLAY_TEST_RESOURCES + "\" --level " +
+        std::to_string(level) + " --seed " + std::to_string(seed) + " --replay \"" + replay.string() +
+        "\" --frames " + std::to_string(frames) + " --dump-state \"" + dump.string() + "\" >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(dump);
     if (!in) return {};
@@ -82,7 +85,9 @@ TEST_P(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
     fs::create_directories(dir);
     const std::vector<Vec2> shots = shotPoints();
     const nlohmann::json state = runProgram(dir, level, seed, shots);
+    const nlohmann::json undrawn = runProgram(dir, level, seed, shots, "--no-draw");
     fs::remove_all(dir);
+    EXPECT_EQ(undrawn, state);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["scene"], "GameScene");
     EXPECT_EQ(state["level"], level);
