@@ -835,6 +835,33 @@ void registerCatPictures(Registry& reg)
                 });
 }
 
+void registerEndPictures(Registry& reg)
+{
+    // the success dialog's cat, paws up; its feet are hidden behind the stars
+    reg.add("cat_success.png", "common2", [&reg](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h);
+        cairo_scale(cr, 1, -1);
+        const double k = h * 0.92 / 230;
+        cairo_scale(cr, k, k);
+        drawNode(cr, VectorPainter(reg), buildCat(1, 4, {0, 4}));
+        cairo_restore(cr);
+    });
+    // the fail dialog's cat: sitting and crying, small enough to stand inside the panel
+    reg.add("cat_fail.png", "common2", [&reg](cairo_t* cr, double w, double h) {
+        ellipse(cr, w / 2, h - 6, w * 0.3, 6);
+        cairo_set_source_rgba(cr, 0.1, 0.1, 0.3, 0.25);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h - 2);
+        cairo_scale(cr, 1, -1);
+        const double k = (h - 4) / 230;
+        cairo_scale(cr, k, k);
+        drawNode(cr, VectorPainter(reg), buildCat(1, 2, {0, 0}));
+        cairo_restore(cr);
+    });
+}
+
 void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double y, double scale)
 {
     cairo_save(cr);

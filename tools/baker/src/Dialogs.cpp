@@ -70,8 +70,28 @@ void registerDialogs(Registry& reg)
     for (int k = 1; k <= 7; ++k)
         reg.add("item" + std::to_string(k) + ".png", c2,
                 [k](cairo_t* cr, double w, double h) { itemDescription(cr, w, h, k); });
-    reg.add("btn_itembuy.png", btn,
-            [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, 0xe6f4ff, 0x8fb4ea); });
+    // An item card: the amount (or the item's ball) on the pale upper part, the coin and the
+    // price on a dark band below, so the yellow and white prices read (contrast above 7:1)
+    // and the two figures stay apart.
+    reg.add("btn_itembuy.png", btn, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, 0xe6f4ff, 0x8fb4ea);
+        const double r = h * 0.3, split = h * 0.52;
+        cairo_save(cr);
+        roundedRect(cr, 3 + 2, 3 + 2, w - 10, h - 13, r - 2);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, split, w, h);
+        fillVertical(cr, split, h, Rgb::hex(0x2a3366), ink::night);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, split);
+        cairo_line_to(cr, w, split);
+        setColor(cr, ink::gold.alpha(0.9));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        roundedRect(cr, 3 + 1.5, 3 + 1.5, w - 9, h - 12, r - 1.5);
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+    });
     reg.add("btn_dlg_close.png", btn, [](cairo_t* cr, double w, double h) {
         double c = w / 2;
         cairo_arc(cr, c, h / 2, c - 3, 0, 2 * M_PI);
@@ -137,44 +157,175 @@ void registerDialogs(Registry& reg)
     reg.add("title_saveme.png", c2, [](cairo_t* cr, double w, double h) {
         text(cr, "Out of Shots!", w / 2, h / 2, style(Face::Display, 38, 0xffffff, 0xffe9a8, 3.2), w - 6);
     });
+    // The game places these buttons at 0.55 of the panel's width; the plate stands in the
+    // left part of the picture so that it looks centred on the panel (0.05 x 420 = 21 points).
     auto saveButton = [](const char* title, const char* detail, int price, unsigned top, unsigned bottom) {
         return [=](cairo_t* cr, double w, double h) {
-            roundButton(cr, w, h, top, bottom);
-            text(cr, title, w * 0.42, h * 0.34, style(Face::Display, 30, 0xffffff, 0xfff2c0, 2.8), w * 0.62);
-            text(cr, detail, w * 0.42, h * 0.7, style(Face::Round, 20, 0xffffff, 0xe8f2ff, 2), w * 0.62);
-            // price tag on the right
-            roundedRect(cr, w * 0.72, h * 0.18, w * 0.24, h * 0.58, 14);
-            fillStroke(cr, Rgb::hex(0x1a1640, 0.45), ink::outline.alpha(0.0), 0);
-            coinIcon(cr, w * 0.84, h * 0.36, 12);
-            text(cr, std::to_string(price), w * 0.84, h * 0.62,
-                 style(Face::Round, 22, 0xfff27a, 0xf39a12, 2.2), w * 0.22);
+            const double pw = w - 42;
+            roundButton(cr, pw, h, top, bottom);
+            text(cr, title, pw * 0.38, h * 0.34, style(Face::Display, 30, 0xffffff, 0xfff2c0, 2.8), pw * 0.6);
+            text(cr, detail, pw * 0.38, h * 0.68, style(Face::Round, 19, 0xffffff, 0xe8f2ff, 2), pw * 0.62);
+            // price tag on the right: a dark plate, so the gold figures read (contrast above 7:1)
+            roundedRect(cr, pw * 0.72, h * 0.16, pw * 0.23, h * 0.62, 14);
+            fillStroke(cr, Rgb::hex(0x1a1640, 0.8), ink::outline, 1.5);
+            coinIcon(cr, pw * 0.835, h * 0.34, 11);
+            text(cr, std::to_string(price), pw * 0.835, h * 0.6,
+                 style(Face::Round, 22, 0xfff27a, 0xffc933, 1.8), pw * 0.2);
         };
     };
     reg.add("btn_saveme_add.png", btn, saveButton("Continue", "+9 shots", 200, 0x8be86a, 0x2f9a2a));
     reg.add("btn_saveme_skip.png", btn,
             saveButton("Skip Level", "pass with your score", 500, 0x8fd3ff, 0x2a62c9));
 
-    // free-coin offer
+    // free-coin offer: a whole card that is the button (shown at 0.4 in level play and at 0.5
+    // on the shop's free-coin tab, so it fills the panel either way)
     auto freeCoin = [](bool pressed) {
         return [=](cairo_t* cr, double w, double h) {
-            roundButton(cr, w, h, 0xffe27a, 0xf08a12, pressed);
-            // play symbol
-            cairo_arc(cr, h * 0.5, h * 0.47, h * 0.3, 0, 2 * M_PI);
-            fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 6);
-            cairo_move_to(cr, h * 0.42, h * 0.3);
-            cairo_line_to(cr, h * 0.66, h * 0.47);
-            cairo_line_to(cr, h * 0.42, h * 0.64);
+            roundButton(cr, w, h, 0xfff1b8, 0xf5b84a, pressed);
+            text(cr, "Free Coins!", w / 2, h * 0.12, style(Face::Display, 120, 0xfff27a, 0xff9a1f, 9),
+                 w * 0.86);
+            // a heap of coins in a glow
+            const double cx = w / 2, cy = h * 0.43;
+            cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 20, cx, cy, w * 0.42);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 0.9);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.85, 0);
+            cairo_arc(cr, cx, cy, w * 0.42, 0, 2 * M_PI);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            const double heap[10][3] = {{-150, 90, 62}, {-60, 100, 66}, {40, 96, 66}, {140, 92, 62},
+                                        {-110, 30, 64}, {-10, 36, 70},  {95, 30, 64}, {-60, -30, 66},
+                                        {45, -28, 66},  {-5, -90, 72}};
+            for (const auto& c : heap) {
+                coinIcon(cr, cx + c[0], cy + c[1], c[2]);
+                glossHighlight(cr, cx + c[0], cy + c[1], c[2], 0.5);
+            }
+            TextStyle body = style(Face::Round, 64, 0x5a2a00, 0x5a2a00, 0);
+            body.shadow = false;
+            text(cr, "Watch a short video", w / 2, h * 0.66, body, w * 0.84);
+            text(cr, "and get 50 coins", w / 2, h * 0.72, body, w * 0.84);
+            // the play button
+            const double by = h * 0.85, br = h * 0.075;
+            roundedRect(cr, w * 0.2, by - br, w * 0.6, br * 2, br);
+            fillVertical(cr, by - br, by + br, Rgb::hex(0xff6a5a), Rgb::hex(0xc81e32));
+            strokeKeep(cr, ink::outline, 8);
+            cairo_new_path(cr);
+            cairo_move_to(cr, w * 0.3 - br * 0.3, by - br * 0.5);
+            cairo_line_to(cr, w * 0.3 + br * 0.5, by);
+            cairo_line_to(cr, w * 0.3 - br * 0.3, by + br * 0.5);
             cairo_close_path(cr);
-            fillStroke(cr, ink::white, ink::outline, 2.5);
-            text(cr, "Free Coins", w * 0.6, h * 0.36, style(Face::Display, 110, 0xffffff, 0xfff2c0, 8),
-                 w * 0.6);
-            text(cr, "Watch a video", w * 0.6, h * 0.72, style(Face::Round, 64, 0x7a3a00, 0x5a2a00, 0),
-                 w * 0.6);
-            coinIcon(cr, w - 70, 70, 40);
+            fillStroke(cr, ink::white, ink::outline, 5);
+            text(cr, "Watch", w * 0.56, by, style(Face::Display, br * 1.1, 0xffffff, 0xfff2c0, 6), w * 0.4);
         };
     };
     reg.add("common/btn_freeCoin.png", "", freeCoin(false));
     reg.add("common/btn_freeCoin_pressed.png", "", freeCoin(true));
+
+    // ---- pause, success and fail dialogs ----
+    reg.add("background/bg_gameover.png", "",
+            [](cairo_t* cr, double w, double h) { dialogPanel(cr, w, h, 0x8fb0ff, 0x4a4fb8, 0xdde6ff); });
+    auto circleButton = [](unsigned top, unsigned bottom, int glyph) {
+        return [=](cairo_t* cr, double w, double h) {
+            const double c = w / 2, r = w / 2 - 3;
+            cairo_arc(cr, c, h / 2 + 2, r, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+            cairo_fill(cr);
+            cairo_arc(cr, c, h / 2 - 1, r, 0, 2 * M_PI);
+            fillVertical(cr, h / 2 - r, h / 2 + r, Rgb::hex(top), Rgb::hex(bottom));
+            strokeKeep(cr, ink::outline, 3.5);
+            cairo_new_path(cr);
+            const double s = w / 90, y = h / 2 - 1;
+            if (glyph == 0) { // home
+                cairo_move_to(cr, c - 24 * s, y - 2 * s);
+                cairo_line_to(cr, c, y - 24 * s);
+                cairo_line_to(cr, c + 24 * s, y - 2 * s);
+                cairo_line_to(cr, c + 16 * s, y - 2 * s);
+                cairo_line_to(cr, c + 16 * s, y + 20 * s);
+                cairo_line_to(cr, c - 16 * s, y + 20 * s);
+                cairo_line_to(cr, c - 16 * s, y - 2 * s);
+                cairo_close_path(cr);
+                fillStroke(cr, ink::white, ink::outline, 3);
+                roundedRect(cr, c - 6 * s, y + 6 * s, 12 * s, 14 * s, 2);
+                fillStroke(cr, Rgb::hex(bottom), ink::outline, 2);
+            } else if (glyph == 1) { // restart
+                cairo_arc(cr, c, y, 17 * s, -M_PI * 0.35, M_PI * 1.45);
+                inkedLine(cr, ink::white, 13 * s, 7 * s);
+                const double a = -M_PI * 0.35, ax = c + 17 * s * std::cos(a), ay = y + 17 * s * std::sin(a);
+                cairo_move_to(cr, ax - 12 * s, ay - 8 * s);
+                cairo_line_to(cr, ax + 9 * s, ay - 7 * s);
+                cairo_line_to(cr, ax + 2 * s, ay + 12 * s);
+                cairo_close_path(cr);
+                fillStroke(cr, ink::white, ink::outline, 2.5);
+            } else if (glyph == 2) { // next / resume
+                cairo_move_to(cr, c - 12 * s, y - 20 * s);
+                cairo_line_to(cr, c + 20 * s, y);
+                cairo_line_to(cr, c - 12 * s, y + 20 * s);
+                cairo_close_path(cr);
+                fillStroke(cr, ink::white, ink::outline, 3);
+            }
+            glossHighlight(cr, c, h / 2 - 1, r, 0.35);
+        };
+    };
+    reg.add("btn_home.png", btn, circleButton(0xffe27a, 0xf08a12, 0));
+    reg.add("btn_restart.png", btn, circleButton(0x8fd3ff, 0x2a62c9, 1));
+    reg.add("btn_next.png", btn, circleButton(0x8be86a, 0x2f9a2a, 2));
+    reg.add("btn_circle.png", btn, circleButton(0x8be86a, 0x2f9a2a, -1));
+    reg.add("btd_circle.png", btn, [](cairo_t* cr, double w, double h) {
+        const double c = w / 2, r = w / 2 - 3;
+        cairo_arc(cr, c, h / 2 + 2, r, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+        cairo_fill(cr);
+        cairo_arc(cr, c, h / 2 - 1, r, 0, 2 * M_PI);
+        fillVertical(cr, h / 2 - r, h / 2 + r, Rgb::hex(0xc3c8d8), Rgb::hex(0x767d95));
+        strokeKeep(cr, ink::outline, 3.5);
+        cairo_new_path(cr);
+        // "off": a red disc with a bar at the lower right, clear of the icon drawn on top
+        cairo_arc(cr, w * 0.8, h * 0.8, w * 0.14, 0, 2 * M_PI);
+        fillStroke(cr, Rgb::hex(0xe8413c), ink::outline, 2);
+        cairo_move_to(cr, w * 0.74, h * 0.8);
+        cairo_line_to(cr, w * 0.86, h * 0.8);
+        inkedLine(cr, ink::white, 0.1, 3.5);
+    });
+    reg.add("eff_success_1.png", c2, [](cairo_t* cr, double w, double h) {
+        // confetti and sparkles bursting up and out from the lower right corner
+        Rng rng(61);
+        const unsigned colours[6] = {0xe8413c, 0xffc928, 0x4cbf4a, 0x3583ee, 0xa257e0, 0xff8fab};
+        for (int i = 0; i < 34; ++i) {
+            const double a = rng.range(M_PI * 0.55, M_PI * 1.05), d = rng.range(0.25, 0.95) * w;
+            const double x = w - 8 + std::cos(a) * d, y = h - 8 - std::sin(a) * d * (h / w);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, rng.range(0, M_PI));
+            if (i % 3 == 0) {
+                starPath(cr, 0, 0, 7, 3, 4, 0);
+                setColor(cr, Rgb::hex(0xfff6c0));
+                cairo_fill(cr);
+            } else {
+                cairo_rectangle(cr, -5, -2.5, 10, 5);
+                fillStroke(cr, Rgb::hex(colours[i % 6]), ink::outline, 1);
+            }
+            cairo_restore(cr);
+        }
+    });
+    // Captions over the numbers the game writes: best at 15 points below the caption
+    // picture's centre, score at 13 below; the caption sits in the upper part.
+    auto numberPlate = [](const char* caption, double slotBelow) {
+        return [=](cairo_t* cr, double w, double h) {
+            const double sy = h / 2 + slotBelow;
+            roundedRect(cr, 6, sy - 13, w - 12, 26, 13);
+            fillStroke(cr, ink::night.alpha(0.8), ink::outline, 2);
+            text(cr, caption, w / 2, h * 0.2, style(Face::Display, 20, 0xfff27a, 0xffc933, 2.2), w - 10);
+        };
+    };
+    reg.add("txt_success_1.png", c2, numberPlate("Best", 15));
+    reg.add("txt_success_2.png", c2, numberPlate("Score", 13));
+    reg.add("txt_fail_2.png", c2, [](cairo_t* cr, double w, double h) {
+        text(cr, "Out of Shots", w / 2, h / 2, style(Face::Display, 40, 0xffffff, 0xdde6ff, 3.4), w - 8);
+    });
+    reg.add("txt_fail_1.png", c2, [](cairo_t* cr, double w, double h) {
+        text(cr, "So close! Give it another go", w / 2, h / 2, style(Face::Round, 22, 0xfff27a, 0xffc933, 2),
+             w - 8);
+    });
 
     // winter decorations for the panel corners
     reg.add("top_left_bar_bg.png", c2, [](cairo_t* cr, double w, double h) {

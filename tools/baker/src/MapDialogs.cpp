@@ -181,3 +181,270 @@ void registerMapDialogs(Registry& reg)
 }
 
 } // namespace baker
+
+namespace baker {
+namespace {
+
+void plateText(cairo_t* cr, double w, double h, const std::string& s, double size)
+{
+    TextStyle t = style(Face::Round, size, 0x1b2350, 0x1b2350, 0);
+    t.shadow = false;
+    text(cr, s, w / 2, h / 2, t, w - 8);
+}
+
+void coinPile(cairo_t* cr, double w, double h, int coins)
+{
+    Rng rng(coins);
+    const double r = std::min(w, h) * 0.2;
+    for (int i = 0; i < coins; ++i) {
+        const int row = i < 4 ? 0 : (i < 7 ? 1 : 2);
+        const int inRow = i < 4 ? i : (i < 7 ? i - 4 : i - 7);
+        const int rowCount = row == 0 ? 4 : (row == 1 ? 3 : 2);
+        const double x = w / 2 + (inRow - (rowCount - 1) / 2.0) * r * 1.3 + rng.range(-2, 2);
+        const double y = h - r - 3 - row * r * 0.9;
+        coinIcon(cr, x, y, r);
+        glossHighlight(cr, x, y, r, 0.4);
+    }
+}
+
+} // namespace
+
+void registerMoreMapDialogs(Registry& reg)
+{
+    const std::string c2 = "common2", btn = "button";
+    auto title = [&](const char* name, const char* words) {
+        reg.add(name, c2, [words](cairo_t* cr, double w, double h) {
+            text(cr, words, w / 2, h / 2, style(Face::Display, 36, 0xffffff, 0xffe9a8, 3.2), w - 6);
+        });
+    };
+    auto word = [&](const char* name, const char* words, double k) {
+        reg.add(name, btn, [words, k](cairo_t* cr, double w, double h) {
+            text(cr, words, w / 2, h / 2, style(Face::Display, h * k, 0xffffff, 0xfff2c0, 2.6), w - 6);
+        });
+    };
+
+    // ---- daily missions ----
+    title("title_dailybonus.png", "Daily Missions");
+    reg.add("background/daily_mask.png", "", [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 10, 16, w - 20, h - 32, 16);
+        setColor(cr, ink::white);
+        cairo_fill(cr);
+    });
+    reg.add("btn_board.png", c2, [](cairo_t* cr, double w, double h) {
+        // a row: ball at 0.1 w, mission words at 0.43 w (upper), prize below, button at 0.85 w
+        roundedRect(cr, 3, 4, w - 6, h - 8, 16);
+        fillVertical(cr, 4, h - 4, Rgb::hex(0xfffaf0), Rgb::hex(0xf6e2bd));
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, w * 0.1, h / 2, 28, 0, 2 * M_PI);
+        setColor(cr, Rgb::hex(0xe9d3a6));
+        cairo_fill(cr);
+        cairo_move_to(cr, w * 0.2, h * 0.56);
+        cairo_line_to(cr, w * 0.68, h * 0.56);
+        setColor(cr, Rgb::hex(0xd9b97a));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
+    const char* missions[7] = {"Use 2 items in play",
+                               "Buy 1 Hammer",
+                               "Buy 1 Bomb Ball",
+                               "Buy a Paint Brush or level up a cat",
+                               "Buy Rainbow Balls or fill the power gauge: 3",
+                               "Buy Colour Wands or light the 3rd star: 3",
+                               "Buy Piercing Balls or clear new levels: 2"};
+    for (int m = 0; m < 7; ++m) {
+        const std::string words = missions[m];
+        reg.add("daily_" + std::to_string(m + 1) + ".png", c2, [words](cairo_t* cr, double w, double h) {
+            TextStyle t = style(Face::Round, h * 0.46, 0x1b2350, 0x1b2350, 0);
+            t.shadow = false;
+            // long goals break after "or"
+            const auto cut = words.find(" or ");
+            if (cut == std::string::npos) {
+                text(cr, words, w / 2, h / 2, t, w - 4);
+            } else {
+                t.size = h * 0.4;
+                text(cr, words.substr(0, cut + 3), w / 2, h * 0.27, t, w - 4);
+                text(cr, words.substr(cut + 4), w / 2, h * 0.73, t, w - 4);
+            }
+        });
+    }
+    reg.add("daily_amount.png", c2, [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
+        fillStroke(cr, Rgb::hex(0x7a4320), ink::outline, 1.5);
+        text(cr, "Prize", w / 2, h / 2, style(Face::Round, h * 0.56, 0xffffff, 0xfff2c0, 1.2), w - 10);
+    });
+    reg.add("btn_buy.png", btn, [](cairo_t* cr, double w, double h) {
+        // a deep green plate: white and yellow labels both read on it
+        roundButton(cr, w, h, 0x2f9a2a, 0x17601a);
+    });
+    word("daily_ok.png", "Go!", 0.8);
+    reg.add("daily_complete.png", c2, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w, h, 0xffe27a, 0xf08a12);
+        text(cr, "Collect", w / 2, h * 0.42, style(Face::Display, h * 0.4, 0xffffff, 0xfff2c0, 2.6), w - 16);
+        cairo_move_to(cr, w * 0.82, h * 0.12);
+        cairo_line_to(cr, w * 0.88, h * 0.2);
+        cairo_line_to(cr, w * 0.98, h * 0.02);
+        inkedLine(cr, ink::green, 6, 3);
+    });
+    reg.add("money_1.png", c2, [](cairo_t* cr, double w, double h) { coinPile(cr, w, h, 6); });
+    reg.add("money_4.png", c2, [](cairo_t* cr, double w, double h) { coinPile(cr, w, h, 9); });
+
+    // ---- spin machine ----
+    title("title_spin.png", "Lucky Wheel");
+    reg.add("background/bg_spin.png", "", [](cairo_t* cr, double w, double h) {
+        // the wheel's stand: a golden ring with lights, round the wheel at (193, 200)
+        const double cx = 193, cy = h - 200;
+        cairo_move_to(cr, cx - 70, h - 6);
+        cairo_line_to(cr, cx - 30, cy + 120);
+        cairo_line_to(cr, cx + 30, cy + 120);
+        cairo_line_to(cr, cx + 70, h - 6);
+        cairo_close_path(cr);
+        fillVertical(cr, cy + 100, h, Rgb::hex(0xd08a4a), ink::woodDark);
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 188, 0, 2 * M_PI);
+        fillVertical(cr, cy - 188, cy + 188, Rgb::hex(0xffe680), ink::goldDark);
+        strokeKeep(cr, ink::outline, 4);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 174, 0, 2 * M_PI);
+        fillStroke(cr, Rgb::hex(0xa8142a), ink::outline, 3);
+        for (int i = 0; i < 18; ++i) {
+            const double a = i * 2 * M_PI / 18;
+            cairo_arc(cr, cx + 181 * std::cos(a), cy + 181 * std::sin(a), 4.5, 0, 2 * M_PI);
+            fillStroke(cr, i % 2 ? Rgb::hex(0xfff6c0) : ink::white, ink::outline, 1.2);
+        }
+        (void)w;
+    });
+    reg.add("spin_pad.png", c2, [&reg](cairo_t* cr, double w, double h) {
+        // nine sectors counter-clockwise from the top in the prize table's order: the wheel
+        // stops turned clockwise by (r + 0.5) x 40 degrees with sector r under the pointer
+        const double cx = w / 2, cy = h / 2, r = w / 2 - 3;
+        const unsigned colours[3] = {0x3583ee, 0xffc928, 0xe8413c};
+        for (int s = 0; s < 9; ++s) {
+            const double a1 = -M_PI / 2 - s * 2 * M_PI / 9, a0 = a1 - 2 * M_PI / 9;
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, r, a0, a1);
+            cairo_close_path(cr);
+            setColor(cr, Rgb::hex(colours[s % 3]));
+            cairo_fill_preserve(cr);
+            strokeKeep(cr, ink::outline, 2.5);
+            cairo_new_path(cr);
+            const double am = (a0 + a1) / 2, px = cx + r * 0.66 * std::cos(am),
+                         py = cy + r * 0.66 * std::sin(am);
+            cairo_save(cr);
+            cairo_translate(cr, px, py);
+            cairo_rotate(cr, am + M_PI / 2);
+            if (s == 0 || s == 8) {
+                cairo_save(cr);
+                cairo_translate(cr, -22, -30);
+                cairo_scale(cr, 44.0 / 80, 44.0 / 80);
+                coinPile(cr, 80, 64, s == 0 ? 6 : 9);
+                cairo_restore(cr);
+                text(cr, s == 0 ? "99" : "199", 0, 26, style(Face::Round, 22, 0xffffff, 0xfff2c0, 2.2));
+            } else {
+                cairo_save(cr);
+                cairo_translate(cr, -24, -24);
+                cairo_scale(cr, 48.0 / 45, 48.0 / 45);
+                drawInto(cr, reg, "bubble_" + std::to_string(30 + s) + ".png");
+                cairo_restore(cr);
+            }
+            cairo_restore(cr);
+        }
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        strokeKeep(cr, ink::outline, 4);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 26, 0, 2 * M_PI);
+        fillVertical(cr, cy - 26, cy + 26, Rgb::hex(0xffe680), ink::goldDark);
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+    });
+    reg.add("spin_point.png", c2, [](cairo_t* cr, double w, double h) {
+        // a needle pointing up from a hub 37 points below the picture's centre
+        const double cx = w / 2, hub = h / 2 + 37;
+        cairo_move_to(cr, cx, 4);
+        cairo_line_to(cr, cx + 16, hub - 10);
+        cairo_line_to(cr, cx - 16, hub - 10);
+        cairo_close_path(cr);
+        fillVertical(cr, 4, hub, Rgb::hex(0xff6a5a), Rgb::hex(0xa8142a));
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, hub, 22, 0, 2 * M_PI);
+        fillVertical(cr, hub - 22, hub + 22, Rgb::hex(0xfff6c0), ink::goldDark);
+        strokeKeep(cr, ink::outline, 3);
+        cairo_new_path(cr);
+        glossHighlight(cr, cx, hub, 22, 0.5);
+    });
+    reg.add("btn_dlg_ok.png", btn,
+            [](cairo_t* cr, double w, double h) { roundButton(cr, w, h, 0x8be86a, 0x2f9a2a); });
+    word("spin_get_btn_txt.png", "Spin", 0.7);
+    word("txt_btn_free.png", "Free Spin!", 0.7);
+    word("txt_btn_ok.png", "OK", 0.8);
+
+    // ---- shop ----
+    reg.add("background/dlg_bg_mask.png", "", [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 10, 14, w - 20, h - 28, 16);
+        setColor(cr, ink::white);
+        cairo_fill(cr);
+    });
+    reg.add("btn_tab.png", btn, [](cairo_t* cr, double w, double h) { tab(cr, w, h, 0x8fb0ff, 0x4a4fb8); });
+    reg.add("bts_tab.png", btn, [](cairo_t* cr, double w, double h) { tab(cr, w, h, 0xff8a7a, 0xc81e32); });
+    const char* tabs[3] = {"Cats", "Items", "Free"};
+    for (int t = 0; t < 3; ++t) {
+        const std::string s = tabs[t];
+        reg.add("pTitle" + std::to_string(t + 1) + ".png", btn, [s](cairo_t* cr, double w, double h) {
+            text(cr, s, w / 2, h / 2, style(Face::Display, h * 0.72, 0xffffff, 0xfff2c0, 2.4), w - 4);
+        });
+    }
+    for (int lv = 0; lv <= 3; ++lv)
+        reg.add(lv == 0 ? std::string("bar.png") : "bar" + std::to_string(lv) + ".png", c2,
+                [lv](cairo_t* cr, double w, double h) {
+                    // the cat's level: three gems in a bar
+                    roundedRect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
+                    fillStroke(cr, ink::night, ink::outline, 2.5);
+                    const double seg = (w - 20) / 3;
+                    for (int i = 0; i < 3; ++i) {
+                        roundedRect(cr, 10 + i * seg + 2, 8, seg - 4, h - 16, (h - 16) / 2);
+                        if (i < lv) fillVertical(cr, 8, h - 8, Rgb::hex(0xfff27a), ink::goldDark);
+                        else setColor(cr, Rgb::hex(0x3c4a8f));
+                        cairo_fill(cr);
+                    }
+                });
+    reg.add("raise_text.png", c2, [](cairo_t* cr, double w, double h) {
+        text(cr, "Level up: the gauge fills faster", w / 2, h / 2,
+             style(Face::Round, h * 0.55, 0xffffff, 0xe8eeff, 2), w - 6);
+    });
+    for (int k = 1; k <= 7; ++k) {
+        const int uses[7] = {3, 3, 3, 3, 3, 2, 1};
+        reg.add("machine" + std::to_string(k) + ".png", c2, [&reg, k, uses](cairo_t* cr, double w, double h) {
+            // the pack that rises after a purchase: the item's ball and "+3"
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.3 - 36, h / 2 - 36);
+            cairo_scale(cr, 72.0 / 45, 72.0 / 45);
+            drawInto(cr, reg, "bubble_" + std::to_string(30 + k) + ".png");
+            cairo_restore(cr);
+            text(cr, "+" + std::to_string(uses[k - 1]), w * 0.72, h * 0.42,
+                 style(Face::Display, h * 0.42, 0xfff27a, 0xffa21f, 3), w * 0.5);
+            text(cr, kItemNames[k - 1], w * 0.72, h * 0.78,
+                 style(Face::Round, h * 0.17, 0xffffff, 0xe8eeff, 1.6), w * 0.52);
+        });
+    }
+    title("purchase_character.png", "New Cat");
+    reg.add("purchase_character_text.png", c2, [](cairo_t* cr, double w, double h) {
+        TextStyle t = style(Face::Round, h * 0.3, 0x5a2a00, 0x5a2a00, 0);
+        t.shadow = false;
+        text(cr, "This cat is not yours yet.", w / 2, h * 0.28, t, w - 8);
+        text(cr, "Buy it on its card for:", w / 2, h * 0.72, t, w - 8);
+    });
+
+    // ---- challenge offer ----
+    reg.add("unlimit_text.png", c2, [](cairo_t* cr, double w, double h) {
+        TextStyle t = style(Face::Round, h * 0.19, 0x5a2a00, 0x5a2a00, 0);
+        t.shadow = false;
+        text(cr, "Today's free challenge is played.", w / 2, h * 0.2, t, w - 8);
+        text(cr, "Another run costs", w / 2, h * 0.5, t, w - 8);
+        coinIcon(cr, w * 0.36, h * 0.8, h * 0.12);
+        text(cr, "300", w * 0.52, h * 0.8, style(Face::Round, h * 0.24, 0xfff27a, 0xd98a10, 2.4), w * 0.3);
+    });
+}
+
+} // namespace baker

@@ -56,10 +56,12 @@ void registerBalls(Registry& reg);
 void registerPlayScreen(Registry& reg);
 void registerCats(Registry& reg);
 void registerCatPictures(Registry& reg); // pictures of whole cats, after registerCats
+void registerEndPictures(Registry& reg); // the end dialogs' cats, after registerCats
 void registerEffects(Registry& reg);
 void registerDialogs(Registry& reg);
 void registerMenus(Registry& reg);
 void registerMap(Registry& reg);
 void registerMapDialogs(Registry& reg);
+void registerMoreMapDialogs(Registry& reg);
 
 } // namespace baker

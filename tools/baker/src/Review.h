@@ -26,5 +26,12 @@ void writePlayMock(const Rendered& images, const std::filesystem::path& file);
 void writeDialogMock(const Rendered& images, const std::filesystem::path& file);
 // The nine map screens with buttons, stars, avatar and fog, in three strips.
 void writeMapMock(const Rendered& images, const std::filesystem::path& file);
+// Pause, success (three stars) and fail dialogs over level play.
+void writeEndDialogMock(const Rendered& images, const std::filesystem::path& file);
+// The map's dialogs: start, daily missions, spin, the shop's three tabs, the cat notice,
+// the challenge offer.
+void writeMapDialogMock(const Rendered& images, const std::filesystem::path& file);
+// Splash, loading, start menu, exit and rate dialogs.
+void writeMenuMock(const Rendered& images, const std::filesystem::path& file);
 
 } // namespace baker

@@ -215,7 +215,64 @@ const std::vector<Row> kTable = {
     {"unlock_text.png", 280, 70, "the unlocking level label at (0.325 w, 0.85 h), y up"},
     {"btn_buy1.png", 240, 64, "coin at 0.15 w, price at 0.43 w, caption at 0.77 w"},
     {"txt_btn_buy.png", 90, 40, "caption at 0.77 w of the buy button, 0.71 w of the OK button"},
-    {"txt_btn_levelup.png", 100, 40, "same place"},
+    {"txt_btn_levelup.png", 84, 40, "same place; narrow enough to clear a three-digit price at 0.41 w"},
+
+    // ---- pause, success and fail dialogs ----
+    {"background/bg_gameover.png", 400, 370,
+     "panel at the centre: pause buttons on its middle, success restart at -130, fail buttons at -90"},
+    {"cat_success.png", 200, 200, "cat on the panel's top edge (anchor bottom), its feet behind the stars"},
+    {"cat_fail.png", 150, 120, "crying cat standing 58 points above the panel's centre, under its top"},
+    {"btn_home.png", 90, 90, "round buttons 120 points apart"},
+    {"btn_restart.png", 90, 90, "round buttons 120 points apart"},
+    {"btn_next.png", 90, 90, "round buttons 120 points apart"},
+    {"btn_circle.png", 82, 83, "pause toggles at 0.8, icon at (41, 41.5)"},
+    {"btd_circle.png", 82, 83, "the toggles off"},
+    {"eff_success_1.png", 150, 150, "confetti beside the cat (anchor bottom right, and mirrored)"},
+    {"txt_success_1.png", 200, 60, "'Best' over the best label 15 points below its centre"},
+    {"txt_success_2.png", 150, 60,
+     "'Score' over the score label 13 points below; clear of the buttons at +-120"},
+    {"txt_fail_2.png", 300, 56, "headline 25 points above the panel's centre"},
+    {"txt_fail_1.png", 320, 36, "line 30 points below the centre"},
+
+    // ---- daily missions ----
+    {"title_dailybonus.png", 230, 56, "title on the ribbon at the panel's top"},
+    {"background/daily_mask.png", 420, 540,
+     "mission list mask; rows from 0.75 ch down, 105 points apart, so four show at a time"},
+    {"btn_board.png", 400, 100, "a mission row or a shop pack row"},
+    {"daily_?.png", 236, 48, "the mission's goal at (0.43 w, 0.65 h) of the row, shown at 0.9"},
+    {"daily_amount.png", 96, 30, "'Prize' at (0.27 w, 0.3 h), x scale 0.8, before the coin at 0.41 w"},
+    {"btn_buy.png", 130, 56,
+     "go button of a mission (0.75) and buy button of a pack; labels white and yellow"},
+    {"daily_ok.png", 80, 36, "'Go!' on the go button at 1.2"},
+    {"daily_complete.png", 130, 80, "collect button of a done mission at 0.75"},
+    {"money_1.png", 80, 64, "coin prize; amount label at (0.8 w, 0.25 h)"},
+    {"money_4.png", 96, 80, "the big coin prize; amount label at (0.9 w, 0.3 h)"},
+
+    // ---- spin machine ----
+    {"title_spin.png", 230, 56, "title on the ribbon"},
+    {"background/bg_spin.png", 386, 400, "the wheel's stand; the wheel sits at (193, 200), y up"},
+    {"spin_pad.png", 340, 340, "the wheel: nine 40-degree sectors, turned about its centre"},
+    {"spin_point.png", 70, 130, "needle whose hub is 37 points below its centre, over the wheel's centre"},
+    {"btn_dlg_ok.png", 210, 84,
+     "spin button (coin at (35, 42), price at (87, 56), word at (162, 42)); OK and buy buttons"},
+    {"spin_get_btn_txt.png", 90, 44, "'Spin' at (162, 42) of the button"},
+    {"txt_btn_free.png", 180, 48, "'Free Spin!' centred at (105, 42)"},
+    {"txt_btn_ok.png", 100, 48, "'OK' centred on the OK button"},
+
+    // ---- shop ----
+    {"background/dlg_bg_mask.png", 420, 560, "the shop's content mask inside the 460 x 620 panel"},
+    {"btn_tab.png", 100, 56, "tabs 101 points apart on the panel's top edge"},
+    {"bts_tab.png", 100, 56, "the chosen tab"},
+    {"pTitle?.png", 90, 36, "tab words"},
+    {"bar.png", 220, 34, "the cat's level bar at 0.27 ch"},
+    {"bar?.png", 220, 34, "levels 1 to 3"},
+    {"raise_text.png", 320, 40, "caption under the bar at 0.8"},
+    {"machine?.png", 200, 120, "the pack that rises after a purchase"},
+    {"purchase_character.png", 230, 56, "title on the notice's ribbon"},
+    {"purchase_character_text.png", 340, 80, "notice text at 0.65 h; coin and price below at 0.45 h"},
+
+    // ---- challenge offer ----
+    {"unlimit_text.png", 340, 150, "message in the middle of the offer panel"},
 
     // ---- files ----
     {"background/bg_game.png", 480, 800, "stretched over the whole window"},
@@ -228,8 +285,9 @@ const std::vector<Row> kTable = {
     {"background/effect_rotate.png", 400, 400, "light rays turning behind the new cat"},
     {"common/ballcount_pad.png", 64, 32,
      "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
-    {"common/btn_freeCoin.png", 760, 300, "video button at 0.4x (304 x 120) in the middle of the screen"},
-    {"common/btn_freeCoin_pressed.png", 760, 300, "pressed look of the same"},
+    {"common/btn_freeCoin.png", 840, 1100,
+     "the free-coin card: 336 x 440 at 0.4 on the 460 x 620 panel in play, 420 x 550 at 0.5 in the shop"},
+    {"common/btn_freeCoin_pressed.png", 840, 1100, "pressed look of the same"},
 };
 
 } // namespace

@@ -38,8 +38,10 @@ int main(int argc, char** argv)
         registerMenus(reg);
         registerMap(reg);
         registerMapDialogs(reg);
+        registerMoreMapDialogs(reg);
         registerCats(reg);
         registerCatPictures(reg);
+        registerEndPictures(reg);
 
         Rendered images;
         std::map<std::string, std::vector<Frame>> byAtlas;
@@ -68,6 +70,9 @@ int main(int argc, char** argv)
             writePlayMock(images, fs::path(review) / "play-screen.png");
             writeDialogMock(images, fs::path(review) / "dialogs.png");
             writeMapMock(images, fs::path(review) / "map.png");
+            writeEndDialogMock(images, fs::path(review) / "end-dialogs.png");
+            writeMapDialogMock(images, fs::path(review) / "map-dialogs.png");
+            writeMenuMock(images, fs::path(review) / "menus.png");
         }
         for (auto& [name, s] : images) cairo_surface_destroy(s);
     } catch (const std::exception& e) {
