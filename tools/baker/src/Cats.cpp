@@ -425,26 +425,33 @@ void drawBody(cairo_t* cr, const CatSpec& k, int n, double w, double h)
     }
 }
 
-void drawArm(cairo_t* cr, const CatSpec& k, double w, double h, bool right)
+// The arm's own size (the limb as designed); its frame is larger, so that the round
+// shoulder around the pivot stays whole inside it: turning about the pivot then never
+// shows a cut end, and the shoulder always meets the body.
+const Size kArmLimb[5] = {{36, 54}, {34, 54}, {36, 56}, {36, 54}, {32, 50}};
+
+void drawArm(cairo_t* cr, const CatSpec& k, int n, double w, double h, bool right)
 {
     if (right) {
         cairo_translate(cr, w, 0);
         cairo_scale(cr, -1, 1);
     }
     yUp(cr, h);
-    Pt s{k.armAnchorL.x * w, k.armAnchorL.y * h};
-    Pt paw{w * 0.36, 11};
+    const double lw = kArmLimb[n - 1].w, lh = kArmLimb[n - 1].h;
+    // the pivot sits at the anchor of the (larger) frame; the paw keeps its place from it
+    const Pt s{k.armAnchorL.x * w, k.armAnchorL.y * h};
+    const Pt paw{s.x + (0.36 - k.armAnchorL.x) * lw, s.y + 11 - k.armAnchorL.y * lh};
     Rgb pawC =
         (k.pattern == 1 || k.pattern == 2) ? ink::white : (k.pattern == 4 ? k.stripe : k.fur.lighter(0.25));
     for (int pass = 0; pass < 2; ++pass) {
         cairo_move_to(cr, s.x, s.y);
         cairo_curve_to(cr, s.x - 2, s.y - (s.y - paw.y) * 0.4, paw.x + 3, paw.y + 14, paw.x, paw.y);
         setColor(cr, pass == 0 ? ink::outline : k.fur);
-        cairo_set_line_width(cr, pass == 0 ? w * 0.5 + kLine * 2 : w * 0.5);
+        cairo_set_line_width(cr, pass == 0 ? lw * 0.5 + kLine * 2 : lw * 0.5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
-    ellipse(cr, paw.x, paw.y - 1, w * 0.3, 9);
+    ellipse(cr, paw.x, paw.y - 1, lw * 0.3, 9);
     fillStroke(cr, pawC, ink::outline, kLine);
     for (int i = -1; i <= 1; ++i) {
         cairo_move_to(cr, paw.x + i * 4, paw.y - 8);
@@ -649,8 +656,8 @@ void registerCats(Registry& reg)
         both("earR", [&k](cairo_t* cr, double w, double h) { drawEar(cr, k, w, h, true); });
         both("eyeL", [&k](cairo_t* cr, double w, double h) { drawEye(cr, k, w, h); });
         both("eyeR", [&k](cairo_t* cr, double w, double h) { drawEye(cr, k, w, h); });
-        both("armL", [&k](cairo_t* cr, double w, double h) { drawArm(cr, k, w, h, false); });
-        both("armR", [&k](cairo_t* cr, double w, double h) { drawArm(cr, k, w, h, true); });
+        both("armL", [&k, n](cairo_t* cr, double w, double h) { drawArm(cr, k, n, w, h, false); });
+        both("armR", [&k, n](cairo_t* cr, double w, double h) { drawArm(cr, k, n, w, h, true); });
         both("tail", [&k](cairo_t* cr, double w, double h) { drawTail(cr, k, w, h); });
         if (n == 4) both("cap", drawBeanie);
         if (n == 5) {
@@ -892,6 +899,41 @@ void writeCatSheet(const Rendered& images, const std::filesystem::path& file)
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             drawNode(cr, ImagePainter(images), buildCat(n, mode, {cellW / 2, 20}));
+            cairo_restore(cr);
+        }
+    cairo_destroy(cr);
+    writePng(sheet, file);
+    cairo_surface_destroy(sheet);
+}
+
+void writePoseSheet(const Registry& reg, const std::filesystem::path& file)
+{
+    // Every cat (rows) in every pose the game gives the arms (columns): idle, aiming,
+    // half-way through the throw, the top of the throw, defeat; at 4x, to check that the
+    // arms stay joined and rounded at the shoulder whatever their angle.
+    const double cellW = 210, cellH = 290, k = 4;
+    const int poses = 5;
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(cellW * poses * k), int(cellH * 5 * k));
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.55, 0.6, 0.78);
+    cairo_paint(cr);
+    cairo_scale(cr, k, k);
+    for (int n = 1; n <= 5; ++n)
+        for (int pose = 0; pose < poses; ++pose) {
+            const double swing = n == 1 ? 230 : 200;
+            Node cat = buildCat(n, pose == 4 ? 2 : (pose == 1 ? 3 : 0), {cellW / 2, 16});
+            double left = 0;
+            if (pose == 1) left = -40;
+            if (pose == 2) left = -40 - swing / 2;
+            if (pose == 3) left = -40 - swing;
+            if (pose == 4) left = (n == 1 || n == 3 || n == 5) ? 95 : 0;
+            cat.children[1].rotation = left;
+            cat.children[2].rotation = -left;
+            cairo_save(cr);
+            cairo_translate(cr, pose * cellW, n * cellH);
+            cairo_scale(cr, 1, -1);
+            drawNode(cr, VectorPainter(reg), cat);
             cairo_restore(cr);
         }
     cairo_destroy(cr);

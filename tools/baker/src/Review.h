@@ -17,6 +17,8 @@ using Rendered = std::map<std::string, cairo_surface_t*>;
 void writeContactSheet(const Registry& reg, const Rendered& images, const std::filesystem::path& file);
 // Implemented with the cats (they need the puppet's layout table).
 void writeCatSheet(const Rendered& images, const std::filesystem::path& file);
+// Every pose of every cat at 4x, drawn from the vector parts.
+void writePoseSheet(const Registry& reg, const std::filesystem::path& file);
 // Draws cat n assembled, its feet (anchor (0.5, 0)) at (x, y) of a y-up context.
 void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double y, double scale);
 // The level-play screen of level 1 laid out from the frames at 480 x 800 points, the way

@@ -114,7 +114,8 @@ const std::vector<Row> kTable = {
     {"character1_cry.png", 176, 120, "same as the head"},
     {"character1_ear?*.png", 56, 66, "pivot (0.8 / 0.2, 0.5) at the head's upper side"},
     {"character1_eye?*.png", 34, 38, "61 points apart"},
-    {"character1_arm?*.png", 36, 54, "shoulder pivot (0.8 / 0.2, 0.8)"},
+    {"character1_arm?*.png", 66, 66,
+     "shoulder pivot (0.8 / 0.2, 0.8) with room for the round shoulder round it"},
     {"character1_tail*.png", 70, 84, "root pivot (0.8, 0.3) at (0.08 w, 0.6 h)"},
     // cat 2: arms at (15 / 50, 85) and head at 0.35 w -> a 93-wide body sitting side-on
     {"character2_body*.png", 93, 100, "chest 65 wide between the arms, haunch to the right"},
@@ -122,7 +123,7 @@ const std::vector<Row> kTable = {
     {"character2_cry.png", 156, 128, "same as the head"},
     {"character2_ear?*.png", 56, 66, "pivot (0.7 / 0.3, 0.35)"},
     {"character2_eye?*.png", 36, 40, "55 points apart"},
-    {"character2_arm?*.png", 34, 54, "pivot (0.92 / 0.08, 0.72)"},
+    {"character2_arm?*.png", 158, 54, "pivot (0.92 / 0.08, 0.72); the frame holds the whole round shoulder"},
     {"character2_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
     // cat 3: arms at (32 / 89, 90) -> body 121 wide
     {"character3_body*.png", 121, 106, "arms at x 32 / 89, head at 0.85 h"},
@@ -130,7 +131,7 @@ const std::vector<Row> kTable = {
     {"character3_cry.png", 148, 104, "same as the head"},
     {"character3_ear?*.png", 52, 60, "pivot (0.76 / 0.24, 0.4)"},
     {"character3_eye?*.png", 34, 38, "64 points apart"},
-    {"character3_arm?*.png", 36, 56, "pivot (0.88 / 0.12, 0.76)"},
+    {"character3_arm?*.png", 110, 56, "pivot (0.88 / 0.12, 0.76); the frame holds the whole round shoulder"},
     {"character3_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
     // cat 4: arms at (25 / 90, 76) -> body 115 wide; head sunk to 0.7 h, cap centre at (80, 174)
     {"character4_body*.png", 115, 105, "arms at x 25 / 90, head at 0.7 h"},
@@ -140,7 +141,7 @@ const std::vector<Row> kTable = {
     {"character4_cap*.png", 150, 84, "beanie centred at (80, 174) on the head"},
     {"character4_ear?*.png", 50, 58, "pivot (0.75 / 0.25, 0.58), poking out under the beanie"},
     {"character4_eye?*.png", 34, 38, "60 points apart"},
-    {"character4_arm?*.png", 36, 54, "pivot (0.9 / 0.1, 0.85)"},
+    {"character4_arm?*.png", 132, 88, "pivot (0.9 / 0.1, 0.85); the frame holds the whole round shoulder"},
     {"character4_tail*.png", 64, 90, "root pivot (0.9, 0.12) at (0.18 w, 0.35 h)"},
     // cat 5: arms at (12 / 63, 65) -> a 75-wide kitten body; cap at (80, 118), its tip behind at (29, 135)
     {"character5_body*.png", 75, 90, "arms at x 12 / 63, head at 0.7 h"},
@@ -152,7 +153,7 @@ const std::vector<Row> kTable = {
     {"character5_cap_Mask.png", 150, 86, "silhouette of the hat"},
     {"character5_ear?*.png", 52, 60, "pivot (0.63 / 0.37, 0.45)"},
     {"character5_eye?*.png", 36, 40, "62 points apart"},
-    {"character5_arm?*.png", 32, 50, "pivot (0.83 / 0.17, 0.7)"},
+    {"character5_arm?*.png", 72, 50, "pivot (0.83 / 0.17, 0.7); the frame holds the whole round shoulder"},
     {"character5_tail*.png", 70, 84, "root pivot (0.8, 0.3)"},
     {"character_cry??.png", 24, 44, "tears just under the eyes, running down the cheek"},
 

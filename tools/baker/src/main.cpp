@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         if (!review.empty()) {
             writeContactSheet(reg, images, fs::path(review) / "contact-sheet.png");
             writeCatSheet(images, fs::path(review) / "cats.png");
+            writePoseSheet(reg, fs::path(review) / "poses.png");
             writePlayMock(images, fs::path(review) / "play-screen.png");
             writeDialogMock(images, fs::path(review) / "dialogs.png");
             writeMapMock(images, fs::path(review) / "map.png");
