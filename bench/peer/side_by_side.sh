@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The game beside a peer bubble shooter (Debian's frozen-bubble, started with --solo),
+# both in windows on one Xvfb, both measured from outside only: CPU seconds per wall
+# second in interleaved windows (level play, and the start menu), peak memory (VmHWM)
+# in play, and the time from exec until the picture looks like the one it settles on
+# (screen-poll, the same measure for both). Prints each figure and the game/peer ratio.
+#
+#   bench/peer/side_by_side.sh <build-dir> [seconds-per-window] [rounds]
+#
+# The peer is installed here with apt-get when it is missing (root or sudo); never by CI
+# or install-deps. Without it only the game's own figures are printed.
+set -euo pipefail
+if [ -z "${FIZZ_IN_XVFB:-}" ]; then
+  FIZZ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1024x24" "$0" "$@"
+fi
+build=$(cd "${1:?build directory}" && pwd)
+secs=${2:-20}
+rounds=${3:-3}
+game="$build/game/app/fizzpaw-land"
+poll="$build/bench/peer/screen-poll"
+peer=/usr/games/frozen-bubble
+hz=$(getconf CLK_TCK)
+export SDL_AUDIODRIVER=dummy
+
+if [ ! -x "$peer" ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "installing the peer (frozen-bubble) ..." >&2
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends frozen-bubble >/dev/null 2>&1 ||
+    echo "the peer cannot be installed here: the game's figures only" >&2
+fi
+have_peer=0; [ -x "$peer" ] && have_peer=1
+
+data=$(mktemp -d); home=$(mktemp -d)
+trap 'rm -rf "$data" "$home"' EXIT
+
+# measure <delay> program [args]: prints "<cpu-s per wall-s> <VmHWM kB>" for the program
+# run for $secs after <delay> seconds of start.
+measure() {
+  local delay=$1; shift
+  HOME="$home" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep "$delay"
+  local c0 c1 t0 t1 hwm
+  c0=$(awk '{print $14 + $15}' "/proc/$pid/stat"); t0=$(date +%s.%N)
+  sleep "$secs"
+  c1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); t1=$(date +%s.%N)
+  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v h="$hwm" \
+    'BEGIN { printf "%.4f %d\n", (c1 - c0) / hz / (t1 - t0), h }'
+}
+
+game_play=("$game" --level 1 --seed 7 --data-dir "$data")
+game_menu=("$game" --data-dir "$data")
+peer_play=("$peer" --solo --no-sound --no-fullscreen)
+
+# Interleaved windows: game, peer, game, peer ... so load on the machine hits both alike.
+declare -a gp=() pp=() gm=() gh=() ph=()
+for ((r = 0; r < rounds; r++)); do
+  read -r c h < <(measure 2 "${game_play[@]}"); gp+=("$c"); gh+=("$h")
+  if [ $have_peer = 1 ]; then read -r c h < <(measure 2 "${peer_play[@]}"); pp+=("$c"); ph+=("$h"); fi
+  # The start menu comes after the splash's 3.5 s and a fade of 0.5 s.
+  read -r c h < <(measure 5 "${game_menu[@]}"); gm+=("$c")
+done
+mean() { printf '%s\n' "$@" | awk '{ s += $1; n++ } END { printf "%.4f", n ? s / n : 0 }'; }
+peak() { printf '%s\n' "$@" | awk '{ if ($1 > m) m = $1 } END { printf "%.0f", m / 1024 }'; }
+g=$(mean "${gp[@]}"); m=$(mean "${gm[@]}")
+echo "game, level play:   $g CPU-s/s ($(awk -v c="$g" 'BEGIN { printf "%.3f", c * 1000 / 60 }') ms per 1/60 s), VmHWM $(peak "${gh[@]}") MB"
+echo "game, start menu:   $m CPU-s/s"
+if [ $have_peer = 1 ]; then
+  p=$(mean "${pp[@]}")
+  echo "peer, solo play:    $p CPU-s/s, VmHWM $(peak "${ph[@]}") MB"
+  echo "ratio play (game/peer): $(awk -v a="$g" -v b="$p" 'BEGIN { printf "%.2f", a / b }')  start menu/peer play: $(awk -v a="$m" -v b="$p" 'BEGIN { printf "%.2f", a / b }')  memory: $(awk -v a="$(peak "${gh[@]}")" -v b="$(peak "${ph[@]}")" 'BEGIN { printf "%.2f", a / b }')"
+fi
+if [ -x "$poll" ]; then
+  # Each start is polled $rounds times on a fresh store; the medians are printed.
+  median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }
+  declare -a gf=() gs=() lf=() ls=() pf=() ps=()
+  for ((r = 0; r < rounds; r++)); do
+    rm -rf "${data:?}"/*
+    read -r _ f _ t < <("$poll" --seconds 7 -- "${game_menu[@]}"); gf+=("$f"); gs+=("$t")
+    read -r _ f _ t < <("$poll" --seconds 5 -- "${game_play[@]}"); lf+=("$f"); ls+=("$t")
+    if [ $have_peer = 1 ]; then
+      read -r _ f _ t < <(HOME="$home" "$poll" --seconds 6 -- "${peer_play[@]}"); pf+=("$f"); ps+=("$t")
+    fi
+  done
+  # The splash stands for 3.5 s and fades into the start menu in 0.5 s: 4.0 s of the
+  # start menu's time are the design's, the rest is the program's own.
+  own=$(awk -v s="$(median "${gs[@]}")" 'BEGIN { printf "%.3f", s - 4.0 }')
+  echo "game start: first screen (splash) $(median "${gf[@]}") s; start menu settled $(median "${gs[@]}") s (4.0 s splash and fade + $own s own)"
+  echo "game start with --level 1: first picture $(median "${lf[@]}") s; level play settled $(median "${ls[@]}") s (after the board's slide-in)"
+  if [ $have_peer = 1 ]; then
+    p=$(median "${ps[@]}")
+    echo "peer start: first picture $(median "${pf[@]}") s; board settled $p s"
+    echo "ratio start (game first screen/peer board): $(awk -v a="$(median "${gf[@]}")" -v b="$p" 'BEGIN { printf "%.2f", a / b }')  (game own start-menu time/peer board): $(awk -v a="$own" -v b="$p" 'BEGIN { printf "%.2f", a / b }')"
+  fi
+fi
