@@ -2,6 +2,7 @@
 #include "engine/render/WordHash.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -20,6 +21,13 @@ DrawBounds DrawCommand::bounds() const
 
 void DrawList::addQuad(const DrawCommand& quad)
 {
+    // A corner that is not a number, or that lies farther off than any screen could show to
+    // the point, leaves nothing to draw right; dropping the quad keeps every device's
+    // arithmetic on it (pixel rectangles, fixed point, float to int) within range.
+    for (const DrawVertex& c : quad.v)
+        if (!(std::fabs(c.x) <= kFarthestPoint && std::fabs(c.y) <= kFarthestPoint && std::isfinite(c.u) &&
+              std::isfinite(c.v)))
+            return;
     commands_.push_back(quad);
     commands_.back().kind = DrawCommand::Kind::Quad;
 }

@@ -56,6 +56,10 @@ struct DrawCommand {
 
 class DrawList {
 public:
+    // Farthest a quad's corner may lie from the origin, in points (floats still count
+    // single points there); addQuad drops a quad past it or with a corner that is not a number.
+    static constexpr float kFarthestPoint = 16777216.0f;
+
     void clear() { commands_.clear(); }
     void addQuad(const DrawCommand& quad);
     void addClear(DrawColor color);

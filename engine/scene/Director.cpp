@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -158,6 +159,14 @@ void Director::enterBackground()
 void Director::enterForeground()
 {
     if (app_) app_->applicationWillEnterForeground();
+}
+
+Vec2 Director::inWindow(Vec2 p) const
+{
+    auto clamp = [](float v, float side) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, -kTouchReach, side + kTouchReach);
+    };
+    return {clamp(p.x, winSize_.width), clamp(p.y, winSize_.height)};
 }
 
 } // namespace engine

@@ -89,11 +89,16 @@ public:
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
-    // Input, in window points with the origin at the bottom left.
-    void touchDown(Vec2 p, int id = 0) { touches_.touchDown(id, p); }
-    void touchMove(Vec2 p, int id = 0) { touches_.touchMove(id, p); }
-    void touchUp(Vec2 p, int id = 0) { touches_.touchUp(id, p); }
-    void touchCancel(Vec2 p, int id = 0) { touches_.touchCancel(id, p); }
+    // Input, in window points with the origin at the bottom left. A drag may leave the
+    // window and keeps aiming past its edge; a point farther than kTouchReach beyond it (a
+    // replayed 1e37) arrives at that distance and a coordinate that is not a number at 0, so
+    // no handler ever sees one whose arithmetic overflows.
+    static constexpr float kTouchReach = 1000000.0f;
+    void touchDown(Vec2 p, int id = 0) { touches_.touchDown(id, inWindow(p)); }
+    void touchMove(Vec2 p, int id = 0) { touches_.touchMove(id, inWindow(p)); }
+    void touchUp(Vec2 p, int id = 0) { touches_.touchUp(id, inWindow(p)); }
+    void touchCancel(Vec2 p, int id = 0) { touches_.touchCancel(id, inWindow(p)); }
+    Vec2 inWindow(Vec2 p) const;
     void backKey() { keypad_.backClicked(); }
 
     void setApplication(Application* app) { app_ = app; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingInt.h"
+
 namespace platform {
 
 namespace {
@@ -138,16 +140,16 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
     }
     int tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
     if (source.pixels) {
-        tx0 = std::clamp(int(std::lround(umin)), 0, source.width - 1);
-        ty0 = std::clamp(int(std::lround(vmin)), 0, source.height - 1);
-        tx1 = std::clamp(int(std::lround(umax)) - 1, tx0, source.width - 1);
-        ty1 = std::clamp(int(std::lround(vmax)) - 1, ty0, source.height - 1);
+        tx0 = std::clamp(engine::saturatingRound(umin), 0, source.width - 1);
+        ty0 = std::clamp(engine::saturatingRound(vmin), 0, source.height - 1);
+        tx1 = std::clamp(engine::saturatingRound(umax) - 1, tx0, source.width - 1);
+        ty1 = std::clamp(engine::saturatingRound(vmax) - 1, ty0, source.height - 1);
     }
 
-    const int cx0 = std::max({clip.x0, 0, int(std::floor(xmin))});
-    const int cx1 = std::min({clip.x1, target.width, int(std::ceil(xmax)) + 1});
-    const int cy0 = std::max({clip.y0, 0, int(std::floor(ymin))});
-    const int cy1 = std::min({clip.y1, target.height, int(std::ceil(ymax)) + 1});
+    const int cx0 = std::max({clip.x0, 0, engine::saturatingFloor(xmin)});
+    const int cx1 = std::min({clip.x1, target.width, engine::saturatingCeil(xmax) + 1});
+    const int cy0 = std::max({clip.y0, 0, engine::saturatingFloor(ymin)});
+    const int cy1 = std::min({clip.y1, target.height, engine::saturatingCeil(ymax) + 1});
     if (cx0 >= cx1 || cy0 >= cy1) return true;
 
     // Fixed point, so that a pixel's values are exact integers of its x and y: stepping

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingInt.h"
 #include "engine/render/WordHash.h"
 #include "platform/sdl/AffineQuadPainter.h"
 #include "platform/sdl/ImageFile.h"
@@ -399,10 +400,12 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         const DrawCommand& q = quads[std::size_t(i)];
         const engine::DrawBounds b = q.bounds();
         PixRect& r = pix[std::size_t(i)];
-        r.x0 = std::max(0, int(std::floor(b.minX * screen.scaleX)) - 1);
-        r.x1 = std::min(screenW_, int(std::ceil(b.maxX * screen.scaleX)) + 1);
-        r.y0 = std::max(0, int(std::floor((screen.heightPoints - b.maxY) * screen.scaleY)) - 1);
-        r.y1 = std::min(screenH_, int(std::ceil((screen.heightPoints - b.minY) * screen.scaleY)) + 1);
+        r.x0 = std::max(0, engine::saturatingFloor(double(b.minX) * screen.scaleX) - 1);
+        r.x1 = std::min(screenW_, engine::saturatingCeil(double(b.maxX) * screen.scaleX) + 1);
+        r.y0 =
+            std::max(0, engine::saturatingFloor((double(screen.heightPoints) - b.maxY) * screen.scaleY) - 1);
+        r.y1 = std::min(screenH_,
+                        engine::saturatingCeil((double(screen.heightPoints) - b.minY) * screen.scaleY) + 1);
         if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
         Tex* t = q.texture ? find(q.texture) : nullptr;
         if (t && q.axisAligned) {
@@ -420,7 +423,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             const bool small = dw >= 1 && dh >= 1 && double(dw) * dh <= kMaxCachedPixels;
             const int iw = small ? int(dw) : 0, ih = small ? int(dh) : 0;
             const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && small &&
-                                (iw != int(std::lround(sw)) || ih != int(std::lround(sh)));
+                                (iw != engine::saturatingRound(sw) || ih != engine::saturatingRound(sh));
             // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
             whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
         }
@@ -717,7 +720,14 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
     const engine::DrawVertex* v = q.v;
     // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
     const bool uvUpright = v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
-    if (q.axisAligned && uvUpright) {
+    // SDL's scaled blit gives up on a destination far larger than any screen (a sprite
+    // scaled a million times draws nothing); such a quad takes the general path, which clips.
+    const engine::DrawBounds reach = q.bounds();
+    const bool withinCopyReach = std::fabs(reach.minX * f.scaleX) <= kCopyReach &&
+                                 std::fabs(reach.maxX * f.scaleX) <= kCopyReach &&
+                                 std::fabs((f.heightPoints - reach.minY) * f.scaleY) <= kCopyReach &&
+                                 std::fabs((f.heightPoints - reach.maxY) * f.scaleY) <= kCopyReach;
+    if (q.axisAligned && uvUpright && withinCopyReach) {
         const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
         const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
         const bool uvFlipX = v[0].u > v[1].u;
@@ -725,17 +735,19 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         const bool posFlipX = v[1].x < v[0].x;
         const bool posFlipY = v[3].y < v[0].y;
         engine::DrawBounds bd = q.bounds();
-        SDL_Rect sr{int(std::lround(u0)), int(std::lround(t0)), int(std::lround(u1 - u0)),
-                    int(std::lround(t1 - t0))};
+        SDL_Rect sr{engine::saturatingRound(u0), engine::saturatingRound(t0),
+                    engine::saturatingRound(u1 - u0), engine::saturatingRound(t1 - t0)};
         SDL_FRect dr{bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY,
                      (bd.maxX - bd.minX) * f.scaleX, (bd.maxY - bd.minY) * f.scaleY};
         int flip = SDL_FLIP_NONE;
         if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
         if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
         if (flip == SDL_FLIP_NONE && !t->target)
-            if (SDL_Texture* scaled = scaledCopy(*t, q.texture, sr, int(dr.w), int(dr.h))) {
+            if (SDL_Texture* scaled =
+                    scaledCopy(*t, q.texture, sr, engine::saturatingInt(dr.w), engine::saturatingInt(dr.h))) {
                 // The software renderer truncates the destination rectangle as well.
-                const SDL_Rect d{int(dr.x), int(dr.y), int(dr.w), int(dr.h)};
+                const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
+                                 engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
                 SDL_SetTextureBlendMode(scaled, bm);
                 SDL_SetTextureColorMod(scaled, r, g, b);
                 SDL_SetTextureAlphaMod(scaled, a);

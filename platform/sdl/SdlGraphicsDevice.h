@@ -144,6 +144,8 @@ private:
     std::map<ScaledKey, SDL_Texture*> scaled_;
     bool scaledCache_ = true;
     static constexpr int kMaxCachedPixels = 480 * 200;
+    // Farthest a plain copy's destination may reach, in pixels, before SDL's blit is not trusted.
+    static constexpr float kCopyReach = 65536.0f;
     static constexpr long kCacheBudgetPixels = 4l << 20; // 16 MB
     long cachedPixels_ = 0;
     static constexpr int kTile = 8;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -314,4 +315,51 @@ TEST(MenuItemSprite, TheItemsOpacityReachesItsImagesOnce)
     item->selected();
     item->visit(engine::VisitContext{list, engine::AffineTransform::identity(), 1.0f});
     EXPECT_FLOAT_EQ(selected->drawn, 220.0f / 255.0f);
+}
+
+namespace {
+// Records where each touch arrives.
+class WhereProbe : public Layer {
+public:
+    bool init() override
+    {
+        setTouchEnabled(true);
+        return true;
+    }
+    bool touchBegan(Touch& t) override { return seen.push_back(t.location()), true; }
+    void touchMoved(Touch& t) override { seen.push_back(t.location()); }
+    void touchEnded(Touch& t) override { seen.push_back(t.location()); }
+    std::vector<engine::Vec2> seen;
+};
+} // namespace
+
+TEST(Touches, APointFarOffTheWindowArrivesWithinReach)
+{
+    Harness h(100, 200);
+    auto scene = Node::create<Scene>();
+    auto layer = Node::create<WhereProbe>();
+    scene->addChild(layer);
+    h.run(scene);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float r = engine::Director::kTouchReach;
+    const std::vector<std::pair<engine::Vec2, engine::Vec2>> cases = {
+        {{50, 60}, {50, 60}},             // inside
+        {{-5, 260}, {-5, 260}},           // a drag just past the edge keeps its direction
+        {{1e37f, -1e37f}, {100 + r, -r}}, // a replayed point from nowhere
+        {{-inf, inf}, {-r, 200 + r}},     //
+        {{nan, 70}, {0, 70}},             // not a number
+        {{30, nan}, {30, 0}},             //
+    };
+    for (const auto& [sent, expected] : cases) {
+        layer->seen.clear();
+        h.director().touchDown(sent);
+        h.director().touchMove(sent);
+        h.director().touchUp(sent);
+        ASSERT_EQ(layer->seen.size(), 3u);
+        for (const engine::Vec2& p : layer->seen) {
+            EXPECT_EQ(p.x, expected.x) << sent.x << "," << sent.y;
+            EXPECT_EQ(p.y, expected.y) << sent.x << "," << sent.y;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // as a full redraw's.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestFiles.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/ParticleRain.h"
@@ -181,3 +183,66 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
 
 INSTANTIATE_TEST_SUITE_P(ScreenFormats, PartialRedrawPlay,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ABGR8888), Uint32(SDL_PIXELFORMAT_RGB888)));
+
+// Sprites a scene can hold but no screen can show right: far off, scaled past any screen,
+// not a number. Those past the draw list's reach are left out, the rest draw as well as
+// they can, and a plain sprite beside them is drawn as ever, in full and partial redraws.
+TEST(PartialRedraw, QuadsFarOffHugeOrNotANumberLeaveTheRestOfTheFrameRight)
+{
+    TempDir art;
+    art.writePng("red.png", Image::filled(16, 16, 255, 0, 0, 255));
+    art.writePng("green.png", Image::filled(8, 8, 0, 255, 0, 255));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec2 position;
+        float scale, rotation;
+        bool listed;    // in the draw list
+        bool coversAll; // the red quad covers the whole screen
+    };
+    const std::vector<Case> cases = {
+        {"far off", {1e30f, -1e30f}, 1, 0, false, false},
+        {"not a number", {nan, 50}, 1, 0, false, false},
+        {"scaled past the list's reach", {60, 100}, 1e30f, 0, false, false},
+        {"turned, scaled past it", {60, 100}, 1e30f, 30, false, false},
+        {"scaled to a million", {60, 100}, 1e6f, 0, true, true},
+        {"turned, scaled to a million", {60, 100}, 1e6f, 30, true, true},
+        {"just off, turned", {-2e6f, 100}, 1e5f, 30, true, false},
+    };
+    for (const Case& c : cases) {
+        for (bool partial : {true, false}) {
+            auto dev = platform::createOffscreenGraphicsDevice(120, 200);
+            static_cast<platform::SdlGraphicsDevice*>(dev.get())->setPartialRedraw(partial);
+            Image out;
+            std::size_t listed = 0;
+            {
+                Director director(Size(120, 200), 1.0f);
+                Resources res(art.str(), dev.get());
+                auto scene = Node::create<Scene>();
+                director.runWithScene(scene);
+                FrameRenderer renderer(director, dev.get());
+                auto odd = Sprite::create(res, "red.png");
+                scene->addChild(odd);
+                auto plain = Sprite::create(res, "green.png");
+                plain->setPosition(10, 10);
+                scene->addChild(plain, 1);
+                for (int step = 0; step < 3; ++step) {
+                    odd->setPosition(c.position + Vec2(float(step), 0));
+                    odd->setScale(c.scale);
+                    odd->setRotation(c.rotation);
+                    director.stepFrame();
+                }
+                listed = renderer.lastFrame().quadCount();
+                dev->readPixels(0, out);
+            }
+            SCOPED_TRACE(std::string(c.what) + (partial ? ", partial" : ", full"));
+            EXPECT_EQ(listed, c.listed ? 2u : 1u);
+            auto at = [&](int x, int y) { return &out.pixels[std::size_t(y * out.width + x) * 4]; };
+            // The green sprite at (10, 10) from the bottom: rows 186-193 from the top.
+            EXPECT_EQ(at(10, 190)[1], 255);
+            EXPECT_EQ(at(10, 190)[0], 0);
+            EXPECT_EQ(at(100, 20)[0] == 255, c.coversAll);
+            EXPECT_EQ(at(20, 150)[0] == 255, c.coversAll);
+        }
+    }
+}
