@@ -68,8 +68,6 @@ bool GameScene::itemUnlocked(int item, int completedLevels)
 
 int GameScene::catItemOf(int catNumber) { return characterItem(catNumber); }
 
-int GameScene::powerNeededFor(int catLevel) { return characterPowerNeeded(catLevel); }
-
 // ---- set-up -----------------------------------------------------------------------
 
 void GameScene::getValue()
@@ -99,13 +97,14 @@ bool GameScene::init()
 
     getValue();
     boss_ = isBossLevel(level_);
-    int catLevel = 0;
+    int powerNeeded = CharacterProgress::load(nullptr, catNumber_).powerNeeded();
     if (context.settings) {
         GameSettings settings(*context.settings);
         settings.setMapCenterLevel(level_);
         catNumber_ = settings.characterId() + 1;
         catNumber_ = std::clamp(catNumber_, 1, 5);
-        catLevel = settings.characterLevel(catNumber_);
+        // The cat's own rules decide its level (cat 1 is always at its top level).
+        powerNeeded = CharacterProgress::load(&settings, catNumber_).powerNeeded();
     }
 
     const float W = winSize.width;
@@ -119,7 +118,7 @@ bool GameScene::init()
     config.winHeight = H;
     config.fScaleX = fScaleX;
     config.fScaleN = fScaleN;
-    config.powerNeeded = powerNeededFor(catLevel);
+    config.powerNeeded = powerNeeded;
     rules_ = std::make_unique<PlayRules>(board_, rng_, config);
     rules_->setShotsLeft(gLevelMaxBallCount[level_ - 1]);
     rules_->clearEvents();

@@ -70,10 +70,8 @@ public:
     void keyBackClicked() override;
     void backCallBack(engine::MenuItem& sender);
     static bool itemUnlocked(int item, int completedLevels);
-    // The item a full power gauge grants, by cat number 1-5, and the balls that fill the
-    // gauge, by the cat's level (the cats' own rules).
+    // The item a full power gauge grants, by cat number 1-5 (the cats' own rules).
     static int catItemOf(int catNumber);
-    static int powerNeededFor(int catLevel);
 
     // ---- start of play --------------------------------------------------------------
     void onReadyTimer(float dt);

@@ -140,10 +140,20 @@ TEST(PlayScreenBuild, ItemButtonsFollowTheUnlockRuleAndTheirCounts)
 
 TEST(PlayScreenBuild, PowerNeededFollowsTheCatsLevel)
 {
-    EXPECT_EQ(GameScene::powerNeededFor(0), 180);
-    EXPECT_EQ(GameScene::powerNeededFor(1), 180);
-    EXPECT_EQ(GameScene::powerNeededFor(2), 150);
-    EXPECT_EQ(GameScene::powerNeededFor(3), 100);
+    // Cat 1 plays at level 3 whatever the store holds; the others at their stored level.
+    struct Case {
+        int cat, storedLevel, needed;
+    };
+    for (const Case c : {Case{1, 0, 100}, Case{1, 1, 100}, Case{2, 0, 180}, Case{2, 1, 180}, Case{4, 2, 150},
+                         Case{5, 3, 100}}) {
+        PlayScreen s(1, [&](game::GameSettings& g) {
+            g.setCharacterId(c.cat - 1);
+            g.setCharacterLevel(c.cat, c.storedLevel);
+        });
+        EXPECT_EQ(s.scene->catNumber(), c.cat);
+        EXPECT_EQ(s.rules().scores().powerNeeded(), c.needed)
+            << "cat " << c.cat << " stored level " << c.storedLevel;
+    }
     PlayScreen s(1, [](game::GameSettings& g) {
         g.setCharacterId(2);
         g.setCharacterLevel(3, 3);
