@@ -126,6 +126,40 @@ TEST(Flight, CeilingSnapTakesTheNearestColumnOrItsNearestFreeNeighbour)
     }
 }
 
+TEST(Flight, TheCeilingCatchesABallThatCrossesItAndTheWindowEdgeInOneStep)
+{
+    // The board top is the window's top (800); the ball is r = 22.5 wide. From just below
+    // the ceiling a 30-point step ends past 822.5, out of the window: the ceiling still
+    // catches it. When the ceiling has no room the ball is lost, once, and not kept aloft.
+    struct Case {
+        const char* name;
+        float fromY;
+        std::vector<int> takenNodes;
+        int expected; // -1: lost
+    } const cases[] = {
+        {"one step from well below: 795 -> 825", 795.0f, {}, 5},
+        {"right at the ceiling: 800 -> 830", 800.0f, {}, 5},
+        {"inside the window after the step: 780 -> 810", 780.0f, {}, 5},
+        {"no room at the ceiling", 795.0f, {4, 5, 6, 14, 15}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f;
+        PlayRules& rules = f.start();
+        for (int cell : c.takenNodes) {
+            f.board.setDisplay(cell, 3);
+            rules.nodes().create(cell);
+        }
+        rules.flight().launch({240.0f, c.fromY}, {0.0f, 30.0f}, 2);
+        f.collect();
+        f.stepFrames(3);
+        EXPECT_EQ(f.snappedCell(), c.expected);
+        EXPECT_EQ(f.count(PlayEventKind::BallLeftWindow), c.expected < 0 ? 1 : 0);
+        EXPECT_FALSE(rules.flying());
+        if (c.expected >= 0) EXPECT_EQ(f.board.logical(c.expected), 2);
+    }
+}
+
 TEST(Flight, BombItemBallAtTheCeilingStaysAsABombBall)
 {
     PlayFixture f;

@@ -72,6 +72,7 @@ void Flight::move()
     if (!flying_) return;
 
     const BoardGeometry& g = rules_->board().geometry();
+    const float before = position_.y;
     position_ += velocity_;
     if (code_ != BallCode::kPiercing) {
         const float left = g.leftLimit;
@@ -88,6 +89,12 @@ void Flight::move()
     const bool gone = position_.x - r > config.winWidth || position_.x + r < 0.0f ||
                       position_.y - r > config.winHeight || position_.y + r < 0.0f;
     if (!gone) return;
+    // A ball that crossed the ceiling in this step belongs to it, even when the step took
+    // it past the window's edge: this frame's collision check snaps it. If the ceiling has
+    // no room there, the next step finds it above the ceiling and lets it go.
+    const bool crossedCeiling = config.ceilingSnaps && code_ != BallCode::kPiercing && before <= g.boardTop &&
+                                position_.y > g.boardTop;
+    if (crossedCeiling) return;
     removeFlyingBall();
     Shooter& shooter = rules_->shooter();
     shooter.setTurnFinished(true);
