@@ -481,6 +481,8 @@ void GameScene::writeState(nlohmann::json& out) const
     out["power_count"] = scores.powerCount();
     out["power_needed"] = scores.powerNeeded();
     out["cat_number"] = catNumber_;
+    out["music"] = music;
+    out["sound_effect"] = sound_effect;
     out["boss_level"] = boss_;
     out["board_top"] = board_.boardTop();
     out["seed"] = seed_;

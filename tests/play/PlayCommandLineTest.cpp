@@ -130,6 +130,30 @@ TEST_P(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
 // A short board, and a tall boss board that slides up before play.
 INSTANTIATE_TEST_SUITE_P(ShortAndSliding, PlayCommandLine, testing::Values(1, 8));
 
+// --level skips the start menu, which reads the launch preferences everywhere else: with
+// a fresh store both are on, so level play has its music and its sounds.
+TEST(PlayCommandLineLaunch, TheLevelPathReadsMusicAndSoundsAndTheCatsGauge)
+{
+    const fs::path dir = fs::temp_directory_path() / ("fizz-play-launch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path dump = dir / "state.json";
+    const std::string command = std::string("\"") + FIZZ_GAME_EXE + "\" --headless --data-dir \"" +
+                                (dir / "data").string() + "\" --resources \"" + FIZZ_PLAY_TEST_RESOURCES +
+                                "\" --level 3 --frames 30 --dump-state \"" + dump.string() +
+                                "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dump);
+    ASSERT_TRUE(in);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    fs::remove_all(dir);
+    EXPECT_EQ(state["scene"], "GameScene");
+    EXPECT_EQ(state["music"], true);
+    EXPECT_EQ(state["sound_effect"], true);
+    EXPECT_EQ(state["cat_number"], 1);
+    EXPECT_EQ(state["power_needed"], 100);
+}
+
 #else
 
 TEST(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
