@@ -133,7 +133,7 @@ void GamePauseScene::removeNode()
 {
     AdsManager::hideAddMob();
     auto keep = shared_from_this(); // the scene forgets its dialog in setMenuEnabled
-    if (scene_) scene_->setMenuEnabled(true);
+    if (scene_) scene_->resumeFromPause();
     removeFromParent();
 }
 

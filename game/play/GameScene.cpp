@@ -285,7 +285,17 @@ void GameScene::openPauseDialog()
     if (!dialog) return;
     dialog->setGameScene(this);
     pauseDialog_ = dialog;
+    // The rules only move in update(); everything else on screen (settling, bumping,
+    // bursting and falling balls, labels, coins, the cat) stops with them, so the two
+    // cannot drift apart. The dialog comes after, and runs.
+    pauseSubtree();
     slideDialogIn(*this, dialog);
+}
+
+void GameScene::resumeFromPause()
+{
+    resumeSubtree();
+    setMenuEnabled(true);
 }
 
 void GameScene::keyBackClicked()

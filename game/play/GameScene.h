@@ -60,6 +60,9 @@ public:
     // ---- set-up and HUD -------------------------------------------------------------
     void getValue();
     void setMenuEnabled(bool on);
+    // The pause dialog has gone: play, its sprites and its timers run on from where they
+    // stopped, together.
+    void resumeFromPause();
     void setBallCountValue(int n);
     void setStarValue(int target, int score);
     void setCurrentCatCount(int n);

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+#include <tuple>
+#include <vector>
+
 #include "engine/scene/MenuItemSprite.h"
 #include "game/app/Screens.h"
 #include "game/play/FreeCoinOffer.h"
@@ -94,6 +98,70 @@ TEST(PauseDialog, FreezesTheFlyingBallUntilResume)
     s.h.runFrames(2);
     EXPECT_NE(s.rules().flyingBallPosition(), frozen);
     EXPECT_EQ(dumpedScene(s), "GameScene");
+}
+
+// What the player sees of the board: every sprite of the ball batch (settling, bumping,
+// bursting and dropping balls included), the rules' frame count and state hash.
+struct BoardLook {
+    int64_t rulesFrame = 0;
+    uint64_t rulesHash = 0;
+    std::vector<std::tuple<int, float, float, float, int, bool>> sprites;
+    bool operator==(const BoardLook&) const = default;
+};
+
+void PrintTo(const BoardLook& look, std::ostream* os)
+{
+    *os << "rules frame " << look.rulesFrame << ", hash " << look.rulesHash << ", sprites:";
+    for (const auto& [tag, x, y, scale, opacity, visible] : look.sprites)
+        *os << " " << tag << "@(" << x << "," << y << ")x" << scale << "/" << opacity << (visible ? "" : "h");
+}
+
+BoardLook lookOf(PlayScreen& s)
+{
+    BoardLook look{s.rules().now(), s.rules().stateHash(), {}};
+    for (const auto& c : s.scene->boardView().batch()->children())
+        look.sprites.emplace_back(c->tag(), c->position().x, c->position().y, c->scale(), c->opacity(),
+                                  c->isVisible());
+    return look;
+}
+
+// A full top row of colour 3 and a ball of colour 3 fired into it: a snap with its move
+// and bump, the settled step, then a long burst. Returns two frames after the snap.
+void fireIntoARow(PlayScreen& s)
+{
+    ASSERT_TRUE(s.startPlay());
+    s.layout(fullRow(0, 3));
+    s.scene->setLoadedBall(3);
+    s.fireAt({240.0f, 700.0f});
+    for (int i = 0; i < 120 && s.rules().flying(); ++i) s.h.runFrames(1);
+    ASSERT_FALSE(s.rules().flying());
+    s.h.runFrames(2);
+}
+
+TEST(PauseDialog, RulesAndSpritesStopTogetherAndResumeInStep)
+{
+    PlayScreen paused(1);
+    fireIntoARow(paused);
+    PlayScreen twin(1); // the same game, never paused
+    fireIntoARow(twin);
+    ASSERT_EQ(lookOf(paused), lookOf(twin));
+
+    paused.h.back();
+    const BoardLook atPause = lookOf(paused);
+    paused.h.runSeconds(1.0);
+    EXPECT_EQ(lookOf(paused), atPause) << "the board moved during the pause";
+    tapButton(paused,
+              dialogOf<game::GamePauseScene>(*paused.scene)->button(game::GamePauseScene::kResumeTag));
+    paused.h.runSeconds(0.6);
+    ASSERT_EQ(dialogOf<game::GamePauseScene>(*paused.scene), nullptr);
+
+    // Frame for frame after the pause, the board looks as in the game that never paused.
+    while (twin.rules().now() < paused.rules().now()) twin.h.runFrames(1);
+    for (int frame = 0; frame < 40; ++frame) {
+        ASSERT_EQ(lookOf(paused), lookOf(twin)) << "frame " << frame << " after the pause";
+        paused.h.runFrames(1);
+        twin.h.runFrames(1);
+    }
 }
 
 TEST(PauseDialog, MusicAndSoundSwitchesWriteTheirKeys)
