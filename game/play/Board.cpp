@@ -173,6 +173,14 @@ int Board::catSlotAt(int cell) const
     return -1;
 }
 
+void Board::setCat(int slot, int cell)
+{
+    if (slot < 0 || slot >= kCatSlots) return;
+    cats_[slot] = isCell(cell) ? std::array<int, 2>{rowOf(cell), columnOf(cell)} : std::array<int, 2>{-1, -1};
+    catTotal_ = 0;
+    for (const auto& c : cats_) catTotal_ += c[0] >= 0 ? 1 : 0;
+}
+
 int Board::takeCat(int cell)
 {
     const int k = catSlotAt(cell);

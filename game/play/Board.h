@@ -149,6 +149,9 @@ public:
     int catSlotAt(int cell) const;
     // Empties the slot holding `cell` (a rescue); returns the slot or -1 if none.
     int takeCat(int cell);
+    // Tools and tests: hides a cat in `cell` in slot 0-12 (kNoCell empties the slot) and
+    // counts the used slots again as the cat total.
+    void setCat(int slot, int cell);
 
     // Connectivity primitive for the group and loose-ball searches: breadth-first from
     // `start`, neighbours taken in direction order 0-5, each cell once; a cell joins
@@ -164,7 +167,14 @@ private:
     std::array<int32_t, kCells> logical_{};
     std::array<int32_t, kCells> display_{};
     std::array<int, kColumns> topRow_{};
-    std::array<std::array<int, 2>, kCatSlots> cats_{};
+    // Every slot starts empty: a slot of (0, 0) would hide a cat in cell 0.
+    static constexpr std::array<std::array<int, 2>, kCatSlots> noCats()
+    {
+        std::array<std::array<int, 2>, kCatSlots> slots{};
+        for (auto& slot : slots) slot = {-1, -1};
+        return slots;
+    }
+    std::array<std::array<int, 2>, kCatSlots> cats_ = noCats();
     int catTotal_ = 0;
 };
 

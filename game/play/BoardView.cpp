@@ -119,4 +119,41 @@ void BoardView::slideUp(const PlayRules& rules, float rise, float seconds)
     }
 }
 
+void BoardView::descend(const PlayRules& rules, float drop, float seconds)
+{
+    const Board& board = rules.board();
+    for (int cell = 0; cell < Board::kCells; ++cell) {
+        if (board.display(cell) <= 0) continue;
+        if (engine::Node* node = ball(cell)) {
+            // The move ends at the target whatever the ball was doing (a settle or a bump
+            // in its last frame would otherwise add its remainder to the descent).
+            const engine::Vec2 target = rules.nodePosition(cell) - engine::Vec2{0.0f, drop};
+            node->stopAllActions();
+            node->runAction(engine::MoveTo::create(seconds, target));
+        }
+    }
+}
+
+void BoardView::throwBall(int cell, int code, engine::Vec2 from, engine::Vec2 to)
+{
+    batch_->removeChildByTag(kBallTagBase + cell);
+    auto sprite = makeBall(code);
+    sprite->setPosition(from);
+    sprite->setScale(0.2f * fScaleX * fScaleRetina);
+    batch_->addChild(sprite, 0, kBallTagBase + cell);
+    sprite->runAction(engine::Spawn::create(engine::MoveTo::create(0.5f, to),
+                                            engine::ScaleTo::create(0.5f, fScaleX * fScaleRetina)));
+}
+
+void BoardView::stickBall(int cell, int code, engine::Vec2 from, engine::Vec2 velocity, engine::Vec2 to)
+{
+    batch_->removeChildByTag(kBallTagBase + cell);
+    auto sprite = makeBall(code);
+    sprite->setPosition(from);
+    batch_->addChild(sprite, 0, kBallTagBase + cell);
+    sprite->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, velocity),
+                                               engine::MoveBy::create(0.1f, -velocity),
+                                               engine::MoveTo::create(0.1f, to)));
+}
+
 } // namespace game

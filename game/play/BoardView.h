@@ -42,6 +42,15 @@ public:
     // The start slide: every ball whose display code is not 0 moves up by `rise` in
     // `seconds` (the ceiling panel moves with it; the scene runs that one).
     void slideUp(const PlayRules& rules, float rise, float seconds);
+    // The descent: every ball whose display code is not 0 moves to where it stands now
+    // lowered by `drop`, in `seconds` (targets taken before the move).
+    void descend(const PlayRules& rules, float drop, float seconds);
+    // A ball thrown by the boss: from the boss, growing from 0.2 of a ball to a whole one
+    // on its way to the cell, 0.5 s.
+    void throwBall(int cell, int code, engine::Vec2 from, engine::Vec2 to);
+    // The ball that hit the boss's cover: it bounces on by its velocity and back, then
+    // settles in its cell, 0.1 s each.
+    void stickBall(int cell, int code, engine::Vec2 from, engine::Vec2 velocity, engine::Vec2 to);
 
 private:
     std::shared_ptr<engine::SpriteBatchNode> batch_;

@@ -125,6 +125,14 @@ bool GameScene::init()
 
     buildScreen();
 
+    // The goals and the board's motion. The descent is added before the boss, whose
+    // wake-up follows the descent test in the same frame.
+    descent_ = &rules_->addExtension(std::make_unique<BoardDescent>(boss_));
+    if (boss_)
+        bossFight_ = &rules_->addExtension(std::make_unique<BossFight>(BossStrength::forLevel(level_)));
+    cats_ = &rules_->addExtension(
+        std::make_unique<CatRescue>(boss_, hud_->catIcon()->position(), board_.geometry().shooterPoint.y));
+
     // The layout's balls, the cats on them, and the target score they make.
     rules_->createBoardNodes();
     boardView_.createBallSprites(*rules_);
@@ -136,9 +144,11 @@ bool GameScene::init()
             anchor->setOpacity(1);
             rules_->nodes().setOffset(Board::kBossAnchorCell, anchor->position() - centre);
         }
+        bossView_ =
+            std::make_unique<BossView>(*this, *boardView_.batch(), *effectsBatch_, *panel_, *ballEffects_);
+        bossView_->create(BossFight::position(*rules_), bossFight_->lives());
     }
-    catTotal_ = board_.catTotal();
-    hud_->setCatTotal(catTotal_);
+    hud_->setCatTotal(board_.catTotal());
     if (context.settings) {
         saveKeyValue(*context.settings, "int", keys::targetScore.name, rules_->scores().targetScore(), false,
                      0.0);
@@ -191,6 +201,7 @@ void GameScene::buildScreen()
     coinCounter_ = std::make_unique<CoinCounter>(*this, *topBatch_, *effectsBatch_, *hud_, res, coins_);
 
     ballEffects_ = std::make_unique<BallEffects>(*this, *effectsBatch_, res);
+    catFlights_ = std::make_unique<CatFlights>(*this, *effectsBatch_);
     effects_ = std::make_unique<ScoreEffects>(*this, *topBatch_);
     effects_->createLabelPool(res);
 
@@ -267,8 +278,8 @@ void GameScene::setStarValue(int target, int score)
 
 void GameScene::setCurrentCatCount(int n)
 {
-    catsRescued_ = std::max(n, 0);
-    hud_->setCatsRescued(catsRescued_);
+    cats_->setRescued(n);
+    hud_->setCatsRescued(cats_->rescued());
 }
 
 void GameScene::setCoinValue(int n) { coinCounter_->setCoinValue(n); }
@@ -343,6 +354,7 @@ void GameScene::onReadyTimer(float)
     }
     const float seconds = rise / (250.0f * fScaleN);
     boardView_.slideUp(*rules_, rise, seconds);
+    if (bossView_) bossView_->moveBy(rise, seconds);
     board_.setBoardTop(board_.boardTop() + rise);
     panel_->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, {0.0f, rise}),
                                                engine::CallFunc::create([this] { onGameReadyEnd(); })));
@@ -396,6 +408,22 @@ void GameScene::refreshDeadLine()
     deadLine_->setVisible(near);
 }
 
+void GameScene::moveBoard(BoardMove how, float distance, float seconds)
+{
+    if (how == BoardMove::Down) boardView_.descend(*rules_, -distance, seconds);
+    else boardView_.slideUp(*rules_, distance, seconds);
+    if (bossView_) bossView_->moveBy(distance, seconds);
+    auto done = engine::CallFunc::create([this, how] {
+        if (how == BoardMove::Down) onBallsFastMoveDownEnd();
+        else onBallsMoveUpEnd();
+    });
+    panel_->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, {0.0f, distance}), done));
+}
+
+void GameScene::onBallsFastMoveDownEnd() { descent_->finishMove(BoardMove::Down); }
+
+void GameScene::onBallsMoveUpEnd() { descent_->finishMove(BoardMove::Up); }
+
 void GameScene::mirrorEvents()
 {
     // A mirrored event may lead to more rules calls; take the list as it stands.
@@ -435,8 +463,42 @@ void GameScene::mirror(const PlayEvent& e)
         break;
     }
     case K::BallSettledStep: refreshDeadLine(); break;
-    case K::OutOfShots: onGameOverEnd(); break;
+    case K::OutOfShots:
+        // The last cats are on their way to the counter: their arrival wins instead.
+        if (cats_->winPending(*rules_)) {
+            lossWaitsForCats_ = true;
+            break;
+        }
+        onGameOverEnd();
+        break;
     case K::BoardCleared: showGameOver(true); break;
+    case K::CatReleased:
+        catFlights_->release(e.catSlot(), e.point, hud_->catIcon()->position(), e.catFlightSeconds(),
+                             e.catFallY());
+        break;
+    case K::CatArrived:
+        catFlights_->arrive(e.catSlot());
+        setCurrentCatCount(e.catsRescuedCount());
+        break;
+    case K::CatsRescued: showGameOver(true); break;
+    case K::BossAwake:
+        if (bossView_) bossView_->showAlarm();
+        break;
+    case K::BossSpread:
+        if (bossView_) bossView_->showSpread(e.point);
+        break;
+    case K::BossSpreadBall: boardView_.throwBall(e.cell, e.code, e.point, e.vec); break;
+    case K::BossCoverHit:
+        if (bossView_) bossView_->coverHit(e.livesLeft(), e.coverGone(), e.point);
+        break;
+    case K::BossBallStuck:
+        boardView_.stickBall(e.cell, e.code, e.point, e.vec, rules_->cellCentre(e.cell));
+        break;
+    case K::BossDefeated:
+        if (bossView_) bossView_->defeated(e.point);
+        showGameOver(true);
+        break;
+    case K::BoardMoved: moveBoard(e.boardMove(), e.moveDistance(), e.moveSeconds()); break;
     default: break;
     }
 }
@@ -452,8 +514,7 @@ void GameScene::rebuildBoard(const std::function<void(Board&)>& edit)
     for (int cell = 0; cell < Board::kCells; ++cell)
         if (board_.display(cell) != 0) rules_->nodes().create(cell);
     boardView_.createBallSprites(*rules_);
-    catTotal_ = board_.catTotal();
-    hud_->setCatTotal(catTotal_);
+    hud_->setCatTotal(board_.catTotal());
     rules_->collectColours();
 }
 
@@ -479,8 +540,10 @@ void GameScene::writeState(nlohmann::json& out) const
     out["target_score"] = scores.targetScore();
     out["shots_left"] = rules_->shotsLeft();
     out["coins"] = coins();
-    out["cats_rescued"] = catsRescued_;
-    out["cat_total"] = catTotal_;
+    out["cats_rescued"] = catsRescued();
+    out["cat_total"] = catTotal();
+    out["cats_flying"] = cats_->inFlight();
+    out["loss_waits_for_cats"] = lossWaitsForCats_;
     out["playing"] = playing();
     out["game_over"] = gameOver_;
     out["won"] = won_;
@@ -494,6 +557,26 @@ void GameScene::writeState(nlohmann::json& out) const
     out["music"] = music;
     out["sound_effect"] = sound_effect;
     out["boss_level"] = boss_;
+    if (bossFight_) {
+        nlohmann::json boss;
+        boss["lives"] = bossFight_->lives();
+        boss["lives_at_start"] = bossFight_->strength().lives;
+        boss["present"] = bossFight_->present();
+        boss["covered"] = bossFight_->covered();
+        boss["awake"] = bossFight_->awake();
+        boss["spreading"] = bossFight_->spreading();
+        boss["shots_since_waking"] = bossFight_->shotsSinceWaking();
+        boss["shot_interval"] = bossFight_->strength().shotInterval;
+        boss["balls_per_spread"] = bossFight_->strength().ballsPerSpread;
+        out["boss"] = std::move(boss);
+    } else {
+        out["boss"] = nullptr;
+    }
+    out["moving_down"] = descent_->movingDown();
+    out["moving_up"] = descent_->movingUp();
+    out["board_moving"] = descent_->movingDown() || descent_->movingUp();
+    out["board_height"] = board_.getAllBallHeight();
+    out["lowest_row_y"] = board_.lowestRowY();
     out["board_top"] = board_.boardTop();
     out["seed"] = seed_;
     out["completed_levels"] = completedLevels_;

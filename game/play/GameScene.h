@@ -20,11 +20,16 @@
 #include "game/play/BallEffects.h"
 #include "game/play/Board.h"
 #include "game/play/BoardView.h"
+#include "game/play/BossView.h"
+#include "game/play/CatFlights.h"
 #include "game/play/CoinCounter.h"
 #include "game/play/LauncherCat.h"
 #include "game/play/PlayHud.h"
 #include "game/play/ScoreEffects.h"
 #include "game/play/ShooterView.h"
+#include "game/play/goals/BoardDescent.h"
+#include "game/play/goals/BossFight.h"
+#include "game/play/goals/CatRescue.h"
 #include "game/play/rules/PlayRules.h"
 
 namespace engine {
@@ -112,6 +117,12 @@ public:
     void update(float dt) override;
     // The dead line shows while the lowest row hangs below the warning line.
     void refreshDeadLine();
+    // The board's descent and push-back as the rules report them: the ceiling panel, the
+    // balls, the boss and its cover move together; onBallsFastMoveDownEnd and
+    // onBallsMoveUpEnd end them.
+    void moveBoard(BoardMove how, float distance, float seconds);
+    void onBallsFastMoveDownEnd();
+    void onBallsMoveUpEnd();
 
     // ---- state --------------------------------------------------------------------
     PlayRules& rules() { return *rules_; }
@@ -134,8 +145,15 @@ public:
     bool playing() const { return rules_ && rules_->playing(); }
     bool gameOver() const { return gameOver_; }
     bool won() const { return won_; }
-    int catsRescued() const { return catsRescued_; }
-    int catTotal() const { return catTotal_; }
+    int catsRescued() const { return cats_ ? cats_->rescued() : 0; }
+    int catTotal() const { return board_.catTotal(); }
+    // The goals and the board's motion (owned by the rules); the boss is null on a level
+    // without one.
+    const CatRescue& catRescue() const { return *cats_; }
+    const BoardDescent& descent() const { return *descent_; }
+    const BossFight* bossFight() const { return bossFight_; }
+    BossView* bossView() const { return bossView_.get(); }
+    CatFlights& catFlights() { return *catFlights_; }
     long seed() const { return seed_; }
     engine::Sprite* ceilingPanel() const { return panel_.get(); }
     engine::SpriteBatchNode* topBatch() const { return topBatch_.get(); }
@@ -186,8 +204,11 @@ private:
 
     bool gameOver_ = false;
     bool won_ = false;
-    int catsRescued_ = 0;
-    int catTotal_ = 0;
+    // A loss that came while the last cats flew to the counter: their arrival wins.
+    bool lossWaitsForCats_ = false;
+    BoardDescent* descent_ = nullptr;
+    BossFight* bossFight_ = nullptr;
+    CatRescue* cats_ = nullptr;
 
     std::shared_ptr<engine::SpriteBatchNode> topBatch_;
     std::shared_ptr<engine::SpriteBatchNode> effectsBatch_;
@@ -200,6 +221,8 @@ private:
     std::unique_ptr<PlayHud> hud_;
     std::unique_ptr<CoinCounter> coinCounter_;
     std::unique_ptr<LauncherCat> cat_;
+    std::unique_ptr<BossView> bossView_;
+    std::unique_ptr<CatFlights> catFlights_;
     std::shared_ptr<engine::Node> pauseDialog_;
 
     // The end of the level

@@ -322,6 +322,7 @@ void GameScene::onGameOverContinueTimer()
     }
     const float seconds = rise / (250.0f * fScaleN);
     boardView_.slideUp(*rules_, rise, seconds);
+    if (bossView_) bossView_->moveBy(rise, seconds);
     board_.setBoardTop(board_.boardTop() + rise);
     panel_->runAction(
         engine::Sequence::create(engine::MoveBy::create(seconds, {0.0f, rise}),

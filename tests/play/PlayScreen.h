@@ -80,18 +80,27 @@ public:
         h.touchUp(p.x, p.y);
     }
 
-    // Runs until no ball flies and no burst runs, then 0.5 s more for fades and labels.
-    // Returns the frames it took, or -1 when the shot did not resolve within `limit`.
+    // Runs until no ball flies, no burst runs and the board has stopped moving, then 0.5 s
+    // more for fades and labels. Returns the frames it took, or -1 when the shot did not
+    // resolve within `limit`.
     int settle(int limit = 900)
     {
         for (int i = 0; i < limit; ++i) {
-            if (!rules().flyingNodePresent() && !rules().matcher().burstRunning()) {
+            if (idle()) {
                 h.runFrames(30);
-                return i;
+                if (idle()) return i; // a descent starts only after the shot has played out
+                i += 30;
+                continue;
             }
             h.runFrames(1);
         }
         return -1;
+    }
+    bool idle()
+    {
+        const game::BoardDescent& motion = scene->descent();
+        return !rules().flyingNodePresent() && !rules().matcher().burstRunning() && !motion.movingDown() &&
+               !motion.movingUp();
     }
 
     // How often sound n played so far.

@@ -333,13 +333,15 @@ TEST_P(PlayLevels, ScriptedShotsResolveWithOneBallPerCell)
         ASSERT_GE(s.settle(), 0) << "a ball stayed in flight, level " << level;
         expectBoardAtRest(s, level, ++shot);
     }
-    EXPECT_GE(shot, 5);
+    EXPECT_TRUE(shot >= 5 || s.scene->gameOver()) << shot << " shots"; // a short level may be won before
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, PlayLevels, testing::Range(1, 11));
 
 // The scene adds nothing of its own to a game: the same touches given to a bare copy of
-// the rules, on the same frames and with the same seed, end in the same state.
+// the rules with the same goals, on the same frames and with the same seed, end in the
+// same state. The twin's board moves at once where the scene's takes its time: the shots
+// are far enough apart for every move to have ended.
 class PlayAgreement : public testing::TestWithParam<int> {};
 
 TEST_P(PlayAgreement, SceneAndBareRulesEndInTheSameState)
@@ -354,22 +356,38 @@ TEST_P(PlayAgreement, SceneAndBareRulesEndInTheSameState)
     board.setBoardTop(s.board().boardTop()); // where the start slide left it
     engine::Random48 rng(s.scene->seed());
     game::PlayRules twin(board, rng, s.rules().config());
+    const bool boss = s.scene->bossLevel();
+    auto& descent = twin.addExtension(std::make_unique<game::BoardDescent>(boss));
+    if (boss) twin.addExtension(std::make_unique<game::BossFight>(game::BossStrength::forLevel(level)));
+    twin.addExtension(std::make_unique<game::CatRescue>(boss, s.scene->hud().catIcon()->position(),
+                                                        s.board().geometry().shooterPoint.y));
     twin.createBoardNodes();
+    if (boss)
+        twin.nodes().setOffset(Board::kBossAnchorCell, s.rules().nodes().offset(Board::kBossAnchorCell));
     twin.setShotsLeft(gLevelMaxBallCount[level - 1]);
     twin.chooseFirstBalls();
     twin.setPlaying(true);
     ASSERT_EQ(twin.stateHash(), s.rules().stateHash());
+    auto twinStep = [&] {
+        twin.step();
+        for (const game::PlayEvent& e : twin.events()) {
+            if (e.kind != game::PlayEventKind::BoardMoved) continue;
+            board.setBoardTop(board.boardTop() + e.moveDistance());
+            descent.finishMove(e.boardMove());
+        }
+        twin.clearEvents();
+    };
 
     for (float a : {70.0f, 115.0f, 90.0f, 35.0f, 145.0f, 60.0f}) {
         const Vec2 p = aim(s, a);
         s.fireAt(p);
         twin.touchBegan(p);
-        twin.step();
+        twinStep();
         twin.touchMoved(p);
         twin.touchEnded(p);
         for (int i = 0; i < 150; ++i) {
             s.h.runFrames(1);
-            twin.step();
+            twinStep();
         }
         twin.clearEvents();
         ASSERT_EQ(s.rules().stateHash(), twin.stateHash()) << "after the shot at " << a;

@@ -46,7 +46,21 @@ enum class PlayEventKind : uint8_t {
     PowerFull,        // the gauge filled: mission 4, glow shown, cat item + 1
     OutOfShots,       // the shots are spent and the turn's ball is gone (onGameOverEnd / challenge win)
     BoardCleared,     // row 0 became empty: every ball dropped, the level (run) is won
+    // Cats, the boss and the board's motion (game/play/goals)
+    CatReleased,    // cell; code: cat slot; point: the ball's position; vec: see catFlightSeconds, catFallY
+    CatArrived,     // value: cats rescued; code: cat slot; point: the counter it reached
+    CatsRescued,    // the last cat reached the counter on a level without a boss: the level is won
+    BossAwake,      // row 0 came onto the screen: the alarm
+    BossSpread,     // point: the boss, where the spread starts
+    BossSpreadBall, // cell, code: its colour; point: from (the boss); vec: to (the cell's centre)
+    BossCoverHit,   // value: lives left; code: 1 when the cover went; point: the boss
+    BossBallStuck, // cell, code: the ball that hit the cover sticks there; point: where it was; vec: velocity
+    BossDefeated,  // point: the boss; the level is won
+    BoardMoved,    // value: BoardMove; vec.y: the distance (down negative); point.x: seconds
 };
+
+// The board's two motions: the descent as balls are cleared, the push-back near the dead line.
+enum class BoardMove : int { Down = 0, Up = 1 };
 
 enum class CatActionKind : int { Stop = 0, Ready = 1, Shoot = 2, Resume = 3 };
 
@@ -157,6 +171,38 @@ struct PlayEvent {
     static PlayEvent powerFull() { return make(PlayEventKind::PowerFull, -1, 0, 0); }
     static PlayEvent outOfShots() { return make(PlayEventKind::OutOfShots, -1, 0, 0); }
     static PlayEvent boardCleared() { return make(PlayEventKind::BoardCleared, -1, 0, 0); }
+    static PlayEvent catReleased(int slot, int cell, engine::Vec2 at, float flightSeconds, float fallY)
+    {
+        return make(PlayEventKind::CatReleased, cell, slot, 0, at, {flightSeconds, fallY});
+    }
+    static PlayEvent catArrived(int slot, int rescued, engine::Vec2 counter)
+    {
+        return make(PlayEventKind::CatArrived, -1, slot, rescued, counter);
+    }
+    static PlayEvent catsRescued() { return make(PlayEventKind::CatsRescued, -1, 0, 0); }
+    static PlayEvent bossAwake() { return make(PlayEventKind::BossAwake, -1, 0, 0); }
+    static PlayEvent bossSpread(engine::Vec2 boss) { return make(PlayEventKind::BossSpread, -1, 0, 0, boss); }
+    static PlayEvent bossSpreadBall(int cell, int colour, engine::Vec2 from, engine::Vec2 to)
+    {
+        return make(PlayEventKind::BossSpreadBall, cell, colour, 0, from, to);
+    }
+    static PlayEvent bossCoverHit(int livesLeft, bool coverGone, engine::Vec2 boss)
+    {
+        return make(PlayEventKind::BossCoverHit, -1, coverGone ? 1 : 0, livesLeft, boss);
+    }
+    static PlayEvent bossBallStuck(int cell, int code, engine::Vec2 from, engine::Vec2 velocity)
+    {
+        return make(PlayEventKind::BossBallStuck, cell, code, 0, from, velocity);
+    }
+    static PlayEvent bossDefeated(engine::Vec2 boss)
+    {
+        return make(PlayEventKind::BossDefeated, -1, 0, 0, boss);
+    }
+    static PlayEvent boardMoved(BoardMove how, float distance, float seconds)
+    {
+        return make(PlayEventKind::BoardMoved, -1, 0, static_cast<int>(how), {seconds, 0.0f},
+                    {0.0f, distance});
+    }
 
     // ---- readers of the fields whose meaning is the kind's own --------------------
     CatActionKind catActionKind() const { return static_cast<CatActionKind>(value); } // CatAction
@@ -166,6 +212,15 @@ struct PlayEvent {
     bool nodeGoes() const { return value != 0; }                                      // BallBurst
     int score() const { return value; }                                               // ScoreChanged
     int targetScore() const { return code; }                                          // ScoreChanged
+    int catSlot() const { return code; }                                  // CatReleased, CatArrived
+    float catFlightSeconds() const { return vec.x; }                      // CatReleased
+    float catFallY() const { return vec.y; }                              // CatReleased
+    int catsRescuedCount() const { return value; }                        // CatArrived
+    bool coverGone() const { return code != 0; }                          // BossCoverHit
+    int livesLeft() const { return value; }                               // BossCoverHit
+    BoardMove boardMove() const { return static_cast<BoardMove>(value); } // BoardMoved
+    float moveDistance() const { return vec.y; }                          // BoardMoved
+    float moveSeconds() const { return point.x; }                         // BoardMoved
 
 private:
     static PlayEvent make(PlayEventKind kind, int cell, int code, int value, engine::Vec2 point = {},
