@@ -1,11 +1,13 @@
 // Scripted shots over the real levels 1-10: every ball ends (settles or leaves), no ball
-// settles into a cell that holds one, and the same seed and shots replay the same game.
+// settles into a cell that holds one, the same seed and shots replay the same game, and
+// three pinned games end in their known states.
 #include "game/data/LevelTables.h"
 #include "game/play/Board.h"
 #include "game/play/rules/PlayRules.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace game::test {
@@ -100,6 +102,39 @@ TEST(ScriptedPlay, SameSeedAndShotsReplayTheSameGame)
         EXPECT_EQ(a.score, b.score);
         const RunResult c = playLevel(level, 78);
         EXPECT_NE(a.hashes.back(), c.hashes.back());
+    }
+}
+
+// The rules are deterministic across compilers, flags and machines: these scripted games
+// end in the states pinned here. A change to a rule that moves them on purpose updates
+// the table: run this test, check that the new scores make sense for the change, and copy
+// the printed hashes and scores in. Drift with no change of rule is a fault (floating
+// point contracted or reordered, an unseeded choice, an unordered container).
+TEST(ScriptedPlay, PinnedGamesEndInTheirKnownStates)
+{
+    struct Pinned {
+        int level;
+        long seed;
+        uint64_t hash;
+        int score;
+        int shots;
+    } const pinned[] = {
+        {1, 77, 854321476735520851u, 620, 25},
+        {8, 77, 8983227510389541177u, 1040, 50}, // the boss board, slid up
+        {9, 2026, 1955595606839052578u, 60, 40},
+    };
+    // Every game is played before any is compared: a failure stops playLevel's later runs.
+    std::vector<RunResult> runs;
+    for (const Pinned& p : pinned) runs.push_back(playLevel(p.level, p.seed));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Pinned& p = pinned[i];
+        const RunResult& run = runs[i];
+        ASSERT_FALSE(run.hashes.empty());
+        EXPECT_EQ(run.hashes.back(), p.hash)
+            << "level " << p.level << " seed " << p.seed << ": {" << p.level << ", " << p.seed << ", "
+            << run.hashes.back() << "u, " << run.score << ", " << run.shotsFired << "}";
+        EXPECT_EQ(run.score, p.score) << "level " << p.level;
+        EXPECT_EQ(run.shotsFired, p.shots) << "level " << p.level;
     }
 }
 
