@@ -3,14 +3,12 @@
 
 #include <memory>
 
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#if FIZZ_HAVE_ACTIONS
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/RepeatForever.h"
-#endif
 
 namespace {
 
@@ -48,13 +46,11 @@ void BM_StepTrivialAction(benchmark::State& state)
 }
 BENCHMARK(BM_StepTrivialAction)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-#if FIZZ_HAVE_ACTIONS
 void BM_StepMoveBy(benchmark::State& state)
 {
     runStep(state, [] { return engine::RepeatForever::create(engine::MoveBy::create(1.0f, {30, 0})); });
 }
 BENCHMARK(BM_StepMoveBy)->Arg(2000)->Unit(benchmark::kMicrosecond);
-#endif
 
 } // namespace
 

@@ -11,10 +11,6 @@
 #include "engine/scene/Director.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 
-#ifndef FIZZ_BENCH_RESOURCE_DIR
-#define FIZZ_BENCH_RESOURCE_DIR "resources"
-#endif
-
 namespace {
 
 // What changes between frames: 0 one ball moves, 1 thirty balls turn (the animated

@@ -38,9 +38,7 @@ namespace platform {
 
 std::string defaultResourceDir(const char* argv0)
 {
-#ifdef FIZZ_DEFAULT_RESOURCE_DIR
     if (std::filesystem::is_directory(FIZZ_DEFAULT_RESOURCE_DIR)) return FIZZ_DEFAULT_RESOURCE_DIR;
-#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);

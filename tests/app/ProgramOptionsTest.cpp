@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef FIZZ_GAME_EXE
-
 struct Outcome {
     int status = -1;
     std::string err;
@@ -108,14 +106,5 @@ TEST_F(ProgramOptions, AStateDumpThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     EXPECT_NE(o.err.find("/dev/full"), std::string::npos) << o.err;
 }
-
-#else
-
-TEST(ProgramOptions, BadValuesExitWithStatusTwoBeforeAnythingRuns)
-{
-    GTEST_SKIP() << "the fizzpaw-land program is not part of this build";
-}
-
-#endif
 
 } // namespace

@@ -7,11 +7,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Services.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/engine_core/TestAction.h"
 #include "tests/support/Harness.h"
-#if FIZZ_HAVE_STORE
-#include "engine/store/SettingsStore.h"
-#endif
 
 using engine::Node;
 using engine::Scene;
@@ -211,7 +209,6 @@ TEST(Harness, FindsNodesByTagAndPathAndKeepsTheCalendarFixed)
     EXPECT_EQ(h.random().next(), expected.next());
 }
 
-#if FIZZ_HAVE_STORE
 TEST(Harness, GivesEachTestItsOwnSettingsStore)
 {
     std::filesystem::path dir;
@@ -229,4 +226,3 @@ TEST(Harness, GivesEachTestItsOwnSettingsStore)
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
-#endif

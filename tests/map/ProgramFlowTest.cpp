@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef FIZZ_GAME_EXE
-
 struct Tap {
     int frame;
     float x, y;
@@ -112,7 +110,5 @@ INSTANTIATE_TEST_SUITE_P(BothSizes, ProgramFlow,
                              return std::to_string(int(info.param.scale)) + "x" +
                                     (info.param.draw ? "" : "Undrawn");
                          });
-
-#endif
 
 } // namespace

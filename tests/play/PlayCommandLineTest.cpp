@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 using game::Board;
 
-#ifdef FIZZ_GAME_EXE
-
 // Shots far enough apart that each one has settled, burst and dropped before the next.
 constexpr int kFirstShotFrame = 120; // play starts about 1.1 s after the build
 constexpr int kShotGap = 200;
@@ -153,14 +151,5 @@ TEST(PlayCommandLineLaunch, TheLevelPathReadsMusicAndSoundsAndTheCatsGauge)
     EXPECT_EQ(state["cat_number"], 1);
     EXPECT_EQ(state["power_needed"], 100);
 }
-
-#else
-
-TEST(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
-{
-    GTEST_SKIP() << "the fizzpaw-land program is not part of this build";
-}
-
-#endif
 
 } // namespace

@@ -7,19 +7,15 @@
 #include <string>
 #include <system_error>
 
-#if FIZZ_HAVE_STORE
 #include "engine/store/NotificationCenter.h"
 #include "engine/store/SettingsStore.h"
-#endif
 
 namespace fizztest {
 
 struct Harness::Store {
-#if FIZZ_HAVE_STORE
     std::filesystem::path file;
     std::unique_ptr<engine::SettingsStore> settings;
     engine::NotificationCenter notifications;
-#endif
 };
 
 namespace {
@@ -43,14 +39,12 @@ Harness::Harness(HarnessOptions options)
     , random_(options.seed)
 {
     clock().set(options_.epochSeconds, options_.dayOfMonth);
-#if FIZZ_HAVE_STORE
     services().notifications = &store_->notifications;
     if (options_.settings) {
         store_->file = dataDir_ / "settings.sqlite";
         store_->settings = engine::SettingsStore::open(store_->file);
         services().settings = store_->settings.get();
     }
-#endif
 }
 
 Harness::~Harness()
@@ -62,33 +56,17 @@ Harness::~Harness()
     std::filesystem::remove_all(dataDir_, ec);
 }
 
-engine::SettingsStore* Harness::settings() const
-{
-#if FIZZ_HAVE_STORE
-    return store_->settings.get();
-#else
-    return nullptr;
-#endif
-}
+engine::SettingsStore* Harness::settings() const { return store_->settings.get(); }
 
 void Harness::reopenSettings()
 {
-#if FIZZ_HAVE_STORE
     if (!store_->settings) return;
     store_->settings.reset();
     store_->settings = engine::SettingsStore::open(store_->file);
     services().settings = store_->settings.get();
-#endif
 }
 
-engine::NotificationCenter* Harness::notifications() const
-{
-#if FIZZ_HAVE_STORE
-    return &store_->notifications;
-#else
-    return nullptr;
-#endif
-}
+engine::NotificationCenter* Harness::notifications() const { return &store_->notifications; }
 
 engine::Scene* Harness::scene() const { return platform_->director().runningScene(); }
 
