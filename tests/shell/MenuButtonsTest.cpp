@@ -35,6 +35,11 @@ TEST(MenuButtons, PressesReachTheSceneByTagAndThePressedImageGrows)
     engine::Resources resources("");
     auto texture = resources.textures().addImage("btn", engine::Image::filled(40, 20, 200, 0, 0, 255), 1.0f);
     resources.spriteFrames().addSpriteFrame(engine::SpriteFrame::fromTexture(texture), "btn.png");
+    // The context points at this test's resources: it is cleared however the test ends,
+    // an assertion that stops it included, before the resources go.
+    struct ContextReset {
+        ~ContextReset() { game::gameContext() = game::GameContext{}; }
+    } contextReset;
     game::gameContext().resources = &resources;
 
     auto scene = engine::Node::create<engine::Scene>();
@@ -54,7 +59,6 @@ TEST(MenuButtons, PressesReachTheSceneByTagAndThePressedImageGrows)
     h.tap(fizztest::Harness::centreOf(*item8));
     h.tap(10, 700); // nowhere
     EXPECT_EQ(layer->pressed, (std::vector<int>{7, 8}));
-    game::gameContext() = game::GameContext{};
 }
 
 } // namespace
