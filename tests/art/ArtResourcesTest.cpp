@@ -328,4 +328,38 @@ TEST(BakedResources, ImagesAreMarkedAsDrawnAtTwiceTheDesignSize)
     EXPECT_EQ(it->second.second.h, 90);
 }
 
+// The map lays its fog masks one screen above the other ("mask2" lowest, "mask3" above it
+// as often as needed): each joint has to meet the same pixels on both sides, or the map
+// shows a hard line across the locked levels.
+TEST(BakedResources, StackedMapMasksMeetWithoutASeam)
+{
+    auto load = [](const char* name) {
+        return cairo_image_surface_create_from_png((kRoot / "background" / name).c_str());
+    };
+    cairo_surface_t* lowest = load("mask2.png");
+    cairo_surface_t* upper = load("mask3.png");
+    ASSERT_EQ(cairo_surface_status(lowest), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(upper), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(upper);
+    ASSERT_EQ(cairo_image_surface_get_width(lowest), w);
+    auto row = [](cairo_surface_t* s, int y) {
+        if (y < 0) y += cairo_image_surface_get_height(s);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                 y * cairo_image_surface_get_stride(s));
+    };
+    // Row 0 is a picture's top edge, the last row its bottom edge.
+    auto worstStep = [&](const uint32_t* below, const uint32_t* above) {
+        int worst = 0;
+        for (int x = 0; x < w; ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst,
+                                 std::abs(int((below[x] >> shift) & 0xff) - int((above[x] >> shift) & 0xff)));
+        return worst;
+    };
+    EXPECT_LE(worstStep(row(lowest, 0), row(upper, -1)), 3) << "mask2 under mask3";
+    EXPECT_LE(worstStep(row(upper, 0), row(upper, -1)), 3) << "mask3 under mask3";
+    cairo_surface_destroy(lowest);
+    cairo_surface_destroy(upper);
+}
+
 } // namespace

@@ -373,9 +373,11 @@ void fog(cairo_t* cr, double w, double h, bool fadeIn)
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     Rng rng(fadeIn ? 3 : 4);
+    // The masks are stacked one screen above the other, so no puff may cross a top or bottom
+    // edge: every joint then meets the plain fog on both sides and shows no seam.
     for (int i = 0; i < 30; ++i) {
-        double x = rng.range(0, w), y = rng.range(fadeIn ? h * 0.05 : -10, h + 10), r = rng.range(30, 90);
-        if (fadeIn && y > h * 0.9) continue;
+        const double r = rng.range(30, 90), x = rng.range(0, w);
+        const double y = rng.range(r, (fadeIn ? h * 0.9 : h) - r);
         cairo_pattern_t* c = cairo_pattern_create_radial(x, y, 0, x, y, r);
         cairo_pattern_add_color_stop_rgba(c, 0, 0.8, 0.85, 1, 0.18);
         cairo_pattern_add_color_stop_rgba(c, 1, 0.8, 0.85, 1, 0);
