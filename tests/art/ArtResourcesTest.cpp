@@ -1,8 +1,6 @@
-// The baked resource folder holds every asset the game asks for.
-// asset-names.txt lists each name with the parts of the game that use it; the names in
-// scope are those used by a part whose art is baked (kBakedParts), plus every font, sound,
-// atlas, cached-animation frame and the eight effect sprites. Baking more of the game widens
-// kBakedParts.
+// The baked resource folder holds every asset the game asks for: asset-names.txt lists
+// each name the game opens (files under the resource root, or frames inside the atlases),
+// and every one of them must be there.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -16,8 +14,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,39 +21,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> kBakedParts = {"Overview", "1.1", "1.2", "2.1", "3.1", "3.2",  "3.3", "3.4",
-                                           "3.5",      "3.6", "3.7", "3.8", "3.9", "3.10", "6.1", "6.2"};
 const char* const kAtlases[] = {"common1", "character", "common2", "button", "animation1", "bubble", "top"};
 const fs::path kRoot = FIZZ_BAKED_DIR;
 
 struct Asset {
     std::string name;
-    std::set<std::string> parts;
 };
 
-bool inScope(const Asset& a)
-{
-    for (const std::string& p : a.parts)
-        if (kBakedParts.count(p)) return true;
-    static const std::regex always(
-        R"((fonts|sound)/.*|common/(common1|common2|character|button|animation1|bubble|top)\.(plist|png|pvr\.ccz)|)"
-        R"((bomb_effect|water_ball_effect|lightning_effect|light_removecolor)[0-9]+\.png|effect_[1-8]\.png)");
-    return std::regex_match(a.name, always);
-}
-
-std::vector<Asset> assetsInScope()
+// Every name of the list; what follows a tab on a line says where the game uses it.
+std::vector<Asset> allAssets()
 {
     std::ifstream in(FIZZ_ASSET_NAMES);
     std::vector<Asset> out;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        auto tab = line.find('\t');
-        Asset a{line.substr(0, tab), {}};
-        std::istringstream parts(tab == std::string::npos ? "" : line.substr(tab + 1));
-        for (std::string p; parts >> p;) a.parts.insert(p);
-        if (inScope(a)) out.push_back(a);
+        out.push_back({line.substr(0, line.find('\t'))});
     }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
@@ -134,8 +121,9 @@ const Atlases& atlases()
 
 TEST(BakedResources, EveryFileTheGameOpensExists)
 {
+    ASSERT_GT(allAssets().size(), 400u) << "the name list was not read";
     std::vector<std::string> missing;
-    for (const Asset& a : assetsInScope()) {
+    for (const Asset& a : allAssets()) {
         if (!isFile(a.name)) continue;
         fs::path p = kRoot / a.name;
         // The engine resolves a missing ".mp3" to the same path with ".ogg".
@@ -143,15 +131,15 @@ TEST(BakedResources, EveryFileTheGameOpensExists)
                   (p.extension() == ".mp3" && fs::is_regular_file(fs::path(p).replace_extension(".ogg")));
         if (!ok) missing.push_back(a.name);
     }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing: " << joined(missing);
 }
 
 TEST(BakedResources, EveryFrameIsInAnAtlas)
 {
     std::vector<std::string> missing;
-    for (const Asset& a : assetsInScope())
+    for (const Asset& a : allAssets())
         if (!isFile(a.name) && !atlases().frames.count(a.name)) missing.push_back(a.name);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing: " << joined(missing);
 }
 
 TEST(BakedResources, FramesLieInsideTheirTextures)
@@ -254,7 +242,7 @@ TEST(BakedResources, PvrCczHoldsTheSamePixelsSize)
 
 TEST(BakedResources, BitmapFontsHaveTheirPageAndEveryPrintedCharacter)
 {
-    for (const Asset& a : assetsInScope()) {
+    for (const Asset& a : allAssets()) {
         if (fs::path(a.name).extension() != ".fnt") continue;
         std::string fnt = slurp(kRoot / a.name);
         ASSERT_FALSE(fnt.empty()) << a.name;
@@ -270,7 +258,7 @@ TEST(BakedResources, BitmapFontsHaveTheirPageAndEveryPrintedCharacter)
 
 TEST(BakedResources, SoundsAreOggAndTrueTypeFontsAreTrueType)
 {
-    for (const Asset& a : assetsInScope()) {
+    for (const Asset& a : allAssets()) {
         fs::path p = kRoot / a.name;
         if (p.extension() == ".mp3") {
             EXPECT_FALSE(fs::exists(p)) << a.name << ": sounds are baked as .ogg only";
@@ -285,7 +273,7 @@ TEST(BakedResources, SoundsAreOggAndTrueTypeFontsAreTrueType)
 // Effects are short and start at once; the music is a loop of about half a minute.
 TEST(BakedResources, SoundsDecodeAtCdRateWithLengthsThatFitTheirUse)
 {
-    for (const Asset& a : assetsInScope()) {
+    for (const Asset& a : allAssets()) {
         if (fs::path(a.name).extension() != ".mp3") continue;
         fs::path ogg = fs::path(kRoot / a.name).replace_extension(".ogg");
         SF_INFO info{};
