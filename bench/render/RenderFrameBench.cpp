@@ -8,6 +8,7 @@
 #include "BenchScene.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 
@@ -93,6 +94,30 @@ void BM_BuildDrawListOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildDrawListOnly)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A score label's text ("30" at 24 points, at the argument's pixels per point) ringed by
+// its rim of 2 points: the work a label does on top of rasterising each time it shows.
+void BM_OutlineScoreLabel(benchmark::State& state)
+{
+    auto device = platform::createOffscreenGraphicsDevice(480, 800);
+    const int ratio = int(state.range(0));
+    engine::TextRequest req;
+    req.fontPath = std::string(FIZZ_BENCH_RESOURCE_DIR) + "/fonts/bauhaus 93.ttf";
+    req.pixelSize = 24 * ratio;
+    req.text = "30";
+    std::string error;
+    const engine::Image text = device->rasterizeText(req, error);
+    if (text.empty()) {
+        state.SkipWithError(("no text: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::Image out = engine::outlinedText(text, 2 * ratio, 34, 22, 72);
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+    state.SetLabel(std::to_string(text.width) + " x " + std::to_string(text.height) + " px");
+}
+BENCHMARK(BM_OutlineScoreLabel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -35,6 +37,85 @@ bool endsWith(const std::string& s, const char* suffix)
 constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
 
 } // namespace
+
+Image outlinedText(const Image& text, int radius, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    if (radius <= 0 || text.empty() || text.premultiplied) return text;
+    const int w = text.width + 2 * radius, h = text.height + 2 * radius;
+    // The text's alpha with a margin of the radius round the output, so every tap of the
+    // disc reads inside the buffer.
+    const int bw = w + 2 * radius;
+    std::vector<std::uint16_t> alpha(std::size_t(bw) * std::size_t(h + 2 * radius), 0);
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x)
+            alpha[std::size_t(y + 2 * radius) * std::size_t(bw) + std::size_t(x + 2 * radius)] =
+                text.pixels[(std::size_t(y) * std::size_t(text.width) + std::size_t(x)) * 4 + 3];
+    // The disc of offsets, each with the share (of 256) of the pixel the disc's edge covers.
+    struct Tap {
+        std::ptrdiff_t offset;
+        std::uint16_t weight;
+    };
+    std::vector<Tap> disc;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const float cover =
+                std::clamp(float(radius) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (cover > 0)
+                disc.push_back({std::ptrdiff_t(dy) * bw + dx, std::uint16_t(std::lround(cover * 256.0f))});
+        }
+    // Full taps first: inside the strokes the ring is found opaque at the first tap.
+    std::stable_sort(disc.begin(), disc.end(),
+                     [](const Tap& x, const Tap& y) { return x.weight > y.weight; });
+
+    // Whether any text lies within the radius's square of an output pixel (two passes of a
+    // running count), so the empty margin skips the disc.
+    std::vector<std::uint16_t> across(std::size_t(w) * std::size_t(text.height), 0);
+    auto opaqueAt = [&text](int x, int y) {
+        return x >= 0 && x < text.width &&
+               text.pixels[(std::size_t(y) * std::size_t(text.width) + std::size_t(x)) * 4 + 3] != 0;
+    };
+    for (int y = 0; y < text.height; ++y) {
+        int count = 0; // text pixels at x - 2 radius ... x of this row
+        for (int x = 0; x < w; ++x) {
+            count += opaqueAt(x, y);
+            count -= opaqueAt(x - 2 * radius - 1, y);
+            across[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint16_t(count);
+        }
+    }
+    auto nearText = [&](int x, int y) {
+        for (int sy = std::max(0, y - 2 * radius); sy <= std::min(text.height - 1, y); ++sy)
+            if (across[std::size_t(sy) * std::size_t(w) + std::size_t(x)]) return true;
+        return false;
+    };
+
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t* row = &alpha[std::size_t(y + radius) * std::size_t(bw) + std::size_t(radius)];
+        std::uint8_t* px = &out.pixels[std::size_t(y) * std::size_t(w) * 4];
+        for (int x = 0; x < w; ++x, px += 4) {
+            if (!nearText(x, y)) continue;
+            const std::uint16_t* at = row + x;
+            unsigned ring = 0; // alpha x 256
+            for (const Tap& t : disc) {
+                ring = std::max(ring, unsigned(at[t.offset]) * t.weight);
+                if (ring >= 255u * 256u) break;
+            }
+            if (ring == 0) continue;
+            // The white glyph over the rim, in straight alpha.
+            const float a = float(*at) / 255.0f, o = float(ring) / (255.0f * 256.0f);
+            const float total = a + o * (1 - a);
+            const float under = o * (1 - a) / total;
+            px[0] = std::uint8_t(std::lround(255.0f * (1 - under) + float(r) * under));
+            px[1] = std::uint8_t(std::lround(255.0f * (1 - under) + float(g) * under));
+            px[2] = std::uint8_t(std::lround(255.0f * (1 - under) + float(b) * under));
+            px[3] = std::uint8_t(std::lround(total * 255.0f));
+        }
+    }
+    return out;
+}
 
 Image Image::filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {

@@ -26,6 +26,11 @@ bool decodePvr(std::span<const std::uint8_t> bytes, Image& out, std::string& err
 // Width and height from a PNG's signature and IHDR chunk, without decoding.
 bool probePngSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error);
 
+// Text (white, straight alpha) laid over an outline of `radius` pixels in the colour
+// (r, g, b) round every glyph: the image grows by the radius on each side, and the
+// outline keeps the glyphs' antialiased edges soft. A radius of 0 or less returns the text.
+Image outlinedText(const Image& text, int radius, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
 void premultiply(Image& image);
 // Half the size (rounded up), each pixel the mean of a 2 × 2 block, weighted by alpha.
 Image downsample2x(const Image& image);

@@ -66,10 +66,20 @@ void LabelTTF::setHorizontalAlignment(TextAlign a)
 
 void LabelTTF::setVerticalAlignment(VerticalAlign a) { vAlign_ = a; }
 
+void LabelTTF::setOutline(Color3B color, float width)
+{
+    width = std::max(0.0f, width);
+    if (width == outlineWidth_ && (width == 0 || color == outlineColor_)) return;
+    outlineColor_ = color;
+    outlineWidth_ = width;
+    rerender();
+}
+
 void LabelTTF::rerender()
 {
     texture_.reset();
     textSize_ = {};
+    outlinePixels_ = 0;
     GraphicsDevice* dev = resources_ ? resources_->device() : nullptr;
     ratio_ = resources_ ? resources_->pixelRatio() : 1.0f;
     if (dev && !text_.empty()) {
@@ -87,6 +97,10 @@ void LabelTTF::rerender()
                 log("LabelTTF: cannot render text in %s: %s", fontName_.c_str(), error.c_str());
         } else {
             textSize_ = {img.width / ratio_, img.height / ratio_};
+            if (outlineWidth_ > 0) {
+                outlinePixels_ = std::max(1, int(std::lround(outlineWidth_ * ratio_)));
+                img = outlinedText(img, outlinePixels_, outlineColor_.r, outlineColor_.g, outlineColor_.b);
+            }
             TextureId id = dev->createTexture(img);
             texture_ = std::make_shared<Texture>("label:" + fontName_, id ? dev : nullptr, id, img.width,
                                                  img.height, ratio_);
@@ -112,15 +126,22 @@ void LabelTTF::draw(const VisitContext& ctx)
     if (!texture_ || !texture_->valid()) return;
     const Size box = contentSize();
     float tw = textSize_.width, th = textSize_.height;
-    float u1 = float(texture_->pixelsWide()), v1 = float(texture_->pixelsHigh());
-    // Text taller or wider than the box is cut at the box.
+    // The texture holds the text with its rim (pad pixels wide) round it.
+    const float padPx = float(outlinePixels_), pad = padPx / ratio_;
+    float u0 = 0, u1 = float(texture_->pixelsWide()), v0 = 0, v1 = float(texture_->pixelsHigh());
+    float padX = pad, padY = pad;
+    // Text taller or wider than the box is cut at the box (its rim too).
     if (dimensions_.height > 0 && th > box.height) {
-        v1 = box.height * ratio_;
+        v0 = padPx;
+        v1 = padPx + box.height * ratio_;
         th = box.height;
+        padY = 0;
     }
     if (dimensions_.width > 0 && tw > box.width) {
-        u1 = box.width * ratio_;
+        u0 = padPx;
+        u1 = padPx + box.width * ratio_;
         tw = box.width;
+        padX = 0;
     }
     float x0 = 0;
     if (dimensions_.width > 0)
@@ -134,15 +155,15 @@ void LabelTTF::draw(const VisitContext& ctx)
                                                 : 0;
     DrawCommand q;
     q.texture = texture_->id();
-    q.v[0].u = 0;
+    q.v[0].u = u0;
     q.v[0].v = v1;
     q.v[1].u = u1;
     q.v[1].v = v1;
     q.v[2].u = u1;
-    q.v[2].v = 0;
-    q.v[3].u = 0;
-    q.v[3].v = 0;
-    quads::place(q, ctx.world, x0, y0, x0 + tw, y0 + th);
+    q.v[2].v = v0;
+    q.v[3].u = u0;
+    q.v[3].v = v0;
+    quads::place(q, ctx.world, x0 - padX, y0 - padY, x0 + tw + padX, y0 + th + padY);
     q.color = quads::tint(color(), drawOpacity(ctx));
     q.blend = blend_;
     q.source = this;

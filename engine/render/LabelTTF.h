@@ -36,6 +36,11 @@ public:
     void setHorizontalAlignment(TextAlign a);
     void setVerticalAlignment(VerticalAlign a);
     void setBlendFunc(BlendFunc b) { blend_ = b; }
+    // A dark rim of `width` points round every glyph, so light text reads over any
+    // background; the text keeps its place and size, the rim lies outside it (0 = none).
+    // The label's colour tints the text and the rim alike.
+    void setOutline(Color3B color, float width);
+    float outlineWidth() const { return outlineWidth_; }
 
     // How often the text was rasterised (tests check it is not redone needlessly).
     unsigned renderCount() const { return renders_; }
@@ -54,7 +59,10 @@ private:
     VerticalAlign vAlign_ = VerticalAlign::Top;
     BlendFunc blend_ = BlendFunc::normal();
     TexturePtr texture_;
-    Size textSize_; // of the rasterised text, in points
+    Color3B outlineColor_;
+    float outlineWidth_ = 0;
+    int outlinePixels_ = 0; // the rim round the texture's text, in texture pixels
+    Size textSize_;         // of the rasterised text without its rim, in points
     float ratio_ = 1;
     unsigned renders_ = 0;
 };

@@ -17,6 +17,9 @@ namespace {
 
 std::string number(int v) { return std::to_string(v); }
 
+// White points read over snow and pale balls only with a dark rim round them.
+constexpr engine::Color3B kPointsRim{34, 22, 72};
+
 // Grow from a tenth to full size in 0.2 s, settle at 0.8 in 0.2 s.
 std::shared_ptr<engine::ActionInterval> popIn(float grow)
 {
@@ -32,6 +35,7 @@ void ScoreEffects::createLabelPool(engine::Resources& resources)
                                               {100.0f * fScaleX, 30.0f * fScaleX}, engine::TextAlign::Center,
                                               engine::VerticalAlign::Center);
         label->setColor({255, 255, 255});
+        label->setOutline(kPointsRim, 2.0f * fScaleX);
         label->setPosition(0.0f, 0.0f);
         layer_.addChild(label, 1);
         labels_[i] = label;
@@ -85,6 +89,7 @@ void ScoreEffects::showComboMessage(engine::Vec2 p, int value, engine::Resources
                                            {150.0f * fScaleX, 50.0f * fScaleX}, engine::TextAlign::Center,
                                            engine::VerticalAlign::Center);
     points->setColor({255, 255, 255});
+    points->setOutline(kPointsRim, 3.0f * fScaleX);
     points->setScale(0.1f);
     points->setPosition(p.x, p.y - 90.0f * fScaleX);
     layer_.addChild(points, 5);

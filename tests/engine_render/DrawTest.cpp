@@ -1,6 +1,8 @@
 // What the nodes put into the DrawList: positions, texture corners, colour, order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestFiles.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
@@ -339,4 +341,30 @@ TEST_F(DrawFixture, TrueTypeLabelRendersOnlyWhenItsTextChanges)
     EXPECT_NEAR((b.minX + b.maxX) / 2, 50, 1);
     EXPECT_NEAR((b.minY + b.maxY) / 2, 15, 1);
     EXPECT_LE(b.maxY - b.minY, 30.01);
+}
+
+// The rim lies round the text: the quad grows by its width on every side about the same
+// centre, and setting the same rim again draws nothing anew.
+TEST_F(DrawFixture, TrueTypeLabelOutlineGrowsTheQuadAboutTheText)
+{
+    auto device = platform::createOffscreenGraphicsDevice(480, 800);
+    Resources gres(art.str(), device.get());
+    gres.setPixelRatio(2);
+    auto l = LabelTTF::create(gres, "30", "fonts/none.ttf", 24, Size(100, 30), TextAlign::Center,
+                              VerticalAlign::Center);
+    l->setAnchorPoint({0, 0});
+    scene->addChild(l);
+    ASSERT_EQ(frame().quadCount(), 1u);
+    const DrawBounds plain = frame().commands()[0].bounds();
+    const unsigned n = l->renderCount();
+    l->setOutline({30, 20, 60}, 2);
+    l->setOutline({30, 20, 60}, 2);
+    EXPECT_EQ(l->renderCount(), n + 1);
+    EXPECT_EQ(l->contentSize(), Size(100, 30));
+    const DrawBounds rim = frame().commands()[0].bounds();
+    EXPECT_NEAR(rim.minX, plain.minX - 2, 0.01);
+    EXPECT_NEAR(rim.maxX, plain.maxX + 2, 0.01);
+    EXPECT_NEAR(rim.minY, plain.minY - 2, 0.01);
+    EXPECT_NEAR(rim.maxY, plain.maxY + 2, 0.01);
+    EXPECT_EQ(l->texture()->pixelsWide(), int(std::lround((plain.maxX - plain.minX + 4) * 2)));
 }

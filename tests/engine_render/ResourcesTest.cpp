@@ -212,6 +212,34 @@ TEST(Image, DownsampleAveragesByAlpha)
     EXPECT_NEAR(half.pixels[7], 128, 1);
 }
 
+// One opaque white dot and one half-covered edge pixel beside it, ringed at radius 2: the
+// ring is opaque and dark out to the radius, soft at it, absent past it, and the text
+// stays white on top (the half-covered pixel shows half text, half rim).
+TEST(Image, OutlinedTextRingsEveryGlyphPixel)
+{
+    Image dot = Image::filled(2, 1, 255, 255, 255, 0);
+    dot.pixels[3] = 255;
+    dot.pixels[7] = 128;
+    Image out = outlinedText(dot, 2, 20, 10, 60);
+    ASSERT_EQ(out.width, 6);
+    ASSERT_EQ(out.height, 5);
+    auto px = [&](int x, int y) { return &out.pixels[std::size_t(y * out.width + x) * 4]; };
+    EXPECT_EQ(px(2, 2)[0], 255); // the dot itself: white, opaque
+    EXPECT_EQ(px(2, 2)[3], 255);
+    EXPECT_EQ(px(3, 2)[3], 255); // the half-covered pixel, over the rim
+    EXPECT_NEAR(px(3, 2)[0], (255 + 20) / 2, 2);
+    EXPECT_EQ(px(1, 2)[0], 20); // one pixel out: the rim's colour, opaque
+    EXPECT_EQ(px(1, 2)[2], 60);
+    EXPECT_EQ(px(1, 2)[3], 255);
+    EXPECT_NEAR(px(0, 2)[3], 128, 1); // at the radius the rim's edge is soft, on every side
+    EXPECT_NEAR(px(2, 0)[3], 128, 1);
+    EXPECT_NEAR(px(2, 4)[3], 128, 1);
+    EXPECT_NEAR(px(4, 2)[3], 128, 1); // beside the half-covered pixel the rim is half as dense
+    EXPECT_NEAR(px(5, 2)[3], 64, 1);
+    EXPECT_EQ(px(0, 0)[3], 0); // past it (the corner) nothing
+    EXPECT_EQ(outlinedText(dot, 0, 0, 0, 0).width, 2);
+}
+
 // On a high-density window (two pixels per point) art measures half as many points, and
 // the game's sprite scales (which include the window's pixels per point) bring it back:
 // the layout stays the same and each file pixel lands on one screen pixel.
