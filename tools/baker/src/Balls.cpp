@@ -628,8 +628,10 @@ void registerBalls(Registry& reg)
             [](cairo_t* cr, double w, double) { yetiFace(cr, w / 2, w / 2 + 5, w * 0.42); });
     reg.add("boss_cover.png", atlas, [](cairo_t* cr, double w, double) { bossCover(cr, w); });
     reg.add("cat_small.png", atlas, [](cairo_t* cr, double w, double h) {
-        double s = std::min(w / 1.12, h / 1.08); // the whole white rim inside the frame
-        drawSmallCat(cr, w / 2, h / 2 + 0.06 * s, s);
+        // A badge low on the right of the ball (the frame covers the ball), so the ball's
+        // colour symbol at its centre stays readable; the white rim stays inside the frame.
+        const double s = 0.44 * w;
+        drawSmallCat(cr, 0.73 * w, 0.72 * h, s);
     });
     // the boss in a ball, for the alarm pad
     reg.add("ball_boss.png", "common1", [](cairo_t* cr, double w, double) {

@@ -27,8 +27,8 @@ const std::vector<Row> kTable = {
     {"boss.png", 100, 100,
      "sits on row 0, column 5 and is hit within one ball diameter of its centre; about two balls wide"},
     {"boss_cover.png", 100, 100, "shield over the boss, shown at 1.2x, pulsing to 0.9"},
-    {"cat_small.png", 34, 34,
-     "peeks out of a 45-point ball (child at the ball's centre); also flies to the top bar"},
+    {"cat_small.png", 44, 44,
+     "a badge on the lower right of a 45-point ball (child at the ball's centre), clear of its symbol"},
 
     // ---- top bar (atlas "top") ----
     {"top_info_pad.png", 480, 40,
