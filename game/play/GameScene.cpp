@@ -184,10 +184,18 @@ void GameScene::buildScreen()
     snow->setPosition(0.5f * W, H);
     snow->life = 4.0f;
     snow->setTexture(res.textures().addImage("background/snow.png"));
-    snow->startSize = 6.0f;
-    snow->startSizeVar = 6.0f;
-    snow->endSize = 15.0f;
-    snow->endSizeVar = 15.0f;
+    // The snowfall is laid out for the 480 x 800 design; on a larger window the flakes grow
+    // and fall faster by the window's scale, so every size shows the same snow: as many
+    // flakes, as large beside the board, as far down the screen in their 4 s. (The line
+    // they start from is already half the window wide.)
+    const float fall = fScaleY, size = fScaleN;
+    snow->startSize = 6.0f * size;
+    snow->startSizeVar = 6.0f * size;
+    snow->endSize = 15.0f * size;
+    snow->endSizeVar = 15.0f * size;
+    snow->speed *= fall;
+    snow->speedVar *= fall;
+    snow->gravity = snow->gravity * fall;
     const engine::Color4F white{255.0f, 255.0f, 255.0f, 1.0f};
     snow->startColor = snow->startColorVar = snow->endColor = snow->endColorVar = white;
     snow->seed(seed_);

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/ParticleRain.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/store/NotificationCenter.h"
@@ -232,6 +234,53 @@ TEST(PlayScreenStart, TheDeadLineShowsOnlyWhileTheBoardHangsLow)
     s.layout({{0, 2}, {140, 2}});
     s.h.runFrames(1);
     EXPECT_TRUE(s.scene->deadLine()->isVisible());
+}
+
+// The snow seen on the window: how far down it has fallen and how large its flakes are,
+// as fractions of the window, after the same time.
+struct Snowfall {
+    float lowest = 1;   // the lowest flake's centre over the window's height
+    float meanSize = 0; // flake width over the window's width
+    std::size_t flakes = 0;
+};
+
+Snowfall snowAfter(engine::Size window, double seconds)
+{
+    fizztest::HarnessOptions options;
+    options.window = window;
+    PlayScreen s(1, {}, options);
+    engine::ParticleRain* snow = nullptr;
+    for (const auto& child : s.scene->children())
+        if (auto* rain = dynamic_cast<engine::ParticleRain*>(child.get())) snow = rain;
+    EXPECT_NE(snow, nullptr);
+    s.h.runSeconds(seconds);
+    engine::DrawList list;
+    s.h.director().drawScene(list);
+    Snowfall f;
+    for (const engine::DrawCommand& q : list.commands()) {
+        if (q.source != snow) continue;
+        const engine::DrawBounds b = q.bounds();
+        f.lowest = std::min(f.lowest, (b.minY + b.maxY) / 2 / window.height);
+        f.meanSize += (b.maxX - b.minX) / window.width;
+        ++f.flakes;
+    }
+    if (f.flakes) f.meanSize /= float(f.flakes);
+    return f;
+}
+
+// Every window size shows the same snowfall: as many flakes, as large beside the screen,
+// as far down it (at 960 x 1600 the flakes once stayed small in the top third).
+TEST(PlayScreenBuild, SnowLooksTheSameAtEveryWindowSize)
+{
+    const Snowfall design = snowAfter({480, 800}, 3.5);
+    ASSERT_GT(design.flakes, 50u);
+    EXPECT_LT(design.lowest, 0.5f);
+    for (engine::Size window : {engine::Size(720, 1200), engine::Size(960, 1600)}) {
+        const Snowfall f = snowAfter(window, 3.5);
+        EXPECT_EQ(f.flakes, design.flakes) << window.width;
+        EXPECT_NEAR(f.lowest, design.lowest, 0.02f) << window.width;
+        EXPECT_NEAR(f.meanSize, design.meanSize, 0.1f * design.meanSize) << window.width;
+    }
 }
 
 TEST(PlayScreenBackKey, BeforePlayItLeavesForTheMap)
