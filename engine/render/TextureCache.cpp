@@ -21,6 +21,12 @@ std::string TextureCache::fullPath(const std::string& name) const
     return (std::filesystem::path(root_) / p).string();
 }
 
+std::string halfArtName(const std::string& name)
+{
+    const bool png = name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    return "1x/" + name + (png ? "" : ".png");
+}
+
 TexturePtr TextureCache::addImage(const std::string& name)
 {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
@@ -38,9 +44,9 @@ TexturePtr TextureCache::load(const std::string& name)
     if (name.empty()) return empty("empty name");
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readFileBytes(fullPath(name), bytes, error)) return empty(error);
     const bool pvr = isPvrCczName(name) || isPvrName(name);
     if (!device_) {
+        if (!readFileBytes(fullPath(name), bytes, error)) return empty(error);
         // No drawing: only the size matters, and PNG headers carry it.
         if (pvr) {
             Image img;
@@ -55,12 +61,35 @@ TexturePtr TextureCache::load(const std::string& name)
     }
     Image img;
     int w = 0, h = 0;
+    float scale = contentScale_, uv = 1.0f;
+    auto halves = [&] {
+        return device_->prefersPrescaledTextures() && scale / device_->pixelRatio() >= 2.0f - 1e-3f;
+    };
+    // The build leaves each picture halved beside the art (halfArtName): a 1x screen
+    // decodes that quarter of the pixels instead of halving the full picture here.
+    bool decoded = false;
+    if (halves()) {
+        const std::string half = fullPath(halfArtName(name));
+        std::error_code ec;
+        const auto halfTime = std::filesystem::last_write_time(half, ec);
+        std::vector<std::uint8_t> halfBytes;
+        std::string halfError;
+        if (!ec && halfTime >= std::filesystem::last_write_time(fullPath(name), ec) && !ec &&
+            std::filesystem::is_regular_file(fullPath(name), ec) &&
+            readFileBytes(half, halfBytes, halfError) && probePngSize(halfBytes, w, h, halfError) &&
+            device_->decodeImage(halfBytes, img, halfError)) {
+            decoded = true;
+            scale *= 0.5f;
+            uv *= 0.5f;
+        }
+    }
     // The size check comes before decoding: a header may claim any size.
     const bool ok =
-        pvr ? (isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))
-            : probePngSize(bytes, w, h, error) && device_->decodeImage(bytes, img, error);
+        decoded ||
+        (readFileBytes(fullPath(name), bytes, error) &&
+         (pvr ? (isPvrCczName(name) ? decodePvrCcz(bytes, img, error) : decodePvr(bytes, img, error))
+              : probePngSize(bytes, w, h, error) && device_->decodeImage(bytes, img, error)));
     if (!ok) return empty(error);
-    float scale = contentScale_, uv = 1.0f;
     if (device_->prefersPrescaledTextures()) {
         // Art drawn at 2x shown on a 1x screen: halve it once here instead of every frame.
         while (scale / device_->pixelRatio() >= 2.0f - 1e-3f && img.width > 1 && img.height > 1) {

@@ -14,6 +14,11 @@ namespace engine {
 
 class GraphicsDevice;
 
+// Where the build puts a picture's halved copy (a PNG, made with downsample2x) for 1x
+// screens, relative to the resource root: "1x/<name>", plus ".png" unless it ends so.
+// The copy is used only when it is not older than the picture.
+std::string halfArtName(const std::string& name);
+
 class TextureCache {
 public:
     // `root`: the resource folder that relative names are looked up in.

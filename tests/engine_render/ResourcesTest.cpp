@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "TestFiles.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Resources.h"
+#include "engine/render/TextureCache.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 
 using namespace engine;
@@ -191,6 +194,40 @@ TEST(TextureCache, SoftwareDeviceStoresDoubleDensityArtAtScreenDensity)
     ASSERT_TRUE(res.spriteFrames().addSpriteFramesWithFile("scaled.plist"));
     EXPECT_EQ(res.spriteFrames().spriteFrameByName("s.png")->originalSize(), Size(3, 3));
     EXPECT_EQ(res.bitmapFont("fonts/white.fnt")->scale, 2.0f);
+}
+
+// The build leaves each picture halved under 1x/ (".png" added to other names); a 1x
+// screen takes that copy, unless the picture is newer, and halves nothing itself.
+TEST(TextureCache, OneXScreensTakeTheBuildsHalvedCopyUnlessThePictureIsNewer)
+{
+    Art art;
+    // Sizes that differ from the true halves (20x10, 32x16) show which file was used.
+    art.writePng("1x/bg.png", pattern(21, 11));
+    art.writePng("1x/atlas.pvr.ccz.png", pattern(33, 17));
+    EXPECT_EQ(halfArtName("bg.png"), "1x/bg.png");
+    EXPECT_EQ(halfArtName("common/atlas.pvr.ccz"), "1x/common/atlas.pvr.ccz.png");
+    auto device = platform::createOffscreenGraphicsDevice(64, 64);
+    {
+        Resources res(art.str(), device.get());
+        TexturePtr bg = res.textures().addImage("bg.png");
+        EXPECT_EQ(bg->pixelsWide(), 21);
+        EXPECT_FLOAT_EQ(bg->uvScale(), 0.5f);
+        EXPECT_EQ(bg->contentSize(), Size(21, 11)); // one pixel per point
+        EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->pixelsWide(), 33);
+    }
+    // A picture changed after the copy was made: the copy is stale.
+    const auto later = std::filesystem::last_write_time(art.path / "1x/bg.png") + std::chrono::seconds(5);
+    std::filesystem::last_write_time(art.path / "bg.png", later);
+    {
+        Resources res(art.str(), device.get());
+        EXPECT_EQ(res.textures().addImage("bg.png")->pixelsWide(), 20);
+        EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->pixelsWide(), 33);
+    }
+    // A 2x screen uses the pictures themselves.
+    auto dense = platform::createOffscreenGraphicsDevice(64, 64, 2.0f);
+    Resources res(art.str(), dense.get());
+    res.setPixelRatio(2.0f);
+    EXPECT_EQ(res.textures().addImage("atlas.pvr.ccz")->pixelsWide(), 64);
 }
 
 TEST(Image, DownsampleAveragesByAlpha)
