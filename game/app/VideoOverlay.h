@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's picture of a rewarded video: while the simulated video plays, a darkened
 // screen with a countdown covers the running scene and takes every touch, as the phone's
-// full-screen video would. It follows DesktopHost's video listener (see main.cpp).
+// full-screen video would. It follows DesktopHost's video listener (see program/main.cpp).
 
 #include <functional>
 
