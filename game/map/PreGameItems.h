@@ -25,11 +25,20 @@ struct PreGameItems {
     static int mission(int item) { return item >= 2 && item <= kCount ? item - 1 : -1; }
 
     enum class Choice { Bought, TooFewCoins };
+    // The item's daily mission as it was before a purchase, to give the purchase back.
+    struct MissionBefore {
+        int remaining = -1; // -1: nothing to restore
+        int state = 0;
+    };
     // Buys one of item n: coins down by its price, the count up, the mission advanced.
-    // With too few coins nothing is written.
-    static Choice choose(GameSettings& settings, int item);
-    // Gives it back: the coins refunded, the count down, the mission step undone.
-    static void giveBack(GameSettings& settings, int item);
+    // With too few coins nothing is written. `before` receives the mission as it was.
+    static Choice choose(GameSettings& settings, int item, MissionBefore* before = nullptr);
+    // Gives it back: the coins refunded, the count down, the mission step undone. With the
+    // mission as it was before the purchase, that is restored exactly (a mission the
+    // purchase completed is under way again, one done before stays done); without it, the
+    // step is counted back up.
+    static void giveBack(GameSettings& settings, int item, const MissionBefore& before);
+    static void giveBack(GameSettings& settings, int item) { giveBack(settings, item, MissionBefore{}); }
 };
 
 } // namespace game

@@ -23,11 +23,21 @@
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
 #include "game/app/Globals.h"
+#include "game/app/SceneSeed.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/Screens.h"
 #include "game/app/SettingsRules.h"
+#include "game/characters/Character.h"
 #include "game/data/LevelTables.h"
+#include "game/map/DailyMissionDialog.h"
+#include "game/map/DailyMissions.h"
+#include "game/map/DialogParts.h"
+#include "game/map/PurchaseCatNotice.h"
 #include "game/map/ScrollLayer.h"
+#include "game/map/ShopDialog.h"
+#include "game/map/ShopRules.h"
+#include "game/map/SpinMachine.h"
+#include "game/map/SpinRules.h"
 #include "game/map/StartDialog.h"
 
 namespace game {
@@ -116,6 +126,7 @@ bool SelectLevelScene::init()
     currentLevel_ = s.currentLevel();
     dialogState_ = kNoDialog;
     selectedIndex_ = -1;
+    if (engine::Clock* clock = gameContext().clock) random_.seed(sceneSeed(*clock));
 
     scroll_ = ScrollLayer::create();
     scroll_->setInitPosition({W() / 2, H() / 2});
@@ -150,6 +161,8 @@ bool SelectLevelScene::init()
 
 void SelectLevelScene::onExit()
 {
+    // A prize already won is never lost with the map.
+    grantPendingSpinPrize();
     if (auto* notifications = gameContext().notifications) notifications->removeAllObservers(this);
     engine::Layer::onExit();
 }
@@ -212,9 +225,9 @@ void SelectLevelScene::buildButtons()
     auto make = [&](int tag, const char* frame, float x, float y) {
         return newMenuSprite(frame, frame, frame, x * W(), y * H(), s, tag);
     };
-    auto back = make(kReturnTag, "btn_return.png", 0.1f, 0.18f);
-    auto plus = make(kPlusTag, "btn_plus.png", 0.35f, 0.95f);
-    auto shop = make(kShopTag, "btn_shop.png", 0.9f, 0.95f);
+    auto back = returnButton_ = make(kReturnTag, "btn_return.png", 0.1f, 0.18f);
+    auto plus = plusButton_ = make(kPlusTag, "btn_plus.png", 0.35f, 0.95f);
+    auto shop = shopButton_ = make(kShopTag, "btn_shop.png", 0.9f, 0.95f);
     shop->runAction(idlePulse(s, 2.0f, 0.3f, 0.3f, 0.0f));
     dailyMissionButton_ = make(kDailyMissionTag, "btn_daily_mission.png", 0.9f, 0.85f);
     dailyMissionButton_->runAction(idlePulse(s, 0.0f, 0.3f, 0.3f, 2.0f));
@@ -452,7 +465,7 @@ void SelectLevelScene::backCallBack(engine::MenuItem& sender)
     case kChallengeTag:
         if (dialogState_ == kNoDialog) onClickChallenge();
         return;
-    case kCloseDialogTag: return; // the shop's and the daily missions' close button
+    case kCloseDialogTag: closeMetaDialog(); return; // the shop's and the daily missions' close
     default: break;
     }
     if (tag >= kLevelTagBase && tag < kLevelTagBase + kLevelCount) {
@@ -478,6 +491,8 @@ void SelectLevelScene::keyBackClicked()
     leaveForStartMenu();
 }
 
+void SelectLevelScene::refreshCoinLabel() { coinLabel_->setString(std::to_string(settings().coinShown())); }
+
 void SelectLevelScene::addCoinsToLabel()
 {
     coinLabel_->setString(std::to_string(settings().coin()));
@@ -489,6 +504,7 @@ void SelectLevelScene::animSchedule(float)
     textAnimation({0.5f * W(), H() / 1.6f});
     removeChildByTag(kShopDialogTag);
     removeChildByTag(kFreeCoinButtonTag);
+    shop_.reset();
     showShopDlg2(3);
 }
 
@@ -525,8 +541,8 @@ void SelectLevelScene::onStartDialogClosed()
 void SelectLevelScene::onStartDialogRemovedForShop()
 {
     startDialog_.reset();
-    // Until the shop exists nothing takes over: give the map back rather than leave it locked.
-    if (!showShopDlg2(3)) onStartDialogClosed();
+    dialogState_ = kNoDialog;
+    showShopDlg2(3);
 }
 
 void SelectLevelScene::startGame(int level)
@@ -544,22 +560,186 @@ void SelectLevelScene::startGame(int level)
     }
 }
 
-// ---- hooks of the dialogs still to come ------------------------------------------------
+// ---- the daily missions -------------------------------------------------------------------
 
-void SelectLevelScene::onDailyBonus() {}
-void SelectLevelScene::dailyMissionTimer(float) {}
-bool SelectLevelScene::onClickSpin() { return false; }
-bool SelectLevelScene::showShopDlg2(int) { return false; }
-bool SelectLevelScene::showShopDlgPackage1() { return false; }
+void SelectLevelScene::onDailyBonus() { dailyDialog_ = DailyMissionDialog::open(*this); }
+
+void SelectLevelScene::dailyMissionTimer(float)
+{
+    GameSettings s = settings();
+    engine::Node* mark = dailyMissionButton_->getChildByTag(kBadgeTag);
+    if (DailyMissions::allTaken(s)) {
+        unschedule(kDailyMissionTimer);
+        if (mark) mark->setVisible(false);
+        return;
+    }
+    if (!mark) return;
+    const int waiting = DailyMissions::waiting(s);
+    if (auto* text = mark->getChildByTag<engine::LabelBMFont>(kBadgeTag)) {
+        text->setString(waiting > 0 ? std::to_string(waiting) : "");
+        text->setVisible(true);
+    }
+    mark->setVisible(true);
+}
+
+void SelectLevelScene::collectDailyReward(int m)
+{
+    GameSettings s = settings();
+    if (!DailyMissions::collect(s, m)) return;
+    s.flush();
+    coinLabel_->setString(std::to_string(s.coin()));
+}
+
+void SelectLevelScene::onMetaDialogLeft()
+{
+    dialogState_ = kNoDialog;
+    freeCoinPage_ = false;
+    dailyDialog_.reset();
+    shopButton_->setEnabled(true);
+}
+
+// ---- the prize wheel -----------------------------------------------------------------------
+
+bool SelectLevelScene::onClickSpin()
+{
+    if (spinMachine_ && spinMachine_->parent()) return false;
+    spinMachine_ = SpinMachine::open(*this);
+    return true;
+}
+
+void SelectLevelScene::onSpinMachineClosed(bool pollNext)
+{
+    spinMachine_.reset();
+    if (pollNext) schedule([this](float dt) { levelNextTimer(dt); }, kLevelNextTimer, 0.5f);
+}
+
+void SelectLevelScene::showSpinPrize(int r)
+{
+    lastPrize_ = r;
+    if (engine::Node* badge = spinButton_->getChildByTag(kBadgeTag)) badge->setVisible(false);
+    GameSettings s = settings();
+    s.setSpinCount(0);
+    s.flush();
+
+    auto prize = r == 0 || r == SpinRules::kSectors - 1
+                     ? dialog::frame(r == 0 ? "money_1.png" : "money_4.png")
+                     : dialog::frame("bubble_" + std::to_string(r + 30) + ".png");
+    if (const int coins = SpinRules::prizeCoins(r))
+        dialog::putAt(*prize, dialog::label(std::to_string(coins), 0.6f), 0.9f, 0.3f);
+    prize->setTag(r);
+    prize->setPosition(0.5f * W(), 0.7f * H());
+    prize->setScale(fScaleN * fScaleRetina);
+    auto glow = dialog::frame("effect_2.png");
+    const engine::Size size = prize->contentSize();
+    glow->setPosition(size.width / 2, size.height / 2);
+    glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.1f, 30)));
+    prize->addChild(glow, -1);
+    engine::Node* node = prize.get();
+    prize->runAction(engine::Sequence::create(engine::MoveBy::create(1.0f, {0, 0.2f * H()}),
+                                              engine::CallFunc::create([this, node] {
+                                                  grantPendingSpinPrize();
+                                                  node->removeFromParent();
+                                              })));
+    prize->runAction(engine::FadeOut::create(1.0f));
+    glow->runAction(engine::FadeOut::create(1.0f));
+    addChild(prize, SpinMachine::kPrizeZ);
+}
+
+void SelectLevelScene::grantPendingSpinPrize()
+{
+    if (pendingPrize_ < 0) return;
+    const int r = pendingPrize_;
+    pendingPrize_ = -1;
+    if (!gameContext().settings) return;
+    GameSettings s = settings();
+    SpinRules::grant(s, r);
+    s.setSpinCount(0);
+    s.flush();
+    if (coinLabel_) coinLabel_->setString(std::to_string(s.coin()));
+}
+
+// ---- the shop ------------------------------------------------------------------------------
+
+bool SelectLevelScene::showShopDlg2(int tab)
+{
+    if (tab < kShopCats || tab > kShopFreeCoins) return false;
+    if (shop_ && shop_->parent()) shop_->removeFromParent();
+    removeChildByTag(kFreeCoinButtonTag);
+    shop_ = ShopDialog::open(*this, tab);
+    return true;
+}
+
+bool SelectLevelScene::showShopDlgPackage1()
+{
+    if (dialogState_ != kNoDialog) return false;
+    lockMap(true);
+    dialogState_ = kShopOpening;
+    return showShopDlg2(kShopCats);
+}
+
+void SelectLevelScene::closeMetaDialog()
+{
+    dialogState_ = kNoDialog;
+    freeCoinPage_ = false;
+    if (shop_) shop_->close();
+    if (dailyDialog_) dailyDialog_->close();
+    removeChildByTag(kFreeCoinButtonTag);
+    shop_.reset();
+    dailyDialog_.reset();
+    lockMap(false);
+    shopButton_->setEnabled(true);
+    setTouchEnabled(false);
+}
+
+void SelectLevelScene::getOrRaiseCharacter(Character& cat)
+{
+    GameSettings s = settings();
+    const ShopRules::CatPurchase result = ShopRules::buyOrRaise(s, cat);
+    if (result == ShopRules::CatPurchase::TooFewCoins) {
+        showPurchaseCharacter();
+        return;
+    }
+    if (result == ShopRules::CatPurchase::NothingToBuy) return;
+    if (cat.level() >= kCharacterMaxLevel) {
+        cat.removeChildByTag(StartDialog::kBuyButtonTag);
+    } else if (engine::Node* buy = cat.getChildByTag(StartDialog::kBuyButtonTag)) {
+        if (auto* caption = buy->getChildByTag<engine::Sprite>(13))
+            dialog::setFrame(*caption, "txt_btn_levelup.png");
+        if (auto* price = buy->getChildByTag<engine::LabelBMFont>(12))
+            price->setString(std::to_string(cat.nextPrice()));
+    }
+    refreshCoinLabel();
+}
+
+void SelectLevelScene::showPurchaseCharacter()
+{
+    if (notice_ && notice_->parent()) return;
+    notice_ = PurchaseCatNotice::open(*this);
+}
+
+void SelectLevelScene::onPurchaseNoticeClosed() { notice_.reset(); }
+
+void SelectLevelScene::onPurchaseNoticeSentToShop()
+{
+    notice_.reset();
+    if (startDialog_) {
+        startDialog_->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.0f), engine::RemoveSelf::create()));
+        startDialog_.reset();
+    }
+    dialogState_ = kNoDialog;
+    showShopDlg2(kShopFreeCoins);
+}
+
 void SelectLevelScene::onClickChallenge() {}
-void SelectLevelScene::getOrRaiseCharacter(Character&) {}
-void SelectLevelScene::showPurchaseCharacter() {}
 
 // ---- touches of the open dialog ----------------------------------------------------------
 
 bool SelectLevelScene::touchBegan(engine::Touch& touch)
 {
     if (dialogState_ == kStartDialogOpen && startDialog_) startDialog_->carouselTouchBegan(touch);
+    if (dialogState_ == kDailyBonusOpen && dailyDialog_) dailyDialog_->listTouchBegan(touch);
+    if ((dialogState_ == kShopCats || dialogState_ == kShopPacks) && shop_) shop_->listTouchBegan(touch);
     return true;
 }
 
@@ -567,12 +747,16 @@ void SelectLevelScene::touchMoved(engine::Touch& touch)
 {
     if (freeCoinPage_) return;
     if (dialogState_ == kStartDialogOpen && startDialog_) startDialog_->carouselTouchMoved(touch);
+    if (dialogState_ == kDailyBonusOpen && dailyDialog_) dailyDialog_->listTouchMoved(touch);
+    if ((dialogState_ == kShopCats || dialogState_ == kShopPacks) && shop_) shop_->listTouchMoved(touch);
 }
 
 void SelectLevelScene::touchEnded(engine::Touch& touch)
 {
     if (freeCoinPage_) return;
     if (dialogState_ == kStartDialogOpen && startDialog_) startDialog_->carouselTouchEnded(touch);
+    if (dialogState_ == kDailyBonusOpen && dailyDialog_) dailyDialog_->listTouchEnded(touch);
+    if ((dialogState_ == kShopCats || dialogState_ == kShopPacks) && shop_) shop_->listTouchEnded(touch);
 }
 
 void SelectLevelScene::writeState(nlohmann::json& out) const
@@ -613,6 +797,84 @@ void SelectLevelScene::writeState(nlohmann::json& out) const
     } else {
         out["start_dialog"] = nullptr;
     }
+    writeMetaState(out);
+}
+
+void SelectLevelScene::writeMetaState(nlohmann::json& out) const
+{
+    GameSettings s = settings();
+    auto at = [](const engine::Node* node) {
+        const engine::Vec2 p = dialog::screenCentre(*node);
+        return nlohmann::json::array({p.x, p.y});
+    };
+    out["buttons"] = {{"shop", at(shopButton_.get())},
+                      {"plus", at(plusButton_.get())},
+                      {"daily_missions", at(dailyMissionButton_.get())},
+                      {"spin", at(spinButton_.get())},
+                      {"return", at(returnButton_.get())}};
+    out["coin"] = s.coin();
+    nlohmann::json items = nlohmann::json::array();
+    for (int n = 1; n <= keys::kItemCount; ++n) items.push_back(s.itemCount(n));
+    out["item_counts"] = items;
+
+    nlohmann::json missions = nlohmann::json::array();
+    for (int m = 0; m < DailyMissions::kCount; ++m) {
+        missions.push_back({{"mission", m},
+                            {"state", s.dailyMission(m)},
+                            {"steps_left", s.dailyMissionComplete(m)},
+                            {"steps_done", DailyMissions::stepsDone(s, m)},
+                            {"steps", DailyMissions::stepsNeeded(m)}});
+    }
+    out["daily_missions"] = missions;
+    const engine::Node* mark = dailyMissionButton_->getChildByTag(kBadgeTag);
+    const auto* badge = mark ? mark->getChildByTag<engine::LabelBMFont>(kBadgeTag) : nullptr;
+    out["daily_badge"] = mark && mark->isVisible() && badge ? badge->getString() : "";
+    if (dailyDialog_) {
+        nlohmann::json dialog = nlohmann::json::object();
+        dailyDialog_->writeState(dialog);
+        out["daily_dialog"] = dialog;
+    } else {
+        out["daily_dialog"] = nullptr;
+    }
+
+    nlohmann::json spin = {
+        {"spin_count", s.spinCount()},
+        {"spinbuy_count", s.spinbuyCount()},
+        {"price", SpinRules::price(s)},
+        {"free", SpinRules::isFree(s)},
+        {"last_prize", lastPrize_ >= 0 ? nlohmann::json(lastPrize_) : nlohmann::json(nullptr)},
+        {"prize_pending", pendingPrize_ >= 0}};
+    out["spin"] = spin;
+    if (spinMachine_) {
+        nlohmann::json machine = nlohmann::json::object();
+        spinMachine_->writeState(machine);
+        out["spin_machine"] = machine;
+    } else {
+        out["spin_machine"] = nullptr;
+    }
+
+    if (shop_) {
+        nlohmann::json shop = nlohmann::json::object();
+        shop_->writeState(shop);
+        out["shop"] = shop;
+    } else {
+        out["shop"] = nullptr;
+    }
+    if (notice_) {
+        nlohmann::json notice = nlohmann::json::object();
+        notice_->writeState(notice);
+        out["purchase_notice"] = notice;
+    } else {
+        out["purchase_notice"] = nullptr;
+    }
+    // Which dialog is on top, by name.
+    const char* open = "none";
+    if (dialogState_ == kStartDialogOpen) open = "start";
+    if (dailyDialog_) open = "daily_missions";
+    if (shop_) open = "shop";
+    if (spinMachine_) open = "spin_machine";
+    if (notice_) open = "purchase_notice";
+    out["open_dialog"] = open;
 }
 
 } // namespace game

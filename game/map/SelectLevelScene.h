@@ -6,14 +6,18 @@
 // meta-game. It runs the daily reset when built and the next-level walk after a won
 // level, and opens the start dialog that leads into level play.
 //
-// The dialogs other parts of the meta-game add (daily bonus, spin machine, shop,
-// challenge entry) are reached through the hooks below, which do nothing until they exist.
+// The meta-game's dialogs open over it: the daily missions, the prize wheel (by itself
+// when the day's spin waits), the shop and the notice that a cat must be bought first. The
+// map owns the dialog state, forwards its touches to the open dialog's list, and closes the
+// daily missions and the shop through one path (the close button's tag 7007). The
+// challenge entry is reached through a hook that does nothing until it exists.
 
 #include <array>
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/Random48.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "game/app/MenuButtons.h"
@@ -31,7 +35,11 @@ class Sprite;
 namespace game {
 
 class Character;
+class DailyMissionDialog;
+class PurchaseCatNotice;
 class ScrollLayer;
+class ShopDialog;
+class SpinMachine;
 class StartDialog;
 
 class SelectLevelScene : public engine::Layer,
@@ -57,8 +65,11 @@ public:
     static constexpr int kShopDialogTag = 7002;
     static constexpr int kFreeCoinButtonTag = 902929;
 
-    // Dialog states.
+    // Dialog states (1, 2 and 3: the shop's open tab).
     static constexpr int kNoDialog = 0;
+    static constexpr int kShopCats = 1;
+    static constexpr int kShopPacks = 2;
+    static constexpr int kShopFreeCoins = 3;
     static constexpr int kStartDialogOpen = 4;
     static constexpr int kShopOpening = 5;
     static constexpr int kDailyBonusOpen = 6;
@@ -92,19 +103,44 @@ public:
     // An item was too dear: the start dialog is gone and the shop's free coins open.
     void onStartDialogRemovedForShop();
 
-    // Hooks of the dialogs that come with their own parts; each does nothing yet.
+    // The daily missions: the dialog, and the badge kept current every frame.
     void onDailyBonus();
     void dailyMissionTimer(float dt);
-    // Returns whether the spin machine opened (its closing then starts the next-level poll).
+    // Pays mission m's waiting reward and shows the coins (the reward burst's end).
+    void collectDailyReward(int m);
+    // The daily missions left for the start dialog: the dialog state is free again, the
+    // map stays locked for the start dialog.
+    void onMetaDialogLeft();
+
+    // The prize wheel. Returns whether it opened (its closing then starts the next-level
+    // poll).
     bool onClickSpin();
-    // Return whether the shop opened (it then owns the dialog state until it closes).
+    // The machine is gone: with `pollNext` the next-level poll starts again.
+    void onSpinMachineClosed(bool pollNext);
+    // The wheel stopped on sector r: the prize rises over the map and is granted when it
+    // has risen (or at once, should the map go first).
+    void showSpinPrize(int r);
+    void setPendingSpinPrize(int r) { pendingPrize_ = r; }
+    void grantPendingSpinPrize();
+    // The map's own generator: seeded like play's (the clock, or --seed) when the map is
+    // built, so a scripted run draws the same prizes.
+    engine::Random48& random() { return random_; }
+
+    // The shop, opened on tab 1..3. Returns whether it opened (it then owns the dialog state
+    // until it closes).
     bool showShopDlg2(int tab);
     bool showShopDlgPackage1();
+    void setFreeCoinPage(bool shown) { freeCoinPage_ = shown; }
     void onClickChallenge();
     // The cats' buy buttons in the start dialog, and the notice that an unowned cat must
     // be bought first.
     void getOrRaiseCharacter(Character& cat);
     void showPurchaseCharacter();
+    void onPurchaseNoticeClosed();
+    void onPurchaseNoticeSentToShop();
+
+    // The stored coins in the top bar.
+    void refreshCoinLabel();
 
     // Touches of the open dialog (the start dialog's carousel).
     bool touchBegan(engine::Touch& touch) override;
@@ -127,7 +163,14 @@ public:
     engine::MenuItemSprite* challengeButton() const { return challengeButton_.get(); }
     engine::MenuItemSprite* spinButton() const { return spinButton_.get(); }
     engine::MenuItemSprite* dailyMissionButton() const { return dailyMissionButton_.get(); }
+    engine::MenuItemSprite* shopButton() const { return shopButton_.get(); }
+    engine::MenuItemSprite* plusButton() const { return plusButton_.get(); }
     StartDialog* startDialog() const { return startDialog_.get(); }
+    DailyMissionDialog* dailyDialog() const { return dailyDialog_.get(); }
+    SpinMachine* spinMachine() const { return spinMachine_.get(); }
+    ShopDialog* shop() const { return shop_.get(); }
+    PurchaseCatNotice* purchaseNotice() const { return notice_.get(); }
+    bool freeCoinPage() const { return freeCoinPage_; }
     int completedLevels() const { return completedLevels_; }
     int currentLevel() const { return currentLevel_; }
     void setCurrentLevel(int level) { currentLevel_ = level; }
@@ -149,6 +192,8 @@ private:
     void buildMasks();
     void bobAvatar(engine::Vec2 at);
     void leaveForStartMenu();
+    void closeMetaDialog();
+    void writeMetaState(nlohmann::json& out) const;
 
     std::shared_ptr<ScrollLayer> scroll_;
     bool freeCoinPage_ = false;
@@ -158,9 +203,17 @@ private:
     std::shared_ptr<engine::LabelBMFont> coinLabel_;
     std::shared_ptr<engine::LabelBMFont> starTotalLabel_;
     std::shared_ptr<engine::MenuItemSprite> dailyMissionButton_, challengeButton_, spinButton_;
+    std::shared_ptr<engine::MenuItemSprite> shopButton_, plusButton_, returnButton_;
     std::shared_ptr<engine::Sprite> avatar_;
     std::shared_ptr<engine::Sprite> frontier_;
     std::shared_ptr<StartDialog> startDialog_;
+    std::shared_ptr<DailyMissionDialog> dailyDialog_;
+    std::shared_ptr<SpinMachine> spinMachine_;
+    std::shared_ptr<ShopDialog> shop_;
+    std::shared_ptr<PurchaseCatNotice> notice_;
+    engine::Random48 random_;
+    int pendingPrize_ = -1;
+    int lastPrize_ = -1;
     int completedLevels_ = 0;
     int currentLevel_ = 1;
     int dialogState_ = kNoDialog;

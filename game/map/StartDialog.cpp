@@ -21,6 +21,7 @@
 #include "game/app/Globals.h"
 #include "game/characters/AMMaskedSprite.h"
 #include "game/characters/Character.h"
+#include "game/map/DialogParts.h"
 #include "game/map/PreGameItems.h"
 #include "game/map/SelectLevelScene.h"
 
@@ -105,31 +106,7 @@ void StartDialog::buildBackground()
 {
     background_ = CommonUtiles::newSprite("background/dlg_bg.png", W() / 2, H() / 2, this, 1, true, 1.0f);
     engine::Sprite& bg = *background_;
-    const engine::Size b = bg.contentSize();
-    // Decorations at positions in the background's size (b) and their own (d).
-    struct Decoration {
-        const char* name;
-        float bx, dx, by, dy; // x = bx * b.width + dx * d.width, y likewise
-        int z;
-        bool flipX, flipY;
-    };
-    static const Decoration kDecorations[] = {
-        {"top_left_bar_bg.png", 0, 0.5f, 1, -0.4f, 0, false, false},
-        {"top_left_bar.png", 0, 0.35f, 1, -0.35f, 1, false, false},
-        {"top_right_bar.png", 1, -0.6f, 1, -0.4f, 0, false, false},
-        {"bottom_left_bar.png", 0, 0.4f, 0, 0.7f, 0, false, false},
-        {"dlg_bottom_frame.png", 0, 0.4f, 0, 0.5f, 0, true, false},
-        {"top_left_bar.png", 1, -0.6f, 0, 0.6f, 0, true, true},
-        {"dlg_bottom_frame.png", 1, -0.45f, 0, 0.5f, 0, false, false},
-    };
-    for (const Decoration& d : kDecorations) {
-        auto sprite = frame(d.name);
-        const engine::Size ds = sprite->contentSize();
-        sprite->setFlipX(d.flipX);
-        sprite->setFlipY(d.flipY);
-        sprite->setPosition(d.bx * b.width + d.dx * ds.width, d.by * b.height + d.dy * ds.height);
-        bg.addChild(sprite, d.z);
-    }
+    dialog::decoratePanel(bg);
 
     auto tab = frame(level_ < 1 ? "tab_challenge.png" : "tab_level.png");
     CommonUtiles::setAdjustScale(tab.get());
@@ -311,7 +288,8 @@ void StartDialog::onClickStartItem(engine::MenuItem& sender)
         item->setUserObject(chosen ? kChosen : kNotChosen);
     };
     if (item->userObject() == kNotChosen) {
-        if (PreGameItems::choose(s, n) == PreGameItems::Choice::TooFewCoins) {
+        if (PreGameItems::choose(s, n, &missionBefore_[std::size_t(n - 1)]) ==
+            PreGameItems::Choice::TooFewCoins) {
             // Too few coins: the dialog goes and the shop's free coins open instead.
             SelectLevelScene& map = map_;
             removeFromParent();
@@ -320,7 +298,7 @@ void StartDialog::onClickStartItem(engine::MenuItem& sender)
         }
         show(true);
     } else {
-        PreGameItems::giveBack(s, n);
+        PreGameItems::giveBack(s, n, missionBefore_[std::size_t(n - 1)]);
         show(false);
     }
     s.flush();

@@ -16,6 +16,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "game/map/PreGameItems.h"
 
 namespace engine {
 class Menu;
@@ -105,6 +106,8 @@ private:
     std::shared_ptr<engine::Menu> menu_;
     std::shared_ptr<engine::MenuItemSprite> start_, close_, left_, right_;
     std::array<std::shared_ptr<engine::MenuItemSprite>, 7> items_{};
+    // Each chosen item's daily mission as it was, so giving the item back restores it.
+    std::array<PreGameItems::MissionBefore, 7> missionBefore_{};
     std::shared_ptr<AMMaskedSprite> carousel_;
     std::array<std::shared_ptr<Character>, 5> cats_{};
     float cw_ = 0, ch_ = 0;

@@ -463,6 +463,12 @@ void GameScene::mirror(const PlayEvent& e)
     case K::PowerRing: hud_->setPowerPercent(static_cast<float>(e.value)); break;
     case K::PowerFull: {
         hud_->showPowerGlow(true);
+        // A filled gauge is daily mission 4's step.
+        if (engine::SettingsStore* store = gameContext().settings) {
+            GameSettings settings(*store);
+            advanceDailyMission(settings, 4);
+            settings.flush();
+        }
         const int item = catItemOf(catNumber_);
         // The label and the store follow at the item's next change; counts saturate.
         itemCounts_[item - 1] = std::min(itemCounts_[item - 1] + 1, keys::kMaxItemCount);

@@ -20,7 +20,9 @@
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
 #include "game/app/Globals.h"
+#include "game/app/LaunchSetup.h"
 #include "game/app/Screens.h"
+#include "game/app/SettingsRules.h"
 #include "game/flow/GameFlow.h"
 #include "tests/support/Harness.h"
 
@@ -30,8 +32,10 @@ class FlowScreen {
 public:
     using Prepare = std::function<void(game::GameSettings&)>;
 
+    // With `loadArt` the atlases are loaded before the first screen is built, as the start
+    // menu loads them for every later screen.
     explicit FlowScreen(game::Screen first, const Prepare& prepare = {},
-                        fizztest::HarnessOptions options = {})
+                        fizztest::HarnessOptions options = {}, bool loadArt = false)
         : h(options)
     {
         h.withResources(FIZZ_FLOW_TEST_RESOURCES);
@@ -39,7 +43,10 @@ public:
         if (prepare) prepare(settings);
         settings.flush();
         game::installGameFlow();
-        app = std::make_unique<game::AppDelegate>([first] { return game::makeScreen(first); });
+        app = std::make_unique<game::AppDelegate>([first, loadArt] {
+            if (loadArt) game::loadGameArt(game::gameContext());
+            return game::makeScreen(first);
+        });
         h.launch(*app);
     }
     ~FlowScreen()
@@ -50,6 +57,23 @@ public:
     }
 
     game::GameSettings settings() { return game::GameSettings(*h.settings()); }
+
+    // A day already begun on the harness's calendar (day 1): its reset done and its free
+    // spin taken, so the map opens without the prize wheel.
+    static void spinTakenToday(game::GameSettings& s)
+    {
+        game::runDailyReset(s, 1);
+        s.setSpinCount(0);
+        s.setSpinbuyCount(1);
+    }
+    // `prepare` on such a day.
+    static Prepare onSpunDay(const Prepare& prepare = {})
+    {
+        return [prepare](game::GameSettings& s) {
+            spinTakenToday(s);
+            if (prepare) prepare(s);
+        };
+    }
 
     // The running screen's layer, as T (nullptr when another screen runs).
     template <class T> T* layer()

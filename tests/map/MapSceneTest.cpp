@@ -154,11 +154,11 @@ TEST(LevelMap, TheDailyResetRunsWhenTheDayChanged)
 
 TEST(LevelMap, WinningTheFrontierLevelWalksTheAvatarOnThenOpensTheNextStart)
 {
-    FlowScreen f(Screen::LevelMap, [](game::GameSettings& s) {
-        s.setCompleteLevel(12);
-        s.setCurrentLevel(12);
-        s.setLevelWillNext(true);
-    });
+    FlowScreen f(Screen::LevelMap, FlowScreen::onSpunDay([](game::GameSettings& s) {
+                     s.setCompleteLevel(12);
+                     s.setCurrentLevel(12);
+                     s.setLevelWillNext(true);
+                 }));
     auto* map = f.layer<SelectLevelScene>();
     ASSERT_NE(map, nullptr);
     // The avatar waits at the level just won.
@@ -179,11 +179,11 @@ TEST(LevelMap, WinningTheFrontierLevelWalksTheAvatarOnThenOpensTheNextStart)
 
 TEST(LevelMap, WinningAnOlderLevelOpensTheNextStartWithoutAWalk)
 {
-    FlowScreen f(Screen::LevelMap, [](game::GameSettings& s) {
-        s.setCompleteLevel(12);
-        s.setCurrentLevel(5);
-        s.setLevelWillNext(true);
-    });
+    FlowScreen f(Screen::LevelMap, FlowScreen::onSpunDay([](game::GameSettings& s) {
+                     s.setCompleteLevel(12);
+                     s.setCurrentLevel(5);
+                     s.setLevelWillNext(true);
+                 }));
     auto* map = f.layer<SelectLevelScene>();
     f.h.runSeconds(0.55);
     ASSERT_NE(map->startDialog(), nullptr);

@@ -69,7 +69,7 @@ private:
 
 // Play on the start menu, level 1's button on the map (at the bottom), in design points.
 constexpr Tap kPlay{260, 240, 0.54f * 800};
-const Tap kLevelOne{480, g_faLevelPos[0][0] * 480, g_faLevelPos[0][1] * 800};
+const Tap kLevelOne{0, g_faLevelPos[0][0] * 480, g_faLevelPos[0][1] * 800};
 
 struct Run {
     float scale;
@@ -86,20 +86,27 @@ TEST_P(ProgramFlow, FromLaunchThroughTheMapAndTheStartDialogIntoLevelPlay)
     EXPECT_EQ(program.run(250, {})["scene"], "StartScene");
     EXPECT_EQ(program.run(350, {kPlay})["scene"], "LoadingScene");
 
+    // A first day: the map opens the prize wheel by itself; its close button gives the map back.
     const nlohmann::json map = program.run(470, {kPlay});
     ASSERT_EQ(map["scene"], "SelectLevelScene") << map.dump();
     EXPECT_EQ(map["frontier_level"], 1);
     EXPECT_NEAR(map["frontier_button"][0].get<float>(), kLevelOne.x * scale, 1);
     EXPECT_NEAR(map["frontier_button"][1].get<float>(), kLevelOne.y * scale, 1);
+    ASSERT_EQ(map["open_dialog"], "spin_machine") << map.dump();
+    EXPECT_EQ(map["spin_machine"]["free"], true);
+    const Tap close{480, map["spin_machine"]["close_button"][0].get<float>() / scale,
+                    map["spin_machine"]["close_button"][1].get<float>() / scale};
+    const Tap levelOne{510, kLevelOne.x, kLevelOne.y};
 
-    const nlohmann::json dialog = program.run(520, {kPlay, kLevelOne});
+    const nlohmann::json dialog = program.run(560, {kPlay, close, levelOne});
     ASSERT_EQ(dialog["scene"], "SelectLevelScene");
+    EXPECT_EQ(dialog["spin_machine"], nullptr);
     ASSERT_TRUE(dialog["start_dialog"].is_object()) << dialog.dump();
     EXPECT_EQ(dialog["start_dialog"]["level"], 1);
-    const Tap start{530, dialog["start_dialog"]["start_button"][0].get<float>() / scale,
+    const Tap start{570, dialog["start_dialog"]["start_button"][0].get<float>() / scale,
                     dialog["start_dialog"]["start_button"][1].get<float>() / scale};
 
-    const nlohmann::json play = program.run(760, {kPlay, kLevelOne, start});
+    const nlohmann::json play = program.run(800, {kPlay, close, levelOne, start});
     EXPECT_EQ(play["scene"], "GameScene") << play.dump().substr(0, 300);
     EXPECT_EQ(play["level"], 1);
 }

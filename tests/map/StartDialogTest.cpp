@@ -13,6 +13,7 @@
 #include "game/characters/Character.h"
 #include "game/map/PreGameItems.h"
 #include "game/map/SelectLevelScene.h"
+#include "game/map/ShopDialog.h"
 #include "game/map/StartDialog.h"
 #include "tests/map/FlowScreen.h"
 
@@ -30,7 +31,7 @@ struct Dialog {
     StartDialog* dialog = nullptr;
 
     explicit Dialog(int level, const FlowScreen::Prepare& prepare = {})
-        : f(Screen::LevelMap, prepare)
+        : f(Screen::LevelMap, FlowScreen::onSpunDay(prepare))
     {
         map = f.layer<SelectLevelScene>();
         map->lockMap(true); // as a level button or the next-level walk does first
@@ -86,10 +87,12 @@ TEST(StartDialog, AnItemIsPaidAtOnceOrTheShopIsOfferedInstead)
         d.pressItem(1);
         EXPECT_EQ(d.f.settings().coin(), 108);
         EXPECT_EQ(d.f.settings().itemCount(1), 0);
-        // The dialog is gone at once; with no shop yet the map is given back.
+        // The dialog is gone at once and the shop opens on its free coins.
         EXPECT_EQ(d.map->getChildByTag(StartDialog::kTag), nullptr);
-        EXPECT_EQ(d.map->dialogState(), SelectLevelScene::kNoDialog);
-        EXPECT_TRUE(d.map->levelMenu()->isEnabled());
+        EXPECT_EQ(d.map->dialogState(), SelectLevelScene::kShopFreeCoins);
+        ASSERT_NE(d.map->shop(), nullptr);
+        EXPECT_TRUE(d.map->shop()->freeCoinPage());
+        EXPECT_FALSE(d.map->levelMenu()->isEnabled());
     }
 }
 

@@ -1,0 +1,124 @@
+#include "game/map/DialogParts.h"
+
+#include "engine/render/Resources.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Node.h"
+#include "game/app/GameContext.h"
+#include "game/app/Globals.h"
+
+namespace game::dialog {
+
+namespace {
+
+engine::Resources& resources() { return *gameContext().resources; }
+
+} // namespace
+
+engine::SpritePtr frame(const std::string& name)
+{
+    return engine::Sprite::createWithSpriteFrameName(resources(), name);
+}
+
+engine::SpritePtr image(const std::string& file) { return engine::Sprite::create(resources(), file); }
+
+std::shared_ptr<engine::LabelBMFont> label(const std::string& text, float scale, const char* font)
+{
+    auto l = engine::LabelBMFont::create(resources(), text, font, engine::TextAlign::Center);
+    l->setScale(scale);
+    return l;
+}
+
+void setFrame(engine::Sprite& sprite, const std::string& name)
+{
+    if (auto f = resources().spriteFrames().spriteFrameByName(name)) sprite.setDisplayFrame(std::move(f));
+}
+
+void putAt(engine::Node& parent, std::shared_ptr<engine::Node> child, float fx, float fy, int z, int tag)
+{
+    const engine::Size size = parent.contentSize();
+    child->setPosition(fx * size.width, fy * size.height);
+    parent.addChild(std::move(child), z, tag);
+}
+
+void decoratePanel(engine::Sprite& panel)
+{
+    const engine::Size b = panel.contentSize();
+    // Positions in the panel's size (b) and the piece's own (d).
+    struct Decoration {
+        const char* name;
+        float bx, dx, by, dy; // x = bx * b.width + dx * d.width, y likewise
+        int z;
+        bool flipX, flipY;
+    };
+    static const Decoration kDecorations[] = {
+        {"top_left_bar_bg.png", 0, 0.5f, 1, -0.4f, 0, false, false},
+        {"top_left_bar.png", 0, 0.35f, 1, -0.35f, 1, false, false},
+        {"top_right_bar.png", 1, -0.6f, 1, -0.4f, 0, false, false},
+        {"bottom_left_bar.png", 0, 0.4f, 0, 0.7f, 0, false, false},
+        {"dlg_bottom_frame.png", 0, 0.4f, 0, 0.5f, 0, true, false},
+        {"top_left_bar.png", 1, -0.6f, 0, 0.6f, 0, true, true},
+        {"dlg_bottom_frame.png", 1, -0.45f, 0, 0.5f, 0, false, false},
+    };
+    for (const Decoration& d : kDecorations) {
+        auto sprite = frame(d.name);
+        const engine::Size ds = sprite->contentSize();
+        sprite->setFlipX(d.flipX);
+        sprite->setFlipY(d.flipY);
+        sprite->setPosition(d.bx * b.width + d.dx * ds.width, d.by * b.height + d.dy * ds.height);
+        panel.addChild(sprite, d.z);
+    }
+}
+
+void crownPanel(engine::Sprite& panel, const std::string& title, int z)
+{
+    const engine::Size b = panel.contentSize();
+    putAt(panel, frame("dlg_top_frame.png"), 0.5f, 1.0f, z);
+    putAt(panel, frame(title), 0.5f, 1.04f, z);
+    auto right = frame("dlg_bottom_frame.png");
+    const engine::Size d = right->contentSize();
+    right->setPosition(b.width - 0.45f * d.width, 0.4f * d.height);
+    panel.addChild(right, z);
+    auto left = frame("dlg_bottom_frame.png");
+    left->setFlipX(true);
+    left->setPosition(0.45f * d.width, 0.4f * d.height);
+    panel.addChild(left, z);
+}
+
+std::shared_ptr<engine::Menu> modalCover()
+{
+    auto cut = [] {
+        auto sprite = image("background/play_mask.png");
+        const engine::Size size = sprite->contentSize();
+        // Stretched over the window whatever the picture's own size.
+        if (size.width > 0 && size.height > 0)
+            sprite->setScale(winSize.width / size.width, winSize.height / size.height);
+        sprite->setOpacity(0);
+        return sprite;
+    };
+    auto wrap = [&] {
+        auto holder = engine::Node::create();
+        holder->setContentSize(winSize);
+        auto sprite = cut();
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(0, 0);
+        holder->addChild(sprite);
+        return holder;
+    };
+    auto item = engine::MenuItemSprite::create(wrap(), wrap(), [](engine::MenuItem&) {});
+    item->setPosition(winSize.width / 2, winSize.height / 2);
+    auto menu = engine::Menu::create(item);
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+engine::Vec2 screenCentre(const engine::Node& node)
+{
+    const engine::Size size = node.contentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+float scaledWidth(const engine::Node& node) { return node.boundingBox().size.width; }
+float scaledHeight(const engine::Node& node) { return node.boundingBox().size.height; }
+
+} // namespace game::dialog

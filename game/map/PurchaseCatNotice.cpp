@@ -1,0 +1,114 @@
+#include "game/map/PurchaseCatNotice.h"
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "game/app/CommonUtiles.h"
+#include "game/app/GameContext.h"
+#include "game/app/GameSettings.h"
+#include "game/app/Globals.h"
+#include "game/app/MenuButtons.h"
+#include "game/characters/CharacterProgress.h"
+#include "game/map/DialogParts.h"
+#include "game/map/SelectLevelScene.h"
+
+namespace game {
+
+using namespace dialog;
+
+namespace {
+
+GameSettings settings() { return GameSettings(*gameContext().settings); }
+float W() { return winSize.width; }
+float H() { return winSize.height; }
+
+} // namespace
+
+std::shared_ptr<PurchaseCatNotice> PurchaseCatNotice::open(SelectLevelScene& map)
+{
+    auto notice = std::make_shared<PurchaseCatNotice>(map);
+    notice->build();
+    map.addChild(notice, kZ, kTag);
+    notice->setScale(0.0f);
+    notice->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+    return notice;
+}
+
+PurchaseCatNotice::PurchaseCatNotice(SelectLevelScene& map)
+    : map_(map)
+{}
+
+void PurchaseCatNotice::build()
+{
+    setContentSize(winSize);
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(0, 0);
+    addChild(modalCover(), 0);
+
+    auto bg = CommonUtiles::newSprite("background/bg_contact.png", W() / 2, H() / 2, this, 0, true, 0.8f);
+    putAt(*bg, frame("dlg_top_frame.png"), 0.5f, 1.0f, 1);
+    putAt(*bg, frame("purchase_character.png"), 0.5f, 1.06f, 1);
+    const engine::Size b = bg->contentSize();
+    close_ = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_close.png", "btn_dlg_close.png",
+                            "btn_dlg_close.png", 0.95f * b.width, 0.95f * b.height, 1.0f, kCloseTag,
+                            [this](engine::MenuItem&) { removePurchaseCharacterLayer(); });
+    ok_ = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_ok.png", "btn_dlg_ok.png", "btn_dlg_ok.png",
+                         0.5f * b.width, 0.2f * b.height, 1.0f, kOkTag,
+                         [this](engine::MenuItem&) { okPurchaseCharacterLayer(); });
+    putAt(*ok_, frame("txt_btn_ok.png"), 0.5f, 0.5f, 1);
+    auto menu = engine::Menu::create(close_, ok_);
+    menu->setPosition(0, 0);
+    bg->addChild(menu, 2);
+    putAt(*bg, frame("purchase_character_text.png"), 0.5f, 0.65f);
+    putAt(*bg, frame("coin.png"), 0.4f, 0.45f);
+    const int number = std::clamp(settings().characterId(), 0, 4) + 1;
+    GameSettings s = settings();
+    price_ = CharacterProgress::load(&s, number).nextPrice();
+    putAt(*bg, label(std::to_string(price_), 1.0f), 0.6f, 0.49f);
+}
+
+void PurchaseCatNotice::shrinkAway()
+{
+    runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.0f), engine::RemoveSelf::create()));
+}
+
+void PurchaseCatNotice::okPurchaseCharacterLayer()
+{
+    if (closing_) return;
+    closing_ = true;
+    CommonUtiles::playBtnClkSound(5);
+    const int coins = std::min(settings().coin(), keys::kMaxCoins);
+    shrinkAway();
+    if (coins > price_) {
+        map_.onPurchaseNoticeClosed();
+        return;
+    }
+    // Too few coins (or just the price): the start dialog goes too, and the free coins open.
+    map_.onPurchaseNoticeSentToShop();
+}
+
+void PurchaseCatNotice::removePurchaseCharacterLayer()
+{
+    if (closing_) return;
+    closing_ = true;
+    CommonUtiles::playBtnClkSound(5);
+    shrinkAway();
+    map_.onPurchaseNoticeClosed();
+}
+
+void PurchaseCatNotice::writeState(nlohmann::json& out) const
+{
+    out["price"] = price_;
+    out["closing"] = closing_;
+    const engine::Vec2 ok = screenCentre(*ok_), close = screenCentre(*close_);
+    out["ok_button"] = {ok.x, ok.y};
+    out["close_button"] = {close.x, close.y};
+}
+
+} // namespace game
