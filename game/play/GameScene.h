@@ -150,6 +150,8 @@ public:
     // The goals and the board's motion (owned by the rules); the boss is null on a level
     // without one.
     const CatRescue& catRescue() const { return *cats_; }
+    // The loss came while the last cats flew to the counter and waits for their win.
+    bool lossWaitsForCats() const { return lossWaitsForCats_; }
     const BoardDescent& descent() const { return *descent_; }
     const BossFight* bossFight() const { return bossFight_; }
     BossView* bossView() const { return bossView_.get(); }
