@@ -33,6 +33,13 @@ const ItemText kItems[7] = {
 void itemDescription(cairo_t* cr, double w, double h, int k)
 {
     const ItemText& t = kItems[k - 1];
+    // On its own night-blue card, so the words read on the buy panel and on the shop's
+    // pale rows alike (white and yellow on it: contrast above 10:1).
+    roundedRect(cr, 1.5, 1.5, w - 3, h - 3, 12);
+    setColor(cr, Rgb::hex(0x24206a, 0.94));
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, ink::outline, 1.5);
+    cairo_new_path(cr);
     text(cr, t.name, w / 2, h * 0.24, style(Face::Display, 20, 0xfff27a, 0xffa21f, 2.2), w - 8);
     TextStyle body = style(Face::Round, 13, 0xffffff, 0xe8eeff, 1.4);
     body.shadow = false;
@@ -70,12 +77,14 @@ void registerDialogs(Registry& reg)
     for (int k = 1; k <= 7; ++k)
         reg.add("item" + std::to_string(k) + ".png", c2,
                 [k](cairo_t* cr, double w, double h) { itemDescription(cr, w, h, k); });
-    // An item card: the amount (or the item's ball) on the pale upper part, the coin and the
-    // price on a dark band below, so the yellow and white prices read (contrast above 7:1)
-    // and the two figures stay apart.
+    // An item card: the amount (or the item's ball) on the blue upper part, the coin and the
+    // price on a night band below, so the orange amount (large text, above 3:1) and the
+    // yellow and white prices (above 7:1) read, and the two figures stay apart.
     reg.add("btn_itembuy.png", btn, [](cairo_t* cr, double w, double h) {
-        roundButton(cr, w, h, 0xe6f4ff, 0x8fb4ea);
-        const double r = h * 0.3, split = h * 0.52;
+        // corners rounded less than a round button's, so the coin low on the left sits
+        // inside the card rather than in its curve
+        roundButton(cr, w, h, 0x4f63c4, 0x2f3a8c, false, 0.2);
+        const double r = h * 0.2, split = h * 0.52;
         cairo_save(cr);
         roundedRect(cr, 3 + 2, 3 + 2, w - 10, h - 13, r - 2);
         cairo_clip(cr);
@@ -323,8 +332,9 @@ void registerDialogs(Registry& reg)
         text(cr, "Out of Shots", w / 2, h / 2, style(Face::Display, 40, 0xffffff, 0xdde6ff, 3.4), w - 8);
     });
     reg.add("txt_fail_1.png", c2, [](cairo_t* cr, double w, double h) {
-        text(cr, "So close! Give it another go", w / 2, h / 2, style(Face::Round, 22, 0xfff27a, 0xffc933, 2),
-             w - 8);
+        // dark ink on the panel's pale blue (contrast above 7:1), a white rim to lift it
+        text(cr, "So close! Give it another go", w / 2, h / 2,
+             style(Face::Round, 22, 0x2a2470, 0x1d1852, 2, 0xffffff), w - 8);
     });
 
     // winter decorations for the panel corners

@@ -36,7 +36,7 @@ struct FontStyle {
 const FontStyle kFonts[] = {
     {"gold", 30, 0xfff27a, 0xf39a12, 0x5a2a00, 2.2},       // coins
     {"white", 30, 0xffffff, 0xe2e8ff, 0x2b1d2e, 2.2},      // counters, prices, levels
-    {"score_font", 32, 0xfff0a0, 0xff6a1f, 0x4a1400, 2.6}, // combo "x N", package sizes
+    {"score_font", 27, 0xfff0a0, 0xff6a1f, 0x4a1400, 2.4}, // combo "x N", package sizes
     {"time_font", 32, 0xffffff, 0xb5e3ff, 0x16204a, 2.2},  // shots left
     {"waitfont", 28, 0xffe0f0, 0xff8fc0, 0x4a1640, 2.0},   // waiting times
 };

@@ -179,7 +179,7 @@ void writeDialogMock(const Rendered& images, const std::filesystem::path& file)
                 double bx = ox + 84 + 107 * i, by = oy + 90, k = 1.3;
                 m.sprite("btn_itembuy.png", bx, by, k);
                 double lx = bx - k * bw / 2, ly = by - k * bh / 2; // the button's own origin
-                m.label("x" + std::to_string(amount[i]), lx + k * 0.5 * bw, ly + k * 0.6 * bh, 32 * 0.7 * k,
+                m.label("x" + std::to_string(amount[i]), lx + k * 0.5 * bw, ly + k * 0.6 * bh, 27 * 0.7 * k,
                         0xfff0a0, 0xff6a1f);
                 m.sprite("coin.png", lx + k * 0.2 * bw, ly + k * 0.28 * bh, 0.6 * k);
                 m.label(std::to_string(price[i]), lx + k * 0.58 * bw, ly + k * 0.38 * bh, 30 * 0.65 * k,

@@ -91,8 +91,9 @@ const std::vector<Row> kTable = {
     // ---- dialogs of level play (atlases "common2", "button") ----
     {"item?.png", 170, 72,
      "item name and description at 1.4x centred at (270, 200) on the 480-wide buy panel"},
-    {"btn_itembuy.png", 78, 80,
-     "four package buttons 107 points apart at 1.3x; amount at 0.6 h over the price at 0.38 h"},
+    {"btn_itembuy.png", 78, 88,
+     "four package buttons 107 points apart at 1.3x; amount at 0.6 h over the price at 0.38 h, "
+     "tall enough that the two lines clear each other; start-dialog rows 80 points apart at 0.86x"},
     {"btn_dlg_close.png", 44, 44, "close button in the corner of a panel"},
     {"btn_game_pause.png", 46, 44, "top right corner, anchor (1, 1)"},
     {"btn_saveme_add.png", 300, 96, "save-me continue button at (0.55, 0.65) of the 420 x 440 panel"},

@@ -29,10 +29,11 @@ void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
     snowCap(cr, 14, 12, w - 28, 12, unsigned(w));
 }
 
-void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed)
+void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed, double corner)
 {
     const double ow = std::max(3.0, h * 0.035); // outlines stay visible when a big picture is shown small
-    roundedRect(cr, 3, 6, w - 6, h - 9, h * 0.3);
+    const double rr = h * corner;
+    roundedRect(cr, 3, 6, w - 6, h - 9, rr);
     setColor(cr, Rgb::hex(0x000000, 0.3));
     cairo_fill(cr);
     Rgb t = Rgb::hex(top), b = Rgb::hex(bottom);
@@ -40,8 +41,8 @@ void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
         t = t.darker(0.15);
         b = b.darker(0.15);
     }
-    panel(cr, 3, 3, w - 6, h - 9, h * 0.3, t, b, ow);
-    roundedRect(cr, 3 + ow * 2.5, 3 + ow * 1.5, w - 6 - ow * 5, (h - 9) * 0.38, h * 0.2);
+    panel(cr, 3, 3, w - 6, h - 9, rr, t, b, ow);
+    roundedRect(cr, 3 + ow * 2.5, 3 + ow * 1.5, w - 6 - ow * 5, (h - 9) * 0.38, rr * 2 / 3);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
     cairo_fill(cr);
 }

@@ -11,7 +11,9 @@ TextStyle style(Face f, double size, unsigned top, unsigned bottom, double outli
 // A large panel: gradient, rim line, faint snowflakes and a snow cap along the top.
 void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, unsigned rim);
 // A rounded button filling (w, h) with a drop shadow and a gloss band.
-void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false);
+// `corner`: the corners' radius over the button's height.
+void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false,
+                 double corner = 0.3);
 void coinIcon(cairo_t* cr, double cx, double cy, double r);
 void pineBranch(cairo_t* cr, double x0, double y0, double x1, double y1, double size);
 void bauble(cairo_t* cr, double cx, double cy, double r, unsigned colour);
