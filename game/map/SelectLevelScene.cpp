@@ -828,7 +828,8 @@ void SelectLevelScene::writeMetaState(nlohmann::json& out) const
     out["daily_missions"] = missions;
     const engine::Node* mark = dailyMissionButton_->getChildByTag(kBadgeTag);
     const auto* badge = mark ? mark->getChildByTag<engine::LabelBMFont>(kBadgeTag) : nullptr;
-    out["daily_badge"] = mark && mark->isVisible() && badge ? badge->getString() : "";
+    out["daily_badge"] =
+        mark && mark->isVisible() && badge ? nlohmann::json(badge->getString()) : nlohmann::json(nullptr);
     if (dailyDialog_) {
         nlohmann::json dialog = nlohmann::json::object();
         dailyDialog_->writeState(dialog);

@@ -44,6 +44,9 @@ std::string numbered(const char* pattern, int n)
 
 constexpr float kCatScale = 0.7f;
 constexpr float kShownCatScale = 1.05f;
+// The free-coin card stays inside the panel, clear of the close button in its corner (the
+// card is a menu of its own over the dialog and would take the close button's taps).
+constexpr float kFreeCoinScale = 0.4f;
 constexpr int kSnapMoveTag = 999;
 constexpr int kSnapScaleTag = 998;
 constexpr float kTopPack = 0.82f;    // the first pack row's y, of the container's height
@@ -479,7 +482,7 @@ void ShopDialog::addPurchaseLayer3()
     removeFreeCoinButton();
     freeCoin_ = makeMenuButton(
         ButtonSource::ImageFile, "common/btn_freeCoin.png", "common/btn_freeCoin_pressed.png",
-        "common/btn_freeCoin.png", W() / 2, H() / 2, 0.5f * fN(), kFreeCoinTag,
+        "common/btn_freeCoin.png", W() / 2, H() / 2, kFreeCoinScale * fN(), kFreeCoinTag,
         [this](engine::MenuItem&) { showVideoAd(); }, 1.0f);
     freeCoinMenu_ = engine::Menu::create(freeCoin_);
     freeCoinMenu_->setPosition(0, 0);
