@@ -7,6 +7,7 @@
 #include "engine/render/LabelTTF.h"
 #include "engine/store/NotificationCenter.h"
 #include "game/app/CoinReward.h"
+#include "game/app/GameContext.h"
 #include "game/play/LevelProgress.h"
 #include "tests/play/PlayScreen.h"
 
@@ -25,7 +26,8 @@ TEST(PlayCoins, SetCoinValueClampsSavesAndShows)
         s.scene->setCoinValue(c.set);
         EXPECT_EQ(s.scene->coins(), c.kept);
         EXPECT_EQ(s.scene->hud().coinLabel()->getString(), std::to_string(c.kept));
-        s.h.reopenSettings(); // the write was flushed
+        s.h.reopenSettings();                          // the write was flushed
+        game::gameContext().settings = s.h.settings(); // the game must not keep the closed store
         EXPECT_EQ(game::GameSettings(*s.h.settings()).coin(), c.kept);
     }
 }
