@@ -29,11 +29,14 @@ void HeadlessPlatform::runFrames(int n)
 {
     for (int i = 0; i < n; ++i) {
         const double dt = director_->animationInterval();
-        millisCarry_ += dt * 1000.0;
-        auto whole = static_cast<int64_t>(std::floor(millisCarry_));
-        millisCarry_ -= static_cast<double>(whole);
-        clock_.advanceMillis(whole);
-        director_->stepFrame();
+        if (drawing_) director_->stepFrame();
+        else director_->stepWithoutDrawing();
+        // Step n ends at round(n * interval) ms after the start: the clock never drifts
+        // from the steps, and a step reads the time its step began at.
+        const auto msAt = [dt](uint64_t steps) {
+            return std::llround(static_cast<double>(steps) * dt * 1000.0);
+        };
+        clock_.advanceMillis(msAt(frames_ + 1) - msAt(frames_));
         if (stepHook_) stepHook_(dt);
         ++frames_;
     }

@@ -1,5 +1,5 @@
 // The backend with no window: a Director, a virtual clock, and a loop that runs game
-// steps as fast as the machine allows. Tests and `--headless` runs use it.
+// steps as fast as the machine allows. Tests and the program's `--headless` runs use it.
 //
 // Seams for the other modules: the frame drawer (render's offscreen renderer builds a
 // DrawList and draws it) and a per-step hook (e.g. a null audio backend's tick).
@@ -39,10 +39,13 @@ public:
     // Connects the application to the director and calls applicationDidFinishLaunching.
     bool launch(Application& app);
 
-    // Runs n steps: each advances the virtual clock by one animation interval, then
-    // steps the director (and draws, when a drawer is set). While the animation is
-    // stopped the clock still advances but the director does nothing.
+    // Runs n steps: each steps the director (and draws, when a drawer is set and drawing
+    // is on), then advances the virtual clock by one animation interval, rounded to whole
+    // milliseconds from the first step on. While the animation is stopped the clock still
+    // advances but the director does nothing.
     void runFrames(int n);
+    // Off: the steps run without drawing (a screenshot draws the last frame itself).
+    void setDrawing(bool on) { drawing_ = on; }
     // Runs round(seconds / interval) steps.
     void runSeconds(double seconds);
     // Runs until the director is asked to quit, or at most maxFrames; returns the steps run.
@@ -55,7 +58,7 @@ private:
     std::unique_ptr<Director> director_;
     Services services_;
     StepHook stepHook_;
-    double millisCarry_ = 0.0;
+    bool drawing_ = true;
     uint64_t frames_ = 0;
 };
 

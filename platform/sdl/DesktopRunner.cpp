@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +28,7 @@
 #include "engine/scene/Services.h"
 #include "engine/store/NotificationCenter.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/InputScript.h"
 #include "platform/sdl/OptionChecks.h"
@@ -227,8 +229,18 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
         // A replayed run must see the calendar of its recording. A recorded run notes it and
         // keeps time by its steps from there, as the replay will, so what the game reads from
         // the clock (a seed, a countdown) is the same in both.
+        //
+        // A headless run is the tests' platform: its director, its virtual clock and its
+        // step. A window has a director of its own and paces the same steps by the wall
+        // clock, keeping time by them exactly as the headless platform does.
+        std::optional<engine::HeadlessPlatform> headless;
+        std::optional<engine::Director> windowDirector;
+        engine::FixedClock windowClock;
+        if (opt.headless) headless.emplace(engine::Size(float(opt.width), float(opt.height)), ratio);
+        else windowDirector.emplace(engine::Size(float(opt.width), float(opt.height)), ratio);
+        engine::Director& director = headless ? headless->director() : *windowDirector;
         engine::SystemClock systemClock;
-        engine::FixedClock fixedClock;
+        engine::FixedClock& fixedClock = headless ? headless->clock() : windowClock;
         const bool recording = recordOut.is_open();
         const bool fixedTime = !opt.replay.empty() || recording;
         if (!opt.replay.empty() && script.clockSeconds) fixedClock.set(*script.clockSeconds, script.clockDay);
@@ -240,8 +252,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             recordOut << "# fizzpaw-land input recording\nclock " << now << ' ' << day << '\n';
         }
 
-        engine::Director director(engine::Size(float(opt.width), float(opt.height)), ratio);
-        engine::Services services;
+        engine::Services windowServices;
+        engine::Services& services = headless ? headless->services() : windowServices;
         services.director = &director;
         services.clock = clock;
         services.settings = settings.get();
@@ -257,8 +269,14 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
         director.setDisplayStats(opt.stats);
         std::unique_ptr<engine::Application> app = makeApp ? makeApp() : nullptr;
         if (app) {
-            director.setApplication(app.get());
-            if (!app->applicationDidFinishLaunching(services)) director.end();
+            bool launched = false;
+            if (headless) {
+                launched = headless->launch(*app);
+            } else {
+                director.setApplication(app.get());
+                launched = app->applicationDidFinishLaunching(services);
+            }
+            if (!launched) director.end();
         }
         // The game switches the overlay off as it starts, as on the phone; --stats wins.
         if (opt.stats) director.setDisplayStats(true);
@@ -277,9 +295,12 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             if (recording) writeInputEvent(recordOut, e);
             deliver(director, e);
         };
-        auto runStep = [&](bool draw) {
+        auto deliverDue = [&] {
             while (nextEvent < script.events.size() && script.events[nextEvent].frame <= step)
                 deliver(director, script.events[nextEvent++]);
+        };
+        auto runStep = [&](bool draw) {
+            deliverDue();
             if (draw) director.stepFrame();
             else director.stepWithoutDrawing();
             if (fixedTime)
@@ -290,7 +311,12 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 
         if (opt.headless) {
             const auto t0 = std::chrono::steady_clock::now();
-            while (step < stopAt && !director.quitRequested()) runStep(!opt.noDraw);
+            headless->setDrawing(!opt.noDraw);
+            while (step < stopAt && !director.quitRequested()) {
+                deliverDue();
+                headless->runFrames(1);
+                ++step;
+            }
             if (opt.stats) {
                 const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 std::fprintf(stderr, "fizzpaw-land: %llu steps in %.3f s, %.2f us per step\n",

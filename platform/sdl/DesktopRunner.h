@@ -1,8 +1,9 @@
 #pragma once
 // The desktop program around the game: parses the command line, creates the window
-// (or, with --headless, an offscreen software renderer and no audio device), the
-// director, resources, audio engine, settings store, notification centre and clock,
-// hands them to the Application and runs the fixed-step loop until the game quits.
+// (or, with --headless, an offscreen software renderer, no audio device and the headless
+// platform's director, clock and step -- the loop the tests run on), the resources,
+// audio engine, settings store, notification centre and clock, hands them to the
+// Application and runs the fixed-step loop until the game quits.
 //
 // Options: --size WxH (480x800), --data-dir DIR, --resources DIR, --seed N,
 // --headless, --no-draw, --frames N, --screenshot FILE, --record FILE, --replay FILE, --stats,

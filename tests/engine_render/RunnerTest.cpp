@@ -1,6 +1,6 @@
 // The desktop runner end to end in --headless mode: replayed input reaches the game at
 // the recorded steps, the calendar is the recorded one, a screenshot is written, and a
-// malformed replay stops with status 2.
+// malformed replay stops with status 2; the steps and their times are the test platform's.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Services.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/InputScript.h"
@@ -33,6 +34,9 @@ struct Log {
     std::uint64_t steps = 0;    // steps run when the game ended
     std::int64_t endMillis = 0; // the clock's wall time then
     bool pushEvents = false;    // feed SDL's queue as a player would (windowed runs)
+    bool logTimes = false;      // note the clock's wall time at every step
+    std::vector<std::int64_t> stepMillis;
+    Clock* clock = nullptr;
 };
 
 class RecordingLayer : public Layer {
@@ -44,13 +48,17 @@ public:
     {
         setTouchEnabled(true);
         setKeypadEnabled(true);
-        if (log_.pushEvents) scheduleUpdate();
+        if (log_.pushEvents || log_.logTimes) scheduleUpdate();
         return true;
     }
     // A press, a drag, a release, Escape, then the window's close with one more press
     // queued behind it: that press reaches the game after its last step.
     void update(float) override
     {
+        if (log_.logTimes) {
+            log_.stepMillis.push_back(log_.clock->wallMillis());
+            return;
+        }
         SDL_Event e{};
         auto button = [&](Uint32 type, int x, int y) {
             e = {};
@@ -112,6 +120,7 @@ public:
     {
         director_ = s.director;
         clock_ = s.clock;
+        log_.clock = s.clock;
         s.director->setDisplayStats(false); // as the game does at launch
         log_.clockSeconds = s.clock->secondsSinceEpoch();
         auto scene = Node::create<Scene>();
@@ -161,6 +170,39 @@ TEST(DesktopRunner, ReplaysInputAtTheRecordedStepsAndWritesAScreenshot)
     ASSERT_TRUE(platform::loadPng(shot, img));
     EXPECT_EQ(img.width, 120);
     EXPECT_EQ(img.height, 200);
+}
+
+// --headless is the test platform's loop: the same steps, and time kept by them alone,
+// step n seeing round(n * 1000 / 60) ms.
+TEST(DesktopRunner, AHeadlessRunStepsAndKeepsTimeAsTheTestPlatformDoes)
+{
+    TempDir dir;
+    dir.write("run.txt", "clock 1800000000 9\n");
+    Log program;
+    program.logTimes = true;
+    ASSERT_EQ(run({"--headless", "--no-draw", "--replay", (dir.path / "run.txt").string(), "--frames", "8",
+                   "--data-dir", dir.str(), "--resources", dir.str(), "--size", "120x200"},
+                  program),
+              0);
+
+    Log platform;
+    platform.logTimes = true;
+    {
+        HeadlessPlatform headless(Size(120, 200));
+        headless.clock().set(1800000000, 9);
+        TestApp app(platform);
+        ASSERT_TRUE(headless.launch(app));
+        headless.runFrames(8);
+    }
+
+    const std::int64_t t0 = 1800000000000;
+    EXPECT_EQ(program.stepMillis, (std::vector<std::int64_t>{t0, t0 + 17, t0 + 33, t0 + 50, t0 + 67, t0 + 83,
+                                                             t0 + 100, t0 + 117}));
+    EXPECT_EQ(platform.stepMillis, program.stepMillis);
+    EXPECT_EQ(program.steps, 8u);
+    EXPECT_EQ(platform.steps, 8u);
+    EXPECT_EQ(program.endMillis, t0 + 133);
+    EXPECT_EQ(platform.endMillis, program.endMillis);
 }
 
 TEST(DesktopRunner, MalformedReplayStopsWithItsLineNumber)
