@@ -96,12 +96,12 @@ TEST(Shooter, SwapCarriesTheItemIndex)
     PlayFixture f;
     PlayRules& rules = f.start();
     rules.setLoadedCode(PlayRules::kPiercingBall);
-    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 6);
+    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 7);
     rules.shooter().swapBalls();
     EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), -1);
     EXPECT_EQ(rules.nextCode(), PlayRules::kPiercingBall);
     rules.shooter().swapBalls();
-    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 6);
+    EXPECT_EQ(rules.shooter().itemIndexOfLoaded(), 7);
 }
 
 TEST(Shooter, FiringMovesTheQueueAndSpendsAShot)

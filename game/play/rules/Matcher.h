@@ -71,6 +71,8 @@ public:
     bool burstRunning() const { return burstRunning_; }
     engine::Vec2 praisePosition() const { return praisePos_; }
     void setPraisePosition(engine::Vec2 p) { praisePos_ = p; }
+    // The spread guard: true when a removal must leave the node of `cell` alone.
+    bool keepsNode(int cell) const;
     // The balls the last loose-ball check dropped.
     const CellList& looseList() const { return loose_; }
 
@@ -81,7 +83,6 @@ private:
     void stopBurstTimer();
     void dropNode(int cell, bool labelAfterFade);
     void endDrop(int cell, uint32_t nodeId, bool labelAfterFade);
-    bool keepsNode(int cell) const;
     void scoreChanged();
 
     PlayRules* rules_;

@@ -57,6 +57,36 @@ enum class PlayEventKind : uint8_t {
     BossBallStuck, // cell, code: the ball that hit the cover sticks there; point: where it was; vec: velocity
     BossDefeated,  // point: the boss; the level is won
     BoardMoved,    // value: BoardMove; vec.y: the distance (down negative); point.x: seconds
+    // Special balls
+    BallRecoloured, // cell, code: the new code; point: centre (new frame, the ball animation effect)
+    BallGrown,      // cell, code; point: centre: a new node of the code (a broken ball's fill)
+    BallRemoved,    // cell; point: centre: its node goes at once, without an effect
+    LightningLine,  // value: row; point: the line's centre (the lightning animation)
+    BombBlast,      // point: where a bomb explodes (the blast animation and sound 3)
+    ColourBeam,     // point: from; vec: to (the colour-removal beam animation)
+    // Items (k = 1-7 in code)
+    ItemCount,       // code: k; value: the new count (label and settings store)
+    ItemBuyOffer,    // code: k: the buy dialog for item k opens
+    ItemSelected,    // code: k: a board tool is selected (its button disabled, its icon enlarged)
+    ItemReset,       // code: k: the button's state and icon back to normal
+    ItemSpread,      // code: k: the spread ring at item k's button
+    ItemUsed,        // code: k: an item was used (the daily mission of items)
+    PowerGlowHidden, // the cat item was taken up: the glow goes and the gauge fills again
+    AimingGuideOn,   // the aiming guide is on: the guide mark shows
+    ToolCursor,      // code: k; value: ToolCursorAction; point: the cursor's position
+    ToolHighlights,  // the highlighted cells changed: read Items::highlights()
+    ToolUsed,        // code: k; point: the cursor: the mask, the spread ring and the tool's swing
+    BrushStrokes,    // point: the painted cell's centre (the two strokes across the row)
+    HammerStrike,    // point: the struck ball's centre (the hammer's own burst)
+};
+
+// What the cursor of a board tool does (ToolCursor).
+enum class ToolCursorAction : int {
+    Created = 0, // created at the point (the touch began above the line)
+    Moved = 1,   // shown and moved to the point
+    Hidden = 2,  // hidden (the touch is below the line)
+    FlyBack = 3, // flies back to its button and goes (nothing is spent)
+    Removed = 4, // goes at once
 };
 
 // The board's two motions: the descent as balls are cleared, the push-back near the dead line.
@@ -70,6 +100,7 @@ enum class BallShowKind : int {
     SlideIn = 1,  // existing sprite re-used: slides in from the side (0.15 s + 0.1 s)
     Replaced = 2, // new frame in place, no motion (colour refresh)
     Removed = 3,  // the sprite goes away
+    ItemBall = 4, // an item ball replaces the loaded ball: new frame, growing in, the ball animation
 };
 
 enum class SnapKind : int { Ceiling = 0, Touch = 1 };
@@ -203,6 +234,58 @@ struct PlayEvent {
         return make(PlayEventKind::BoardMoved, -1, 0, static_cast<int>(how), {seconds, 0.0f},
                     {0.0f, distance});
     }
+    static PlayEvent ballRecoloured(int cell, int code, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::BallRecoloured, cell, code, 0, centre);
+    }
+    static PlayEvent ballGrown(int cell, int code, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::BallGrown, cell, code, 0, centre);
+    }
+    static PlayEvent ballRemoved(int cell, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::BallRemoved, cell, 0, 0, centre);
+    }
+    static PlayEvent lightningLine(int row, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::LightningLine, -1, 0, row, centre);
+    }
+    static PlayEvent bombBlast(int cell, engine::Vec2 at)
+    {
+        return make(PlayEventKind::BombBlast, cell, 0, 0, at);
+    }
+    static PlayEvent colourBeam(int toCell, engine::Vec2 from, engine::Vec2 to)
+    {
+        return make(PlayEventKind::ColourBeam, toCell, 0, 0, from, to);
+    }
+    static PlayEvent itemCount(int item, int count)
+    {
+        return make(PlayEventKind::ItemCount, -1, item, count);
+    }
+    static PlayEvent itemBuyOffer(int item) { return make(PlayEventKind::ItemBuyOffer, -1, item, 0); }
+    static PlayEvent itemSelected(int item) { return make(PlayEventKind::ItemSelected, -1, item, 0); }
+    static PlayEvent itemReset(int item) { return make(PlayEventKind::ItemReset, -1, item, 0); }
+    static PlayEvent itemSpread(int item) { return make(PlayEventKind::ItemSpread, -1, item, 0); }
+    static PlayEvent itemUsed(int item) { return make(PlayEventKind::ItemUsed, -1, item, 0); }
+    static PlayEvent powerGlowHidden() { return make(PlayEventKind::PowerGlowHidden, -1, 0, 0); }
+    static PlayEvent aimingGuideOn() { return make(PlayEventKind::AimingGuideOn, -1, 0, 0); }
+    static PlayEvent toolCursor(int item, ToolCursorAction action, engine::Vec2 at)
+    {
+        return make(PlayEventKind::ToolCursor, -1, item, static_cast<int>(action), at);
+    }
+    static PlayEvent toolHighlights(int count) { return make(PlayEventKind::ToolHighlights, -1, 0, count); }
+    static PlayEvent toolUsed(int item, int cell, engine::Vec2 cursor)
+    {
+        return make(PlayEventKind::ToolUsed, cell, item, 0, cursor);
+    }
+    static PlayEvent brushStrokes(int cell, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::BrushStrokes, cell, 0, 0, centre);
+    }
+    static PlayEvent hammerStrike(int cell, engine::Vec2 centre)
+    {
+        return make(PlayEventKind::HammerStrike, cell, 0, 0, centre);
+    }
 
     // ---- readers of the fields whose meaning is the kind's own --------------------
     CatActionKind catActionKind() const { return static_cast<CatActionKind>(value); } // CatAction
@@ -221,6 +304,8 @@ struct PlayEvent {
     BoardMove boardMove() const { return static_cast<BoardMove>(value); } // BoardMoved
     float moveDistance() const { return vec.y; }                          // BoardMoved
     float moveSeconds() const { return point.x; }                         // BoardMoved
+    int item() const { return code; }                                     // Item*, Tool*
+    ToolCursorAction cursorAction() const { return static_cast<ToolCursorAction>(value); } // ToolCursor
 
 private:
     static PlayEvent make(PlayEventKind kind, int cell, int code, int value, engine::Vec2 point = {},

@@ -210,9 +210,9 @@ int Shooter::randomColour()
 int Shooter::itemIndexFor(int code)
 {
     switch (code) {
-    case BallCode::kBombItem: return 2;
-    case BallCode::kRainbow: return 4;
-    case BallCode::kPiercing: return 6;
+    case BallCode::kBombItem: return 3;
+    case BallCode::kRainbow: return 5;
+    case BallCode::kPiercing: return 7;
     default: return -1;
     }
 }

@@ -80,7 +80,7 @@ public:
     int nextCode() const { return next_; }
     bool loadedShown() const { return loadedShown_; }
     bool nextShown() const { return nextShown_; }
-    // The item button of the loaded item ball (2 bomb, 4 rainbow, 6 piercing), or -1.
+    // The item number of the loaded item ball (3 bomb, 5 rainbow, 7 piercing), or -1.
     int itemIndexOfLoaded() const { return itemIndexOfLoaded_; }
     bool swapRequested() const { return swapRequest_; }
     const std::array<int, 7>& colourList() const { return colours_; }
