@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/Globals.h"
+#include "game/play/rules/Aiming.h"
 
 namespace game {
 
@@ -77,6 +78,36 @@ void BallEffects::showBombEffect(engine::Vec2 p)
     sprite->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::Animate::create(animation), engine::FadeOut::create(0.7f)),
         engine::RemoveSelf::create()));
+}
+
+engine::Node* BallEffects::playOnce(const char* name, engine::Vec2 p, float scaleX, float scaleY, int z)
+{
+    auto animation = resources_.animations().animationByName(name);
+    if (!animation) return nullptr;
+    auto sprite = engine::Sprite::create();
+    sprite->setScaleX(scaleX);
+    sprite->setScaleY(scaleY);
+    sprite->setPosition(p);
+    layer_.addChild(sprite, z);
+    sprite->runAction(
+        engine::Sequence::create(engine::Animate::create(animation), engine::RemoveSelf::create()));
+    return sprite.get();
+}
+
+void BallEffects::showLightningLine(engine::Vec2 p)
+{
+    playOnce("lightning_line_animation", p, widthScale(), widthScale() * 0.6f, 4);
+}
+
+void BallEffects::showColourBeam(engine::Vec2 from, engine::Vec2 to)
+{
+    // The beam's frames stand upright from their bottom edge, 128 points long.
+    const float length = from.distance(to) / (128.0f * fScaleX);
+    engine::Node* beam =
+        playOnce("light_removecolor_animation", from, widthScale(), widthScale() * length, 4);
+    if (!beam) return;
+    beam->setAnchorPoint({0.5f, 0.0f});
+    beam->setRotation(90.0f - Aiming::getDegreeTwoPoints(from, to));
 }
 
 } // namespace game

@@ -26,8 +26,14 @@ public:
     void showSpreadEffect2(engine::Vec2 p, float seconds, float k);
     void showBallAnimationEffect(engine::Vec2 p);
     void showBombEffect(engine::Vec2 p);
+    // A lightning across the row whose centre line passes through p.
+    void showLightningLine(engine::Vec2 p);
+    // The colour-removal beam from one removed ball to the next.
+    void showColourBeam(engine::Vec2 from, engine::Vec2 to);
 
 private:
+    // An empty sprite on the layer that plays a cached animation once and goes.
+    engine::Node* playOnce(const char* animation, engine::Vec2 p, float scaleX, float scaleY, int z);
     void spread(engine::Node& parent, int z, engine::Vec2 p, float seconds, float k);
 
     engine::Node& layer_;

@@ -96,7 +96,21 @@ bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules)
         // The burst effect itself belongs to the special-ball effects; the ball goes now.
         if (e.nodeGoes()) batch_->removeChildByTag(kBallTagBase + e.cell);
         return true;
-    case K::StaleNodeRemoved: batch_->removeChildByTag(kBallTagBase + e.cell); return true;
+    case K::StaleNodeRemoved:
+    case K::BallRemoved: batch_->removeChildByTag(kBallTagBase + e.cell); return true;
+    case K::BallRecoloured:
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(ball(e.cell))) {
+            sprite->setDisplayFrame(resources().spriteFrames().spriteFrameByName(ballFrame(e.code)));
+            sprite->setScale(fScaleX * fScaleRetina);
+        }
+        return false; // the scene adds the ball animation effect
+    case K::BallGrown: {
+        batch_->removeChildByTag(kBallTagBase + e.cell);
+        auto sprite = makeBall(e.code);
+        sprite->setPosition(rules.cellCentre(e.cell));
+        batch_->addChild(sprite, 0, kBallTagBase + e.cell);
+        return false; // the scene adds the ball animation effect
+    }
     case K::BallDropStarted:
         if (engine::Node* node = ball(e.cell)) node->runAction(engine::FadeOut::create(0.3f));
         return true;

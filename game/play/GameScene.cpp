@@ -33,6 +33,7 @@
 #include "game/play/DialogButtons.h"
 #include "game/play/FreeCoinOffer.h"
 #include "game/play/GamePauseScene.h"
+#include "game/play/ItemBuyDialog.h"
 #include "game/play/SaveMeDialog.h"
 
 namespace game {
@@ -120,6 +121,9 @@ bool GameScene::init()
     config.fScaleN = fScaleN;
     config.powerNeeded = powerNeeded;
     rules_ = std::make_unique<PlayRules>(board_, rng_, config);
+    rules_->addExtension(std::make_unique<SpecialBalls>());
+    items_ =
+        &rules_->addExtension(std::make_unique<Items>(itemCounts_, completedLevels_, catItemOf(catNumber_)));
     rules_->setShotsLeft(gLevelMaxBallCount[level_ - 1]);
     rules_->clearEvents();
 
@@ -216,6 +220,7 @@ void GameScene::buildScreen()
     std::array<PlayHud::ItemState, 7> items{};
     for (int k = 1; k <= 7; ++k) items[k - 1] = {itemCounts_[k - 1], itemUnlocked(k, completedLevels_)};
     hud_->buildBottom(items, catItemOf(catNumber_), makeButton);
+    tools_ = std::make_unique<ItemToolView>(*this, *effectsBatch_, *ballEffects_, *hud_);
 
     const float d = g.ballDiameter;
     panel_ = CommonUtiles::newSpriteFrame(boss_ ? "top_ball_pad1.png" : "top_ball_pad.png", 0.5f * W,
@@ -243,8 +248,7 @@ void GameScene::buildScreen()
 
 void GameScene::enableItemButtons()
 {
-    for (int k = 1; k <= 7; ++k)
-        hud_->setItemEnabled(k, itemUnlocked(k, completedLevels_) || itemCounts_[k - 1] != 0);
+    for (int k = 1; k <= 7; ++k) hud_->setItemEnabled(k, items_->enabled(k));
 }
 
 void GameScene::setMenuEnabled(bool on)
@@ -342,9 +346,11 @@ void GameScene::backCallBack(engine::MenuItem& sender)
     case SaveMeDialog::kSkipTag: skipLevel(); break;
     case SaveMeDialog::kCloseTag: showFailDialog(); break;
     case FreeCoinOffer::kCloseTag: closeFreeCoinDlg(); break;
+    case ItemBuyDialog::kCloseTag: closeBottomBuyItemDlg(); break;
     default:
-        // 1-7 press an item, 12 closes the item-buy dialog and 13-16 buy its packages:
-        // the items' own rules.
+        if (tag >= 1 && tag <= 7) pressItem(tag);
+        else if (tag >= ItemBuyDialog::kFirstPackageTag && tag < ItemBuyDialog::kFirstPackageTag + 4)
+            buyItemPackage(tag - ItemBuyDialog::kFirstPackageTag);
         break;
     }
 }
@@ -444,8 +450,12 @@ void GameScene::mirror(const PlayEvent& e)
 {
     using K = PlayEventKind;
     if (e.kind == K::BallBurst) ballEffects_->showBallEffect2(e.point);
+    if (e.kind == K::LoadedBall && e.showKind() == BallShowKind::ItemBall)
+        ballEffects_->showBallAnimationEffect(board_.geometry().shooterPoint);
     if (shooter_->mirror(e, *rules_)) return;
     if (boardView_.mirror(e, *rules_)) return;
+    if (tools_->mirror(e, *rules_)) return;
+    if (mirrorItemEvent(e)) return;
     if (effects_->mirror(e, resources())) return;
     switch (e.kind) {
     case K::Sound: CommonUtiles::playBtnClkSound(e.value); break;
@@ -471,12 +481,18 @@ void GameScene::mirror(const PlayEvent& e)
         }
         const int item = catItemOf(catNumber_);
         // The label and the store follow at the item's next change; counts saturate.
-        itemCounts_[item - 1] = std::min(itemCounts_[item - 1] + 1, keys::kMaxItemCount);
+        items_->grantCatItem();
+        itemCounts_[item - 1] = items_->count(item);
         if (engine::Node* button = hud_->itemButton(item))
             ballEffects_->showBallAnimationEffect(button->position());
         break;
     }
     case K::BallSettledStep: refreshDeadLine(); break;
+    case K::BallRecoloured:
+    case K::BallGrown: ballEffects_->showBallAnimationEffect(e.point); break;
+    case K::LightningLine: ballEffects_->showLightningLine(e.point); break;
+    case K::BombBlast: ballEffects_->showBombEffect(e.point); break;
+    case K::ColourBeam: ballEffects_->showColourBeam(e.point, e.vec); break;
     case K::OutOfShots:
         // The last cats are on their way to the counter: their arrival wins instead.
         if (cats_->winPending(*rules_)) {
@@ -568,6 +584,16 @@ void GameScene::writeState(nlohmann::json& out) const
     out["power_count"] = scores.powerCount();
     out["power_needed"] = scores.powerNeeded();
     out["cat_number"] = catNumber_;
+    nlohmann::json counts = nlohmann::json::array();
+    for (int k = 1; k <= 7; ++k) counts.push_back(items_->count(k));
+    out["item_counts"] = std::move(counts);
+    out["selected_item"] =
+        items_->selectedTool() == Items::kNone ? nlohmann::json() : nlohmann::json(items_->selectedTool());
+    const int loadedItem = rules_->shooter().itemIndexOfLoaded();
+    out["loaded_item"] = loadedItem == Items::kNone ? nlohmann::json() : nlohmann::json(loadedItem);
+    out["aiming_guide"] = items_->aimingGuide();
+    out["item_cursor"] = items_->cursorShown();
+    out["highlights"] = items_->highlights().size();
     out["music"] = music;
     out["sound_effect"] = sound_effect;
     out["boss_level"] = boss_;

@@ -23,6 +23,7 @@
 #include "game/play/BossView.h"
 #include "game/play/CatFlights.h"
 #include "game/play/CoinCounter.h"
+#include "game/play/ItemToolView.h"
 #include "game/play/LauncherCat.h"
 #include "game/play/PlayHud.h"
 #include "game/play/ScoreEffects.h"
@@ -30,7 +31,9 @@
 #include "game/play/goals/BoardDescent.h"
 #include "game/play/goals/BossFight.h"
 #include "game/play/goals/CatRescue.h"
+#include "game/play/rules/Items.h"
 #include "game/play/rules/PlayRules.h"
+#include "game/play/rules/SpecialBalls.h"
 
 namespace engine {
 class MenuItem;
@@ -80,6 +83,20 @@ public:
     static bool itemUnlocked(int item, int completedLevels);
     // The item a full power gauge grants, by cat number 1-5 (the cats' own rules).
     static int catItemOf(int catNumber);
+
+    // ---- items (GameSceneItems.cpp) ---------------------------------------------------
+    // An item button (1-7) was pressed.
+    void pressItem(int item);
+    // Count n (at most 9999) into item k's label and the settings store.
+    void setBottomItemCount(int item, int n);
+    // Item k's icon back to its size, its button enabled or locked by the unlock rule.
+    void setBottomItemState(int item);
+    // The item shop for item k (menus disabled while it is open).
+    void showBottomBuyItemDlg(int item);
+    void closeBottomBuyItemDlg();
+    // Package 0-3 of the open item shop: bought when the coins cover its price.
+    void buyItemPackage(int package);
+    engine::Node* buyDialog() const;
 
     // ---- start of play --------------------------------------------------------------
     void onReadyTimer(float dt);
@@ -139,6 +156,9 @@ public:
     int coins() const { return coinCounter_ ? coinCounter_->coins() : coins_; }
     CoinCounter& coinCounter() { return *coinCounter_; }
     int itemCount(int item) const { return item >= 1 && item <= 7 ? itemCounts_[item - 1] : 0; }
+    Items& items() { return *items_; }
+    const Items& items() const { return *items_; }
+    ItemToolView& itemTools() { return *tools_; }
     int catNumber() const { return catNumber_; }
     bool bossLevel() const { return boss_; }
     // Play runs (from the ready-go to the end): the rules' own flag.
@@ -180,6 +200,8 @@ private:
     void buildScreen();
     void mirrorEvents();
     void mirror(const PlayEvent& e);
+    // The items' events (counts, presses, the shop); false when the event is not theirs.
+    bool mirrorItemEvent(const PlayEvent& e);
     void openPauseDialog();
     void enableItemButtons();
     void saveProgressOfWin();
@@ -222,6 +244,8 @@ private:
     std::unique_ptr<BallEffects> ballEffects_;
     std::unique_ptr<PlayHud> hud_;
     std::unique_ptr<CoinCounter> coinCounter_;
+    std::unique_ptr<ItemToolView> tools_;
+    Items* items_ = nullptr; // owned by the rules
     std::unique_ptr<LauncherCat> cat_;
     std::unique_ptr<BossView> bossView_;
     std::unique_ptr<CatFlights> catFlights_;

@@ -53,6 +53,7 @@ std::string GameScene::openDialogName() const
 {
     if (getChildByTag(FreeCoinOffer::kTag)) return "FreeCoinOffer";
     if (saveMeDialog()) return "SaveMeDialog";
+    if (buyDialog()) return "ItemBuyDialog";
     for (const auto& child : children()) {
         if (dynamic_cast<const GamePauseScene*>(child.get())) return "GamePauseScene";
         if (dynamic_cast<const GameSuccessScene*>(child.get())) return "GameSuccessScene";

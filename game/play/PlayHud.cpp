@@ -114,6 +114,7 @@ void PlayHud::buildBottom(const std::array<ItemState, kItemCount>& items, int ca
     bottom->setAnchorPoint({0.5f, 0.0f});
     bottom->setScaleY(bottom->scaleY() * 0.8f);
     bottom->setFlipY(true);
+    bottomBar_ = bottom;
 
     for (int k = 1; k <= kItemCount; ++k) {
         const float x = (36.0f + 68.0f * (k - 1)) * fx;
@@ -126,7 +127,7 @@ void PlayHud::buildBottom(const std::array<ItemState, kItemCount>& items, int ca
 
         char icon[32];
         std::snprintf(icon, sizeof icon, "bubble_%d.png", 30 + k);
-        CommonUtiles::newSpriteFrame(icon, x, y, &layer_, 10, true, 1.0f);
+        icons_[k - 1] = CommonUtiles::newSpriteFrame(icon, x, y, &layer_, 10, true, 1.0f);
         const ItemState& item = items[k - 1];
         const bool hidden = !item.unlocked && item.count == 0;
         locks_[k - 1] = CommonUtiles::newSpriteFrame("lock.png", x, y, &layer_, 12, true, 1.0f);
@@ -229,6 +230,22 @@ void PlayHud::setItemCount(int item, int count, bool shown)
         l->setString(number(count));
         l->setVisible(shown);
     }
+}
+
+engine::Node* PlayHud::itemIcon(int item) const
+{
+    return item >= 1 && item <= kItemCount ? icons_[item - 1].get() : nullptr;
+}
+
+void PlayHud::setItemIconSelected(int item, bool selected)
+{
+    if (engine::Node* icon = itemIcon(item)) icon->setScale(widthFactor() * (selected ? 1.2f : 1.0f));
+}
+
+float PlayHud::bottomBarTop() const
+{
+    if (!bottomBar_) return 0.0f;
+    return bottomBar_->positionY() + bottomBar_->contentSize().height * bottomBar_->scaleY();
 }
 
 } // namespace game

@@ -66,6 +66,15 @@ public:
     void setItemEnabled(int item, bool on);
     bool itemEnabled(int item) const;
     void setItemCount(int item, int count, bool shown);
+    // A selected board tool: its icon grows to 1.2 times; false puts it back.
+    void setItemIconSelected(int item, bool selected);
+    engine::Node* itemIcon(int item) const;
+    void showGuideMark()
+    {
+        if (guideMark_) guideMark_->setVisible(true);
+    }
+    // The top edge of the bottom bar (the item shop's panel stands on it).
+    float bottomBarTop() const;
 
     engine::MenuItemSprite* pauseButton() const { return pause_.get(); }
     engine::MenuItemSprite* itemButton(int item) const;
@@ -100,6 +109,8 @@ private:
     std::shared_ptr<engine::MenuItemSprite> pause_;
     std::array<std::shared_ptr<engine::MenuItemSprite>, kItemCount> items_{};
     std::array<std::shared_ptr<engine::Sprite>, kItemCount> locks_{};
+    std::array<std::shared_ptr<engine::Sprite>, kItemCount> icons_{};
+    std::shared_ptr<engine::Sprite> bottomBar_;
     std::array<std::shared_ptr<engine::LabelBMFont>, kItemCount> counts_{};
     std::shared_ptr<engine::Sprite> guideMark_, powerGlow_;
 };

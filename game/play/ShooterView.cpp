@@ -67,6 +67,15 @@ void ShooterView::showBall(int tag, int code, int how, const PlayRules& rules)
         node->setPosition(isLoaded ? g.shooterPoint : g.nextBallPoint);
         showFrame(node, code);
         return;
+    case BallShowKind::ItemBall:
+        // The item ball grows in where the loaded ball was.
+        if (!node) return;
+        node->stopAllActions();
+        node->setPosition(isLoaded ? g.shooterPoint : g.nextBallPoint);
+        showFrame(node, code);
+        node->setScale(fScaleX * fScaleRetina * 0.4f);
+        node->runAction(engine::ScaleBy::create(0.1f, 2.5f));
+        return;
     case BallShowKind::Created:
     case BallShowKind::SlideIn:
         if (!node) {

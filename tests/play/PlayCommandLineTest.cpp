@@ -19,6 +19,7 @@
 #include "game/data/LevelTables.h"
 #include "game/play/Board.h"
 #include "game/play/rules/PlayRules.h"
+#include "game/play/rules/SpecialBalls.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ TEST_P(PlayCommandLine, ReplayedShotsEndWithTheBoardAndScoreTheRulesGive)
     board.setBoardTop(state["board_top"].get<float>());
     engine::Random48 rng(seed);
     game::PlayRules rules(board, rng);
+    rules.addExtension(std::make_unique<game::SpecialBalls>());
     rules.createBoardNodes();
     rules.setShotsLeft(gLevelMaxBallCount[level - 1]);
     rules.chooseFirstBalls();

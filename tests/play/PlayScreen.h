@@ -131,6 +131,7 @@ public:
         Board copy = scene->board();
         engine::Random48 rng(1);
         game::PlayRules twin(copy, rng, scene->rules().config());
+        twin.addExtension(std::make_unique<game::SpecialBalls>());
         twin.createBoardNodes();
         twin.setShotsLeft(5);
         twin.setPlaying(true);

@@ -356,6 +356,7 @@ TEST_P(PlayAgreement, SceneAndBareRulesEndInTheSameState)
     board.setBoardTop(s.board().boardTop()); // where the start slide left it
     engine::Random48 rng(s.scene->seed());
     game::PlayRules twin(board, rng, s.rules().config());
+    twin.addExtension(std::make_unique<game::SpecialBalls>());
     const bool boss = s.scene->bossLevel();
     auto& descent = twin.addExtension(std::make_unique<game::BoardDescent>(boss));
     if (boss) twin.addExtension(std::make_unique<game::BossFight>(game::BossStrength::forLevel(level)));
