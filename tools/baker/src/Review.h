@@ -26,6 +26,8 @@ void drawCatFigure(cairo_t* cr, const Rendered& images, int n, double x, double 
 void writePlayMock(const Rendered& images, const std::filesystem::path& file);
 // The dialogs of level play (buy item, save me, free coins, new cat) laid out the same way.
 void writeDialogMock(const Rendered& images, const std::filesystem::path& file);
+// Play's special effects: the four cached animations frame by frame and the effect pictures.
+void writeEffectSheet(const Rendered& images, const std::filesystem::path& file);
 // The nine map screens with buttons, stars, avatar and fog, in three strips.
 void writeMapMock(const Rendered& images, const std::filesystem::path& file);
 // Pause, success (three stars) and fail dialogs over level play.

@@ -74,6 +74,7 @@ int main(int argc, char** argv)
             writeEndDialogMock(images, fs::path(review) / "end-dialogs.png");
             writeMapDialogMock(images, fs::path(review) / "map-dialogs.png");
             writeMenuMock(images, fs::path(review) / "menus.png");
+            writeEffectSheet(images, fs::path(review) / "effects.png");
         }
         for (auto& [name, s] : images) cairo_surface_destroy(s);
     } catch (const std::exception& e) {
