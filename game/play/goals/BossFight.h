@@ -43,6 +43,7 @@ public:
     // The hit test, before the flying ball meets any ball of the board.
     bool onCollisionBeforeScan(Flight& flight, engine::Vec2 ball) override;
     void onShotFired(Shooter&) override { countShot(); }
+    void onToolUsed(Shooter&) override { countShot(); }
     // Once per counted shot the loose-ball check lets the boss throw.
     void onLooseBallCheck(Matcher& matcher) override;
     // A removal that reaches a cell of the spread in flight leaves its node alone.

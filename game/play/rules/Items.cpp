@@ -226,6 +226,7 @@ void Items::useTool(PlayRules& rules, int cell)
     const int item = selected_;
     target_ = cell;
     swinging_ = true;
+    rules.shooter().toolUsed(); // the boss counts it as a shot
     rules.emit(PlayEvent::itemUsed(item));
     if (item == kHammer) rules.playSound(20);
     if (item == kColourRemoval) {

@@ -126,6 +126,11 @@ void Shooter::fireNow(engine::Vec2 p)
     for (ShooterExtension* e : extensions_) e->onShotFired(*this);
 }
 
+void Shooter::toolUsed()
+{
+    for (ShooterExtension* e : extensions_) e->onToolUsed(*this);
+}
+
 void Shooter::setShotsLeft(int n)
 {
     shotsLeft_ = std::max(n, 0);

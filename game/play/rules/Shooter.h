@@ -40,6 +40,8 @@ public:
     bool canFire(engine::Vec2 p) const;
     // Fires towards p if canFire(p); returns whether it fired.
     bool fire(engine::Vec2 p);
+    // A board tool was used: the extensions count it as a shot (onToolUsed).
+    void toolUsed();
     // Shots left = max(n, 0); emits ShotsLeft (setBallCountValue).
     void setShotsLeft(int n);
     int shotsLeft() const { return shotsLeft_; }

@@ -14,6 +14,9 @@ class ShooterExtension : public virtual PlayExtension {
 public:
     // A shot was fired (boss shot counting).
     virtual void onShotFired(Shooter&) {}
+    // A board tool (hammer, brush, colour removal) was used on a ball: it counts as a shot
+    // for the boss, though no ball flies.
+    virtual void onToolUsed(Shooter&) {}
     // False blocks firing (a descent in progress).
     virtual bool allowsFiring(const Shooter&) const { return true; }
     // True while a board tool is selected: the touches above the shooter area go to
