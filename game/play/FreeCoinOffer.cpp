@@ -23,9 +23,11 @@ std::shared_ptr<FreeCoinOffer> FreeCoinOffer::open(engine::Node& layer, engine::
     layer.addChild(offer, kPlayDialogZ, kTag);
 
     const engine::Size size = layer.contentSize();
+    // The card keeps its size beside the panel at every window size (the panel is scaled
+    // by the window; a bare 0.4 left the card half as large at 960 x 1600).
     auto video = makeMenuButton(
         ButtonSource::ImageFile, "common/btn_freeCoin.png", "common/btn_freeCoin_pressed.png",
-        "common/btn_freeCoin.png", size.width / 2, size.height / 2, 0.4f, kVideoTag,
+        "common/btn_freeCoin.png", size.width / 2, size.height / 2, 0.4f * fScaleN * fScaleRetina, kVideoTag,
         [](engine::MenuItem&) { showVideoAd(); }, 1.0f);
     auto menu = engine::Menu::create(video);
     menu->setPosition(0, 0);

@@ -263,6 +263,29 @@ TEST(SaveMe, ContinueNeedsTwoHundredCoins)
     }
 }
 
+// The free-coin card fills the same share of its panel on a small and a large window.
+TEST(SaveMe, TheFreeCoinCardKeepsItsSizeBesideThePanel)
+{
+    std::vector<float> shares;
+    for (engine::Size window : {engine::Size(480, 800), engine::Size(960, 1600)}) {
+        SCOPED_TRACE(window.width);
+        fizztest::HarnessOptions options;
+        options.window = window;
+        PlayScreen s(
+            1, [](game::GameSettings& g) { g.setCoin(0); }, options);
+        loseLevel(s);
+        tapButton(s, dynamic_cast<game::SaveMeDialog*>(s.scene->saveMeDialog())
+                         ->button(game::SaveMeDialog::kContinueTag));
+        engine::Node* menu = s.scene->getChildByTag(game::FreeCoinOffer::kVideoTag);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_FALSE(menu->children().empty());
+        shares.push_back(menu->children().front()->boundingBox().size.width / window.width);
+    }
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_GT(shares[0], 0.4f);
+    EXPECT_NEAR(shares[1], shares[0], 0.01f);
+}
+
 TEST(SaveMe, SkipSavesProgressAndTheNextLevelExceptAfterTheLast)
 {
     ScreenCounter screens;
