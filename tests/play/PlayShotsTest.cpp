@@ -397,7 +397,8 @@ TEST_P(PlayAgreement, SceneAndBareRulesEndInTheSameState)
     for (int cell = 0; cell < Board::kCells; ++cell) EXPECT_EQ(s.board().logical(cell), board.logical(cell));
 }
 
-INSTANTIATE_TEST_SUITE_P(FlatAndSliding, PlayAgreement, testing::Values(1, 8));
+// 1 and 8: a flat board and a sliding boss board; 4, 14, 18 and 26 hold the special balls.
+INSTANTIATE_TEST_SUITE_P(FlatAndSliding, PlayAgreement, testing::Values(1, 8, 4, 14, 18, 26));
 
 TEST(PlayReplay, SameSeedAndTouchesGiveTheSameGame)
 {

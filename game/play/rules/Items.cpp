@@ -237,8 +237,9 @@ void Items::useTool(PlayRules& rules, int cell)
         rules.timers().stop(kColourChainTimer);
         rules.matcher().sweepStaleNodes();
         // Every visible ball of the colour: the list is sized for the whole board.
+        const float top = rules.config().winHeight;
         for (int c = Board::kCells - 1; c >= 0; --c) {
-            if (!rules.onScreenBelowTop(c)) break;
+            if (rules.cellCentre(c).y > top) break; // the rest lies above the window
             if (rules.board().logical(c) == colour) colourList_.push(c);
         }
         for (int c : colourList_) rules.board().setLogical(c, 0);
