@@ -696,6 +696,17 @@ bool SettingsStore::flush()
     if (pending_.empty()) return true;
     if (upsert_ == nullptr) return false;
     std::string error;
+    const long serial = ++flushSerial_;
+    if (observer_.beforeCommit) {
+        std::vector<FlushedValue> values;
+        values.reserve(pending_.size());
+        for (const auto& [key, v] : pending_)
+            values.push_back({v.type == kInteger ? FlushedValue::Integer
+                              : v.type == kReal  ? FlushedValue::Real
+                                                 : FlushedValue::Null,
+                              key, v.i, v.d});
+        observer_.beforeCommit(serial, values);
+    }
     if (!commitPending(error)) {
         if (!flushFailing_)
             log("SettingsStore: flush failed (%s); %zu writes are kept for the next flush", error.c_str(),
@@ -704,6 +715,7 @@ bool SettingsStore::flush()
         return false;
     }
     pending_.clear();
+    if (observer_.committed) observer_.committed(serial);
     if (flushFailing_) log("SettingsStore: flush succeeded again");
     flushFailing_ = false;
     return true;

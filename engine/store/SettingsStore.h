@@ -9,9 +9,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +65,23 @@ public:
     // flush tries again; returns whether nothing is left pending.
     bool flush();
 
+    // One value a flush commits, as SQLite stores it (a NaN is stored as NULL).
+    struct FlushedValue {
+        enum Type { Integer, Real, Null } type;
+        std::string key;
+        long long i;
+        double d;
+    };
+    // Told about every flush that has writes to commit, numbered from 1: before the
+    // commit with what it carries, and after the commit succeeded (a failed one is told
+    // again, under a new number, when it is retried). What a killed run had committed
+    // is then known from outside (the kill test's journal).
+    struct FlushObserver {
+        std::function<void(long serial, const std::vector<FlushedValue>& values)> beforeCommit;
+        std::function<void(long serial)> committed;
+    };
+    void setFlushObserver(FlushObserver observer) { observer_ = std::move(observer); }
+
     // Where the store lives; empty when it fell back to memory.
     const std::filesystem::path& file() const { return file_; }
     bool inMemory() const { return file_.empty(); }
@@ -102,6 +121,8 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<OwnerLock> lock_;
     std::unique_ptr<Checkpointer> checkpointer_;
+    FlushObserver observer_;
+    long flushSerial_ = 0;
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioEngine.h"
@@ -72,6 +73,9 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     auto* rec = cli.add_option("--record", o.record, "Record the input events to FILE")->check(outputFile());
     cli.add_option("--replay", o.replay, "Replay the input events of FILE")->excludes(rec)->check(nonEmpty());
     cli.add_flag("--stats", o.stats, "Show the frame-rate overlay");
+    cli.add_option("--flush-log", o.flushLog,
+                   "Append each settings flush to FILE before and after its commit (for kill tests)")
+        ->check(outputFile());
     if (hook.addOptions) hook.addOptions(cli);
     try {
         cli.parse(argc, argv);
@@ -127,6 +131,54 @@ bool gpuRenderNode()
     }
     return false;
 }
+
+// --flush-log: "begin <n> <count>" and one "<key> i|r|n [value]" line per value before a
+// flush's commit, "done <n>" after it; each block is one append, so a killed run leaves
+// whole blocks (a begin without its done is a commit that may or may not have happened).
+class FlushJournal {
+public:
+    ~FlushJournal()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool open(const std::string& path)
+    {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        return fd_ >= 0;
+    }
+    void follow(engine::SettingsStore& store)
+    {
+        engine::SettingsStore::FlushObserver o;
+        o.beforeCommit = [this](long serial, const std::vector<engine::SettingsStore::FlushedValue>& values) {
+            std::string block =
+                "begin " + std::to_string(serial) + ' ' + std::to_string(values.size()) + '\n';
+            char number[64];
+            for (const auto& v : values) {
+                block += v.key;
+                if (v.type == engine::SettingsStore::FlushedValue::Integer) {
+                    block += " i " + std::to_string(v.i);
+                } else if (v.type == engine::SettingsStore::FlushedValue::Real) {
+                    std::snprintf(number, sizeof number, " r %.17g", v.d);
+                    block += number;
+                } else {
+                    block += " n";
+                }
+                block += '\n';
+            }
+            append(block);
+        };
+        o.committed = [this](long serial) { append("done " + std::to_string(serial) + '\n'); };
+        store.setFlushObserver(std::move(o));
+    }
+
+private:
+    void append(const std::string& s)
+    {
+        if (fd_ >= 0 && ::write(fd_, s.data(), s.size()) != ssize_t(s.size()))
+            std::fprintf(stderr, "fizzpaw-land: the flush log is short\n");
+    }
+    int fd_ = -1;
+};
 
 void deliver(engine::Director& d, const InputEvent& e)
 {
@@ -223,7 +275,15 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 
         const std::filesystem::path settingsPath =
             opt.dataDir.empty() ? engine::defaultSettingsPath() : engine::settingsPathInFolder(opt.dataDir);
+        FlushJournal journal; // outlives the store, whose last flush it still notes
         std::unique_ptr<engine::SettingsStore> settings = engine::SettingsStore::open(settingsPath);
+        if (!opt.flushLog.empty()) {
+            if (!journal.open(opt.flushLog)) {
+                std::fprintf(stderr, "fizzpaw-land: cannot write %s\n", opt.flushLog.c_str());
+                return 2;
+            }
+            journal.follow(*settings);
+        }
         engine::NotificationCenter notifications;
 
         // A replayed run must see the calendar of its recording. A recorded run notes it and

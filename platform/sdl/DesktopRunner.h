@@ -6,7 +6,7 @@
 // Application and runs the fixed-step loop until the game quits.
 //
 // Options: --size WxH (480x800), --data-dir DIR, --resources DIR, --seed N,
-// --headless, --no-draw, --frames N, --screenshot FILE, --record FILE, --replay FILE, --stats,
+// --headless, --no-draw, --frames N, --flush-log FILE, --screenshot FILE, --record FILE, --replay FILE, --stats,
 // --help. A bad option prints one line and the program exits with status 2.
 // The game adds its own options through the hook. No SDL in this header.
 #include <functional>
@@ -36,6 +36,7 @@ struct DesktopOptions {
     std::string screenshot;     // PNG of the last frame
     std::string record;         // write the input events here
     std::string replay;         // read input events from here
+    std::string flushLog;       // journal of the settings store's flushes (kill tests)
     bool stats = false;
 };
 
