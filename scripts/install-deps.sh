@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-comic-neue fonts-dosis fonts-leckerli-one fonts-lobster
   xvfb xauth
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

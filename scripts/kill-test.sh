@@ -51,6 +51,8 @@ for ((k = 1; k <= kills; k++)); do
   # Every tenth run starts on no store at all, so kills also land while one is made.
   if ((k % 10 == 0)); then rm -rf "$data"/* && : >"$model" && fresh=$((fresh + 1)); fi
   delay=$(awk -v r=$RANDOM -v l="$length" 'BEGIN { printf "%.3f", (r / 32768.0) * l }')
+  # (A run killed before it opens its journal must not be judged by the last one's.)
+  rm -f "$work/journal"
   "${run[@]}" --flush-log "$work/journal" >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"
