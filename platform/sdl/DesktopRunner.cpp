@@ -41,10 +41,16 @@ namespace platform {
 
 std::string defaultResourceDir(const char* argv0)
 {
-    if (std::filesystem::is_directory(FIZZ_DEFAULT_RESOURCE_DIR)) return FIZZ_DEFAULT_RESOURCE_DIR;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    // An installed program: <prefix>/bin/fizzpaw-land with <prefix>/share/fizzpaw-land/resources.
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "fizzpaw-land" / "resources";
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+#ifdef FIZZ_DEFAULT_RESOURCE_DIR
+    if (std::filesystem::is_directory(FIZZ_DEFAULT_RESOURCE_DIR, ec)) return FIZZ_DEFAULT_RESOURCE_DIR;
+#endif
     return (exe.parent_path() / "resources").string();
 }
 
@@ -55,7 +61,10 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     cli.add_option("--size", size, "Window size in points, WxH (default 480x800)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data folder)")
         ->check(nonEmpty());
-    cli.add_option("--resources", o.resources, "Folder of the baked art and sounds")->check(nonEmpty());
+    const std::string builtIn = defaultResourceDir(argc > 0 ? argv[0] : nullptr);
+    cli.add_option("--resources", o.resources,
+                   "Folder of the baked art and sounds (default: " + builtIn + ")")
+        ->check(nonEmpty());
     long seed = 0;
     auto* seedOpt =
         cli.add_option("--seed", seed, "Seed the game's random generator with N instead of the clock")
@@ -101,7 +110,7 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     o.height = int(h);
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
-    if (o.resources.empty()) o.resources = defaultResourceDir(argc > 0 ? argv[0] : nullptr);
+    if (o.resources.empty()) o.resources = builtIn;
     return std::nullopt;
 }
 

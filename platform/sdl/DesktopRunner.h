@@ -62,7 +62,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
 std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& out,
                                        const GameOptionsHook& hook);
 
-// The resource root built into the program (the build's FIZZ_RESOURCE_DIR), else
+// The resource root: ../share/fizzpaw-land/resources from the executable (an installed
+// copy), else the one built into the program (the build's FIZZ_RESOURCE_DIR), else
 // "resources" beside the executable.
 std::string defaultResourceDir(const char* argv0);
 

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream again(out.str());
     platform::InputScript copy;
     if (!platform::parseInputScript(again, copy, bad, error)) std::abort();
-    if (copy.events != script.events || copy.clockSeconds != script.clockSeconds || copy.endFrame != script.endFrame ||
-        (script.clockSeconds && copy.clockDay != script.clockDay))
+    if (copy.events != script.events || copy.clockSeconds != script.clockSeconds ||
+        copy.endFrame != script.endFrame || (script.clockSeconds && copy.clockDay != script.clockDay))
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // fizz_baker: makes every picture, atlas, font and sound of the game at build time.
-//   fizz_baker --out <resources> [--review <dir>] [--only-art]
+//   fizz_baker --out <resources> [--review <dir>] [--icons <dir>] [--only-art]
 #include "Atlas.h"
+#include "Balls.h"
 #include "Fonts.h"
 #include "Registry.h"
 #include "Review.h"
@@ -18,10 +19,11 @@ using namespace baker;
 int main(int argc, char** argv)
 {
     CLI::App app{"Bakes the game's art, fonts and sounds"};
-    std::string out, review;
+    std::string out, review, icons;
     bool onlyArt = false;
     app.add_option("--out", out, "resource folder to write")->required();
     app.add_option("--review", review, "folder for the contact sheets");
+    app.add_option("--icons", icons, "folder for the desktop icon in the hicolor layout (<n>x<n>/apps)");
     app.add_flag("--only-art", onlyArt, "skip fonts and sounds (quick look at drawings)");
     CLI11_PARSE(app, argc, argv);
 
@@ -60,6 +62,19 @@ int main(int argc, char** argv)
         }
         for (const AtlasDef& a : atlases()) writeAtlas(root / "common", a.name, byAtlas[a.name], a.alsoPvr);
 
+        if (!icons.empty()) {
+            // The program's icon for desktops: the cat face of the play screen's counter.
+            for (int n : {48, 64, 128, 256}) {
+                const std::string size = std::to_string(n) + "x" + std::to_string(n);
+                cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
+                cairo_t* cr = cairo_create(s);
+                drawSmallCat(cr, n / 2.0, n / 2.0 + 0.05 * n, n / 1.25);
+                cairo_destroy(cr);
+                fs::create_directories(fs::path(icons) / size / "apps");
+                writePng(s, fs::path(icons) / size / "apps" / "fizzpaw-land.png");
+                cairo_surface_destroy(s);
+            }
+        }
         if (!onlyArt) {
             bakeFonts(root);
             bakeSounds(root);
