@@ -269,15 +269,24 @@ void mapPage(cairo_t* cr, double w, double h, int map)
         cairo_pattern_destroy(p);
     }
 
+    // ground that scenery keeps off: ponds, the castle, cottages (x, y, radius)
+    struct Blocked {
+        double x, y, r;
+    };
+    std::vector<Blocked> blocked;
     // a free spot: clear of the trail, the buttons (and their stars) and the page edges
-    auto freeSpot = [&](double size, double& x, double& y) {
-        for (int tries = 0; tries < 60; ++tries) {
-            x = rng.range(size, w - size);
+    auto freeSpot = [&](double size, double& x, double& y, double side = 0.4) {
+        // (the two trails of a twice-shown picture leave little room, so look hard; scenery
+        // may run past the window's sides, never over a seam)
+        for (int tries = 0; tries < 600; ++tries) {
+            x = rng.range(size * side, w - size * side);
             y = rng.range(size * 1.4 + 4, h - 6);
-            if (nearestTrail(runs, x, y - size * 0.5) < 30 + size * 0.8) continue;
+            if (nearestTrail(runs, x, y - size * 0.5) < 24 + size * 0.7) continue;
             bool nearButton = false;
             for (const P& bp : buttons)
-                if (std::hypot(bp.x - x, bp.y - (y - size * 0.5)) < 60 + size) nearButton = true;
+                if (std::hypot(bp.x - x, bp.y - (y - size * 0.5)) < 50 + size) nearButton = true;
+            for (const Blocked& b : blocked)
+                if (std::hypot(b.x - x, b.y - (y - size * 0.5)) < b.r + size * 0.6) nearButton = true;
             if (!nearButton) return true;
         }
         return false;
@@ -285,7 +294,10 @@ void mapPage(cairo_t* cr, double w, double h, int map)
     double x, y;
     for (int i = 0; i < th.ponds; ++i) {
         const double rx = rng.range(50, 80);
-        if (freeSpot(rx, x, y)) pond(cr, x, y - rx * 0.4, rx, rx * 0.42);
+        if (freeSpot(rx, x, y)) {
+            pond(cr, x, y - rx * 0.4, rx, rx * 0.42);
+            blocked.push_back({x, y - rx * 0.4, rx});
+        }
     }
     // the trail: a soft shadow, a packed-snow band and paw prints along the middle
     strokeRuns(cr, runs, Rgb::hex(0x8fa0d8, 0.55), 34);
@@ -326,12 +338,21 @@ void mapPage(cairo_t* cr, double w, double h, int map)
             if (freeSpot(s * 0.5, x, y)) things.push_back({y, kind, x, s, 0});
         }
     };
+    if (th.castle && freeSpot(60, x, y, 0.9)) { // whole on the page
+        things.push_back({y, 5, x, 90, 0});
+        blocked.push_back({x, y - 50, 60});
+    }
+    for (int i = 0; i < th.cottages; ++i) {
+        const double s = rng.range(34, 46);
+        if (freeSpot(s * 0.5, x, y)) {
+            things.push_back({y, 1, x, s, 0});
+            blocked.push_back({x, y - s * 0.4, s * 0.6});
+        }
+    }
     place(th.pines, 0, 40, 78);
-    place(th.cottages, 1, 34, 46);
     place(th.rocks, 2, 10, 18);
     place(th.snowmen, 3, 30, 40);
     place(th.gifts, 4, 16, 26);
-    if (th.castle && freeSpot(60, x, y)) things.push_back({y, 5, x, 90, 0});
     std::sort(things.begin(), things.end(), [](const Thing& l, const Thing& r) { return l.y < r.y; });
     const unsigned giftColours[4] = {0xe8413c, 0x3583ee, 0xa257e0, 0x4cbf4a};
     int gi = 0;
