@@ -347,6 +347,44 @@ INSTANTIATE_TEST_SUITE_P(Coins, CoinBall,
                                          CoinCase{"BlownUp", 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keeps the node of one cell, as the boss does for the cells its spread is flying to.
+class GuardCell : public MatcherExtension {
+public:
+    explicit GuardCell(int cell)
+        : cell_(cell)
+    {}
+    std::unique_ptr<PlayExtension> clone() const override { return std::make_unique<GuardCell>(*this); }
+    bool keepsNode(const Matcher&, int cell) const override { return cell == cell_; }
+
+private:
+    int cell_;
+};
+
+TEST(SpreadGuard, RemovalsScoreAGuardedCellButLeaveItsNode)
+{
+    // A lightning row and a bomb each reach the guarded cell.
+    for (const bool bomb : {false, true}) {
+        SCOPED_TRACE(bomb ? "bomb" : "lightning");
+        SpecialsFixture f;
+        holdRow(f);
+        f.fillRow(1, 3);
+        const int guarded = cell(1, 6);
+        PlayRules& rules = f.startWithSpecials();
+        rules.addExtension(std::make_unique<GuardCell>(guarded));
+        f.put(cell(1, 5), bomb ? 20 : 18);
+        if (bomb) f.specials->explodeBomb(rules, cell(1, 5));
+        else f.specials->startLightning(rules, 1, false);
+        ASSERT_GE(f.runUntilSettled(), 0);
+        EXPECT_TRUE(rules.nodes().has(guarded));
+        EXPECT_EQ(f.board.logical(guarded), 0);
+        const auto burst = f.ofCell(PlayEventKind::BallBurst, guarded);
+        ASSERT_EQ(burst.size(), 1u);
+        EXPECT_FALSE(burst[0].event.nodeGoes());
+        // Every removed ball scored, the guarded one included.
+        EXPECT_EQ(f.count(PlayEventKind::ScoreLabel), f.count(PlayEventKind::BallBurst));
+    }
+}
+
 TEST(BombItemPattern, TwoRingsClippedByTheWallsAndTheBoard)
 {
     // A full board of rows 0-9: the pattern alone decides what is listed.
