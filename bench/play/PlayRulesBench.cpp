@@ -2,7 +2,9 @@
 // full 40-row board) and the per-shot cost of matching (group search + loose-ball check)
 // on a large board.
 #include "game/play/Board.h"
+#include "game/play/rules/Items.h"
 #include "game/play/rules/PlayRules.h"
+#include "game/play/rules/SpecialBalls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,5 +91,48 @@ void BM_SettleBurstAndLooseCheck(benchmark::State& state)
     state.SetLabel("200 burst + 190 dropped");
 }
 BENCHMARK(BM_SettleBurstAndLooseCheck)->Unit(benchmark::kMicrosecond);
+
+// The colour removal over a board whose 20 rows on screen hold colour 1 in every other
+// cell (100 balls): the use, the swing, the chain of 100 bursts and beams at 0.04 s and
+// the loose-ball checks, frame by frame until it has played out.
+void BM_ColourRemovalChain(benchmark::State& state)
+{
+    Board start(BoardGeometry::forLevelPlay(480.0f, 800.0f, 1.0f, 1.0f));
+    for (int c = 0; c < 10; ++c) start.setBoth(c, 2);
+    for (int cell = 10; cell < 210; ++cell) start.setBoth(cell, cell % 2 ? 1 : 3);
+    start.setBoardTop(799.0f);
+    Board board = start;
+    engine::Random48 rng(1);
+    std::unique_ptr<PlayRules> rules;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board = start;
+        rules = std::make_unique<PlayRules>(board, rng);
+        rules->addExtension(std::make_unique<game::SpecialBalls>());
+        auto& items = rules->addExtension(
+            std::make_unique<game::Items>(std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}, 130, 1));
+        rules->createBoardNodes();
+        rules->setShotsLeft(10);
+        rules->chooseFirstBalls();
+        rules->setPlaying(true);
+        state.ResumeTiming();
+        items.press(*rules, game::Items::kColourRemoval);
+        const engine::Vec2 at = rules->cellCentre(55);
+        rules->touchBegan({240.0f, 700.0f});
+        rules->touchMoved(at);
+        rules->touchEnded(at);
+        frames = 0;
+        do {
+            rules->step();
+            rules->clearEvents();
+            ++frames;
+        } while (items.busy(*rules) && frames < 2000);
+        benchmark::DoNotOptimize(board.logical(55));
+    }
+    state.counters["frames"] = frames;
+    state.SetLabel("100 balls of one colour");
+}
+BENCHMARK(BM_ColourRemovalChain)->Unit(benchmark::kMicrosecond);
 
 } // namespace
