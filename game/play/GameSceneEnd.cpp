@@ -259,6 +259,17 @@ void GameScene::onShowNewCharacterEnd() { showSuccessDialog(); }
 void GameScene::showSuccessDialog()
 {
     unschedule(kEndStep);
+    // The clearing run and the bonus balls have added to the score since the win saved
+    // it: the best and the stars kept are those of the score the dialog shows.
+    if (engine::SettingsStore* store = gameContext().settings) {
+        GameSettings settings(*store);
+        const ScoreKeeper& scores = rules_->scores();
+        if (saveBestScore(settings,
+                          {level_, scores.score(), scores.targetScore(), completedLevels_, highScore_})) {
+            highScore_ = scores.score();
+            settings.flush();
+        }
+    }
     slideDialogIn(*this, GameSuccessScene::create());
 }
 

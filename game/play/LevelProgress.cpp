@@ -30,14 +30,18 @@ SavedProgress saveWonLevel(GameSettings& settings, const LevelResult& r)
         settings.setCompleteLevel(out.completedLevels);
         settings.flush();
     }
-    if (r.score >= r.highScore) {
-        out.newBest = true;
-        out.highScore = r.score;
-        settings.setHighscore(r.level, r.score);
-        if (const int stars = starsForScore(r.score, r.target)) settings.setLevelStar(r.level, stars);
-    }
+    out.newBest = saveBestScore(settings, r);
+    if (out.newBest) out.highScore = r.score;
     settings.flush();
     return out;
+}
+
+bool saveBestScore(GameSettings& settings, const LevelResult& r)
+{
+    if (r.score < r.highScore) return false;
+    settings.setHighscore(r.level, r.score);
+    if (const int stars = starsForScore(r.score, r.target)) settings.setLevelStar(r.level, stars);
+    return true;
 }
 
 } // namespace game

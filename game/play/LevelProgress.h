@@ -30,5 +30,9 @@ struct SavedProgress {
 // daily mission 6 when the level was beyond the completed ones; the best score and its
 // stars (none below the target) when the score reaches the stored best; then flushes.
 SavedProgress saveWonLevel(GameSettings& settings, const LevelResult& result);
+// The best score and its stars alone, when the score reaches the stored best (no flush):
+// what a won level saves again once its clearing run and bonus balls have added to the
+// score, so that the best and the stars kept are the ones its dialog shows.
+bool saveBestScore(GameSettings& settings, const LevelResult& result);
 
 } // namespace game

@@ -1,4 +1,4 @@
-// A greedy player for scripted games: every aim from 12 to 168 degrees is tried on a probe
+// A greedy player for scripted games: every aim from 12 to 168 degrees (or a narrower fan) is tried on a probe
 // copy of the rules (which shares nothing with the game) and the shot that removes most
 // balls is taken; a hit on the boss outweighs any burst, and a ball laid beside its own
 // colour beats one laid anywhere.
@@ -25,13 +25,14 @@ inline int ballsOnBoard(const Board& b)
     return n;
 }
 
-inline Vec2 bestAim(PlayScreen& s)
+// `lowest` to 180 - `lowest` degrees, every 3.
+inline Vec2 bestAim(PlayScreen& s, int lowest = 12)
 {
     const game::PlayRules& rules = s.rules();
     const int before = ballsOnBoard(rules.board());
     Vec2 best = aimAtDegrees(s, 90.0);
     int bestScore = -1;
-    for (int degrees = 12; degrees <= 168; degrees += 3) {
+    for (int degrees = lowest; degrees <= 180 - lowest; degrees += 3) {
         Board board = rules.board();
         engine::Random48 rng = rules.random();
         game::PlayRules probe(rules, board, rng);

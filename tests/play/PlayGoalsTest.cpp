@@ -221,14 +221,12 @@ TEST_P(PlayFullGame, FromTheSlideToTheDialogWithTheKeysItLeaves)
     EXPECT_EQ(settings.levelScore(), score);
     if (s.scene->won()) {
         EXPECT_EQ(dialog, "GameSuccessScene");
-        // The best is the score at the win; the clearing run and the bonus balls add to
-        // the score shown after it.
-        const int best = settings.highscore(level);
+        // The best and the stars kept are the score the dialog shows, the clearing run and
+        // the bonus balls included.
         EXPECT_EQ(settings.completeLevel(), level);
-        EXPECT_EQ(best, s.scene->highScore());
-        EXPECT_GT(best, 0);
-        EXPECT_LE(best, score);
-        EXPECT_EQ(settings.levelStar(level), game::starsForScore(best, target));
+        EXPECT_EQ(settings.highscore(level), score);
+        EXPECT_EQ(s.scene->highScore(), score);
+        EXPECT_EQ(settings.levelStar(level), game::starsForScore(score, target));
         return;
     }
     ASSERT_EQ(dialog, "SaveMeDialog");
