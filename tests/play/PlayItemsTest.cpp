@@ -93,6 +93,29 @@ TEST(ItemPad, LoadingAnItemBallShowsItInTheShooter)
     EXPECT_TRUE(s.scene->hud().guideMark()->isVisible());
 }
 
+TEST(ItemPad, AHammeredCoinBallPaysThreeCoinsOnce)
+{
+    PlayScreen s(7, owning({0, 2, 0, 0, 0, 0, 0}, 10));
+    ASSERT_TRUE(s.startPlay());
+    int coin = -1;
+    for (int c = Board::kCells - 1; c >= 0 && coin < 0; --c)
+        if (s.board().logical(c) == 16 && s.rules().onScreenBelowTop(c) &&
+            s.rules().cellCentre(c).y > s.board().geometry().deadLineY)
+            coin = c;
+    ASSERT_GE(coin, 0) << "no coin ball on screen";
+    const int before = s.scene->coins();
+    tap(s, s.scene->hud().itemButton(2));
+    const Vec2 at = s.rules().cellCentre(coin);
+    s.h.touchDown(240.0f, 600.0f);
+    s.h.runFrames(1);
+    s.h.touchMove(at.x, at.y);
+    s.h.touchUp(at.x, at.y);
+    s.h.runSeconds(3.0); // the swing, the strike and the coin's flight to the counter
+    EXPECT_EQ(s.board().logical(coin), 0);
+    EXPECT_EQ(s.scene->coins(), before + 3);
+    EXPECT_EQ(game::GameSettings(*s.h.settings()).coin(), before + 3);
+}
+
 struct BuyCase {
     const char* name;
     int coins;
