@@ -231,17 +231,22 @@ void registerMoreMapDialogs(Registry& reg)
         cairo_fill(cr);
     });
     reg.add("btn_board.png", c2, [](cairo_t* cr, double w, double h) {
-        // a row: ball at 0.1 w, mission words at 0.43 w (upper), prize below, button at 0.85 w
+        // a row: ball at 0.1 w, mission words at 0.43 w (upper), prize below, button at 0.85 w;
+        // night blue, so the light labels the game writes on it (the prize's coins in white,
+        // the progress in pink) read as well as the words (contrast above 7:1)
         roundedRect(cr, 3, 4, w - 6, h - 8, 16);
-        fillVertical(cr, 4, h - 4, Rgb::hex(0xfffaf0), Rgb::hex(0xf6e2bd));
+        fillVertical(cr, 4, h - 4, Rgb::hex(0x3b3f9e), Rgb::hex(0x262870));
         strokeKeep(cr, ink::outline, 3);
         cairo_new_path(cr);
+        roundedRect(cr, 8, 8, w - 16, h * 0.2, 10); // a soft light along the top
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+        cairo_fill(cr);
         cairo_arc(cr, w * 0.1, h / 2, 28, 0, 2 * M_PI);
-        setColor(cr, Rgb::hex(0xe9d3a6));
+        setColor(cr, Rgb::hex(0x5a62c4));
         cairo_fill(cr);
         cairo_move_to(cr, w * 0.2, h * 0.56);
         cairo_line_to(cr, w * 0.68, h * 0.56);
-        setColor(cr, Rgb::hex(0xd9b97a));
+        setColor(cr, ink::gold.alpha(0.6));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     });
@@ -249,13 +254,13 @@ void registerMoreMapDialogs(Registry& reg)
                                "Buy 1 Hammer",
                                "Buy 1 Bomb Ball",
                                "Buy a Paint Brush or level up a cat",
-                               "Buy Rainbow Balls or fill the power gauge: 3",
-                               "Buy Colour Wands or light the 3rd star: 3",
-                               "Buy Piercing Balls or clear new levels: 2"};
+                               "Buy a Rainbow Ball or fill the power gauge, 3 times",
+                               "Buy a Colour Wand or light a third star, 3 times",
+                               "Buy a Piercing Ball or clear a new level, 2 times"};
     for (int m = 0; m < 7; ++m) {
         const std::string words = missions[m];
         reg.add("daily_" + std::to_string(m + 1) + ".png", c2, [words](cairo_t* cr, double w, double h) {
-            TextStyle t = style(Face::Round, h * 0.46, 0x1b2350, 0x1b2350, 0);
+            TextStyle t = style(Face::Round, h * 0.46, 0xffffff, 0xe4eaff, 0);
             t.shadow = false;
             // long goals break after "or"
             const auto cut = words.find(" or ");
