@@ -22,6 +22,7 @@
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/flow/GameFlow.h"
+#include "game/flow/KeyboardPlay.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
 #include "platform/sdl/OptionChecks.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
     std::unique_ptr<game::DesktopHost> host;
 
     platform::GameOptionsHook hook;
+    engine::Director* director = nullptr;
+    game::KeyboardPlay keyboard;
     // The window shows the cat's face of the play screen's counter as its icon.
     hook.iconAtlas = "common/top.plist";
     hook.iconFrame = "icon_cat.png";
@@ -92,7 +95,34 @@ int main(int argc, char** argv)
         }
         if (playLevel && services.settings)
             game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
+        director = services.director;
         return std::nullopt;
+    };
+    // Keyboard play: the keys become the touches a finger would make.
+    auto asEvents = [](const std::vector<game::KeyboardPlay::Touch>& touches) {
+        std::vector<platform::InputEvent> out;
+        for (const auto& t : touches) {
+            using P = game::KeyboardPlay::Touch::Phase;
+            const auto kind = t.phase == P::Down   ? platform::InputEvent::Kind::Down
+                              : t.phase == P::Move ? platform::InputEvent::Kind::Move
+                                                   : platform::InputEvent::Kind::Up;
+            out.push_back({0, kind, t.point.x, t.point.y});
+        }
+        return out;
+    };
+    hook.playKey = [&](platform::GameOptionsHook::PlayKey key, bool down) {
+        using PK = platform::GameOptionsHook::PlayKey;
+        using K = game::KeyboardPlay::Key;
+        const K k = key == PK::Left    ? K::Left
+                    : key == PK::Right ? K::Right
+                    : key == PK::Up    ? K::Up
+                    : key == PK::Down  ? K::Down
+                    : key == PK::Fire  ? K::Fire
+                                       : K::Swap;
+        return director ? asEvents(keyboard.key(*director, k, down)) : std::vector<platform::InputEvent>{};
+    };
+    hook.playKeysStep = [&] {
+        return director ? asEvents(keyboard.step(*director)) : std::vector<platform::InputEvent>{};
     };
 
     auto makeApp = [&]() -> std::unique_ptr<engine::Application> {

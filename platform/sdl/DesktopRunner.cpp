@@ -395,7 +395,17 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             using clk = std::chrono::steady_clock;
             const auto interval = std::chrono::duration<double>(director.animationInterval());
             auto next = clk::now();
-            bool mouseDown = false, hidden = false, background = false;
+            bool mouseDown = false, hidden = false, background = false, fullScreen = false;
+            // F11: the desktop's whole screen, the picture scaled to fit it with its shape kept.
+            auto setFullScreen = [&](bool on) {
+                if (SDL_SetWindowFullscreen(win.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+                    std::fprintf(stderr, "fizzpaw-land: no full screen here: %s\n", SDL_GetError());
+                    fullScreen = false;
+                    return;
+                }
+                if (auto* sdl = dynamic_cast<SdlGraphicsDevice*>(device.get())) sdl->setOutputScaled(on);
+                renderer.invalidate();
+            };
             constexpr int kMaxCatchUp = 5;
             while (step < stopAt && !director.quitRequested()) {
                 SDL_Event ev;
@@ -422,10 +432,29 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                         }
                         break;
                     case SDL_KEYDOWN:
-                        if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) &&
-                            !ev.key.repeat && opt.replay.empty())
+                    case SDL_KEYUP: {
+                        const bool down = ev.type == SDL_KEYDOWN;
+                        const SDL_Keycode k = ev.key.keysym.sym;
+                        if (ev.key.repeat || !opt.replay.empty()) break;
+                        if (down && (k == SDLK_ESCAPE || k == SDLK_AC_BACK)) {
                             record({0, InputEvent::Kind::Back});
+                        } else if (down && k == SDLK_F11) {
+                            fullScreen = !fullScreen;
+                            setFullScreen(fullScreen);
+                        } else if (hook.playKey) {
+                            using PK = GameOptionsHook::PlayKey;
+                            std::optional<PK> key;
+                            if (k == SDLK_LEFT) key = PK::Left;
+                            else if (k == SDLK_RIGHT) key = PK::Right;
+                            else if (k == SDLK_UP) key = PK::Up;
+                            else if (k == SDLK_DOWN) key = PK::Down;
+                            else if (k == SDLK_SPACE) key = PK::Fire;
+                            else if (k == SDLK_TAB) key = PK::Swap;
+                            if (key)
+                                for (const InputEvent& e : hook.playKey(*key, down)) record(e);
+                        }
                         break;
+                    }
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED:
@@ -459,8 +488,11 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                 }
                 if (next <= now)
                     next = now + std::chrono::duration_cast<clk::duration>(interval); // drop the rest
-                for (int i = 0; i < due && step < stopAt && !director.quitRequested(); ++i)
+                for (int i = 0; i < due && step < stopAt && !director.quitRequested(); ++i) {
+                    if (hook.playKeysStep && opt.replay.empty())
+                        for (const InputEvent& e : hook.playKeysStep()) record(e);
                     runStep(i == due - 1 && !hidden);
+                }
                 const auto wait = next - clk::now();
                 if (wait > std::chrono::milliseconds(1)) std::this_thread::sleep_for(wait);
             }
@@ -483,6 +515,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             // Draw the last frame again (without presenting) and read it back; a run that
             // did not draw builds it first.
             if (opt.noDraw) renderer.drawFrame();
+            // The picture at its own size, also after F11.
+            if (auto* sdl = dynamic_cast<SdlGraphicsDevice*>(device.get())) sdl->setOutputScaled(false);
             device->submit(renderer.lastFrame());
             engine::Image shot;
             if (!device->readPixels(0, shot) || !savePng(shot, opt.screenshot)) {

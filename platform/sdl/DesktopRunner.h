@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/InputScript.h"
 
 namespace CLI {
 class App;
@@ -46,6 +49,12 @@ struct GameOptionsHook {
     // Called after parsing, once the services exist and before the application is made.
     // Return an exit status to stop there (e.g. a dump option), or nullopt to launch.
     std::function<std::optional<int>(const DesktopOptions&, engine::Services&)> beforeLaunch;
+    // Keys for play beside the mouse (arrows, Space, Tab): the game answers a key going
+    // down or up, and each step while keys are held, with the touches they stand for,
+    // which are delivered and recorded as touches. Unset: those keys do nothing.
+    enum class PlayKey { Left, Right, Up, Down, Fire, Swap };
+    std::function<std::vector<InputEvent>(PlayKey, bool down)> playKey;
+    std::function<std::vector<InputEvent>()> playKeysStep;
     // The window's icon: a frame of a baked atlas, both named relative to the resource
     // root. Empty names: the window manager's default icon.
     std::string iconAtlas;

@@ -83,6 +83,7 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surfac
             }
         }
     }
+    painterFits_ = ownPainter_;
     texPixelFormat_ = SDL_AllocFormat(texFormat_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -102,6 +103,18 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
     if (texPixelFormat_) SDL_FreeFormat(texPixelFormat_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlGraphicsDevice::setOutputScaled(bool on)
+{
+    outputScaled_ = on;
+    SDL_RenderSetLogicalSize(renderer_, on ? screenW_ : 0, on ? screenH_ : 0);
+    if (!on) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    }
+    ownPainter_ = painterFits_ && !on;
+    invalidate();
 }
 
 SDL_Surface* SdlGraphicsDevice::screenSurface()
@@ -458,8 +471,8 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
 
     std::vector<PixRect> rects;
     std::vector<std::vector<int>> regionQuads; // per region, the quads under it in order
-    bool full = !(software_ && partialRedraw_ && havePrev_ && prevTiles_.size() == tiles.size() &&
-                  prevTilesX_ == tilesX) ||
+    bool full = !(software_ && partialRedraw_ && !outputScaled_ && havePrev_ &&
+                  prevTiles_.size() == tiles.size() && prevTilesX_ == tilesX) ||
                 cpuErase;
     if (!full) {
         // Dirty tiles to rectangles: the bounding box of each 4-connected patch (a moving
@@ -650,8 +663,9 @@ bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vecto
     SDL_Texture* old = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
     rgba.resize(std::size_t(w) * h * 4);
-    const bool ok =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+    // Never more than the buffer holds: a scaled or resized window's viewport may be larger.
+    const SDL_Rect area{0, 0, w, h};
+    const bool ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer_, old);
     return ok;
 }

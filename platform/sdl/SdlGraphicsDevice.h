@@ -69,6 +69,11 @@ public:
     // default on the software renderer; the picture is the same either way.
     void setScaledCopyCache(bool on) { scaledCache_ = on; }
 
+    // Full screen: the picture keeps its size in pixels and SDL scales it to fit the window
+    // with its shape kept (black bars beside it). While scaled, turned quads go through SDL
+    // (the own painter writes the window's pixels unscaled) and frames are drawn whole.
+    void setOutputScaled(bool on);
+
     // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
     void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
     SDL_Renderer* renderer() { return renderer_; }
@@ -120,7 +125,9 @@ private:
     // copies blend without converting each pixel; RGBA elsewhere.
     Uint32 texFormat_ = SDL_PIXELFORMAT_ABGR8888;
     SDL_PixelFormat* texPixelFormat_ = nullptr;
-    bool ownPainter_ = false;   // turned quads on the screen are painted by AffineQuadPainter
+    bool ownPainter_ = false;  // turned quads on the screen are painted by AffineQuadPainter
+    bool painterFits_ = false; // the screen's layout suits the painter
+    bool outputScaled_ = false;
     SDL_Rect clip_{0, 0, 0, 0}; // the region being redrawn on the screen
     bool probedCustomBlend_ = false;
     bool customBlend_ = false;

@@ -1,0 +1,89 @@
+#include "game/flow/KeyboardPlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Director.h"
+#include "game/play/GameScene.h"
+#include "game/play/PlayStateDump.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+} // namespace
+
+bool KeyboardPlay::locate(engine::Director& director)
+{
+    GameScene* scene = runningGameScene(director);
+    if (!scene) {
+        aiming_ = left_ = right_ = false;
+        return false;
+    }
+    const BoardGeometry& g = scene->board().geometry();
+    shooter_ = scene->convertToWorldSpace({g.shooterPoint.x, g.shooterPoint.y});
+    next_ = scene->convertToWorldSpace({g.nextBallPoint.x, g.nextBallPoint.y});
+    // Far enough out that even the lowest aim is above the shooter's area, where a touch
+    // fires nothing (the rules take only the direction).
+    reach_ = 1.2f * director.winSize().height;
+    return true;
+}
+
+engine::Vec2 KeyboardPlay::aimPoint() const
+{
+    const float r = angle_ * kPi / 180.0f;
+    return {shooter_.x + reach_ * std::cos(r), shooter_.y + reach_ * std::sin(r)};
+}
+
+void KeyboardPlay::turn(float degrees, std::vector<Touch>& out)
+{
+    angle_ = std::clamp(angle_ + degrees, kMinAngle, kMaxAngle);
+    if (!aiming_) {
+        aiming_ = true;
+        out.push_back({Touch::Phase::Down, aimPoint()});
+    }
+    out.push_back({Touch::Phase::Move, aimPoint()});
+}
+
+std::vector<KeyboardPlay::Touch> KeyboardPlay::key(engine::Director& director, Key key, bool down)
+{
+    std::vector<Touch> out;
+    if (key == Key::Left) left_ = down;
+    if (key == Key::Right) right_ = down;
+    if (!down || !locate(director)) return out;
+    switch (key) {
+    case Key::Left:
+    case Key::Right: turn(0.0f, out); break;
+    case Key::Up: turn(kFineStep, out); break; // counter-clockwise, as Left
+    case Key::Down: turn(-kFineStep, out); break;
+    case Key::Fire:
+        // Lifting the finger where it aims fires.
+        if (!aiming_) out.push_back({Touch::Phase::Down, aimPoint()});
+        out.push_back({Touch::Phase::Up, aimPoint()});
+        aiming_ = false;
+        break;
+    case Key::Swap:
+        if (aiming_) {
+            // The finger leaves the board over the shooter, which fires nothing.
+            out.push_back({Touch::Phase::Move, next_});
+            out.push_back({Touch::Phase::Up, next_});
+            aiming_ = false;
+        }
+        out.push_back({Touch::Phase::Down, next_});
+        out.push_back({Touch::Phase::Up, next_});
+        break;
+    }
+    return out;
+}
+
+std::vector<KeyboardPlay::Touch> KeyboardPlay::step(engine::Director& director)
+{
+    std::vector<Touch> out;
+    if (left_ == right_ || !locate(director)) return out;
+    turn(left_ ? kTurnPerStep : -kTurnPerStep, out);
+    return out;
+}
+
+} // namespace game
