@@ -451,7 +451,11 @@ void SelectLevelScene::backCallBack(engine::MenuItem& sender)
     CommonUtiles::playBtnClkSound(5);
     const int tag = sender.tag();
     switch (tag) {
-    case kReturnTag: leaveForStartMenu(); return;
+    case kReturnTag:
+        // Under the shop's or the missions' panel the button is hidden: a tap there is meant
+        // for the dialog, not for leaving the map.
+        if (dialogState_ == kNoDialog || dialogState_ == kStartDialogOpen) leaveForStartMenu();
+        return;
     case kPlusTag:
         if (dialogState_ == kNoDialog) showShopDlg2(3);
         return;

@@ -341,6 +341,11 @@ TEST_F(ShopTabs, TheShopButtonShowsTheLastCatAFreshInstallsBeingLockedCatFive)
     const auto dump = m.f.state()["shop"];
     EXPECT_EQ(dump["shown_cat"], 5);
     EXPECT_EQ(dump["level_bar"], false);
+    // The map's return button lies under the panel: a tap there does not leave the map.
+    const auto back = m.f.state()["buttons"]["return"];
+    m.tap({back[0].get<float>(), back[1].get<float>()});
+    m.f.h.runSeconds(1.0);
+    EXPECT_EQ(m.f.sceneName(), "SelectLevelScene");
     FlowScreen::press(shop->closeButton());
     m.f.h.runSeconds(0.4);
     EXPECT_EQ(m.map->shop(), nullptr);
