@@ -99,6 +99,62 @@ TEST(PlayCats, ALossThatComesWhileTheLastCatFliesWaitsForIt)
     EXPECT_EQ(runToDialog(s, 60.0), "GameSuccessScene");
 }
 
+int bonusBalls(PlayScreen& s)
+{
+    int n = 0;
+    for (int j = 0; j < 20; ++j) n += s.scene->getChildByTag(2500 + j) ? 1 : 0;
+    return n;
+}
+
+TEST(PlayLevelEnd, TheClearingRunTakesTheBallsLeftFromTheLowestCellOnThenTheBonusBalls)
+{
+    PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    groupWithACat(s, false);
+    s.fireAt(bestAim(s));
+    for (int i = 0; i < 400 && !s.scene->gameOver(); ++i) s.h.runFrames(1);
+    ASSERT_TRUE(s.scene->won());
+    std::vector<int> left;
+    for (int cell = 0; cell < Board::kCells; ++cell)
+        if (s.board().logical(cell) > 0 && s.rules().onScreenBelowTop(cell)) left.push_back(cell);
+    ASSERT_GE(left.size(), 5u);
+    std::vector<int> gone;
+    const int score = s.rules().scores().score();
+    for (int frame = 0; frame < 300 && gone.size() < left.size(); ++frame) {
+        s.h.runFrames(1);
+        for (int cell : left)
+            if (s.board().logical(cell) == 0 && std::find(gone.begin(), gone.end(), cell) == gone.end())
+                gone.push_back(cell);
+    }
+    EXPECT_EQ(gone, left); // ascending: the top left first, one per tick
+    EXPECT_EQ(s.rules().scores().score(), score + 10 * static_cast<int>(left.size()));
+    s.h.runFrames(3);
+    const int bonus = bonusBalls(s);
+    EXPECT_GE(bonus, 10);
+    EXPECT_LE(bonus, 19);
+    EXPECT_FALSE(s.scene->hud().shotsLabel()->isVisible());
+    EXPECT_EQ(runToDialog(s, 10.0), "GameSuccessScene");
+    EXPECT_EQ(s.rules().scores().score(), score + 10 * static_cast<int>(left.size()) + 10 * bonus);
+}
+
+TEST(PlayLevelEnd, NothingLeftOnScreenMeansSixBonusBalls)
+{
+    PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    s.layout(fullRow(0, 3));
+    s.scene->setLoadedBall(2);
+    s.fireAt(aimAtDegrees(s, 160.0)); // a first shot to the side brings row 0 onto the screen
+    ASSERT_GE(s.settle(), 0);
+    ASSERT_LT(s.board().boardTop(), 800.0f);
+    s.scene->setLoadedBall(3);
+    s.fireAt({240.0f, 600.0f}); // the whole top row bursts and everything falls
+    for (int i = 0; i < 400 && !s.scene->gameOver(); ++i) s.h.runFrames(1);
+    ASSERT_TRUE(s.scene->won());
+    s.h.runSeconds(0.55);
+    EXPECT_EQ(bonusBalls(s), 6);
+    EXPECT_EQ(runToDialog(s, 10.0), "GameSuccessScene");
+}
+
 // A boss level's board at rest below the top of the screen: the anchor and a few far balls
 // in row 0, nothing between the launcher and the boss. One shot to the side brings the
 // board down (so the boss wakes); returns the boss's position.
