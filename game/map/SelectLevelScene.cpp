@@ -18,6 +18,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/store/NotificationCenter.h"
 #include "game/app/AdsManager.h"
+#include "game/app/ButtonsOnScreen.h"
 #include "game/app/CoinReward.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/GameContext.h"
@@ -782,12 +783,21 @@ void SelectLevelScene::writeState(nlohmann::json& out) const
     for (const auto& button : levelButtons_)
         if (button && button->isEnabled()) ++enabled;
     out["levels_open"] = enabled;
-    if (const engine::MenuItemSprite* frontier = levelButton(completedLevels_)) {
-        // The frontier button's centre on the screen, where a script taps to play on.
-        const engine::Size size = frontier->contentSize();
-        const engine::Vec2 p = frontier->convertToWorldSpace({size.width / 2, size.height / 2});
-        out["frontier_button"] = {p.x, p.y};
+    // Where a script taps: the frontier button's centre on the screen and every open level
+    // button whose centre is on the screen now (the top bar's buttons: writeMetaState).
+    if (const engine::MenuItemSprite* frontier = levelButton(completedLevels_))
+        out["frontier_button"] = centreOnScreen(*frontier);
+    nlohmann::json levels = nlohmann::json::object();
+    const bool pressable = levelMenu_ && levelMenu_->isEnabled() && !startDialog_ && !dailyDialog_ &&
+                           !shop_ && !spinMachine_ && !notice_;
+    for (int i = 0; i < kLevelCount && pressable; ++i) {
+        const engine::MenuItemSprite* button = levelButton(i);
+        if (!button || !button->isEnabled()) continue;
+        const nlohmann::json at = centreOnScreen(*button);
+        const float y = at[1].get<float>();
+        if (y >= 0.0f && y <= H()) levels[std::to_string(i + 1)] = at;
     }
+    out["level_buttons"] = levels;
     if (avatar_) {
         out["avatar"] = {avatar_->positionX(), avatar_->positionY()};
         out["avatar_walking"] = avatar_->numberOfRunningActions() > 0 && frontier_ && !frontier_->isVisible();

@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Touch.h"
+#include "game/app/ButtonsOnScreen.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
@@ -494,14 +495,16 @@ void StartDialog::writeState(nlohmann::json& out) const
     }
     out["cats"] = cats;
     out["start_enabled"] = start_ && start_->isEnabled();
-    // Where a script taps: the centres of Start and Close on the screen.
-    auto onScreen = [](const engine::Node* item) {
-        const engine::Size size = item->contentSize();
-        const engine::Vec2 p = item->convertToWorldSpace({size.width / 2, size.height / 2});
-        return nlohmann::json::array({p.x, p.y});
-    };
-    if (start_) out["start_button"] = onScreen(start_.get());
-    if (close_) out["close_button"] = onScreen(close_.get());
+    // Where a script taps: the centres of Start, Close, the arrows shown and the open items.
+    if (start_) out["start_button"] = centreOnScreen(*start_);
+    if (close_) out["close_button"] = centreOnScreen(*close_);
+    if (left_ && left_->isVisible()) out["left_button"] = centreOnScreen(*left_);
+    if (right_ && right_->isVisible()) out["right_button"] = centreOnScreen(*right_);
+    nlohmann::json items = nlohmann::json::object();
+    for (int n = 1; n <= PreGameItems::kCount; ++n)
+        if (auto* item = itemButton(n); item && item->isEnabled())
+            items[std::to_string(n)] = centreOnScreen(*item);
+    out["item_buttons"] = items;
 }
 
 } // namespace game

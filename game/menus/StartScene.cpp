@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/app/AdsManager.h"
+#include "game/app/ButtonsOnScreen.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
@@ -203,6 +204,12 @@ void StartScene::writeState(nlohmann::json& out) const
     out["music"] = music;
     out["sound_effect"] = sound_effect;
     out["exit_dialog_open"] = isExitSceneOpen;
+    out["buttons"] = namedButtonsOnScreen(*this, {{kPlayTag, "play"},
+                                                  {kPromotionTag, "promotion"},
+                                                  {kMusicTag, "music"},
+                                                  {kSoundTag, "sound"},
+                                                  {kRateTag, "rate"},
+                                                  {kSocialTag, "social"}});
 }
 
 } // namespace game

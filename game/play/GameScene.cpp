@@ -565,6 +565,7 @@ void GameScene::writeState(nlohmann::json& out) const
     out["scene"] = dialog.empty() ? "GameScene" : dialog;
     out["play_scene"] = "GameScene";
     out["dialog"] = dialog.empty() ? nlohmann::json() : nlohmann::json(dialog);
+    out["buttons"] = buttonsOnScreen();
     out["level"] = level_;
     out["score"] = scores.score();
     out["target_score"] = scores.targetScore();

@@ -125,6 +125,8 @@ public:
     static int newCharacterAfter(int level);
     // The open dialog's class name, or "" when none is up.
     std::string openDialogName() const;
+    // The buttons a script can press now, by name: the open dialog's, else the pause button.
+    nlohmann::json buttonsOnScreen() const;
 
     // ---- touches and frames ---------------------------------------------------------
     bool touchBegan(engine::Touch& touch) override;

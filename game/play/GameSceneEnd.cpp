@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/actions/Actions.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/store/SettingsStore.h"
 #include "game/app/AdsManager.h"
+#include "game/app/ButtonsOnScreen.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/GameContext.h"
 #include "game/app/GameSettings.h"
@@ -60,6 +63,37 @@ std::string GameScene::openDialogName() const
         if (dynamic_cast<const GameFailScene*>(child.get())) return "GameFailScene";
     }
     return "";
+}
+
+nlohmann::json GameScene::buttonsOnScreen() const
+{
+    if (const engine::Node* offer = getChildByTag(FreeCoinOffer::kTag))
+        return namedButtonsOnScreen(
+            *offer, {{FreeCoinOffer::kCloseTag, "close"}, {FreeCoinOffer::kVideoTag, "video"}});
+    if (const engine::Node* saveMe = saveMeDialog())
+        return namedButtonsOnScreen(*saveMe, {{SaveMeDialog::kContinueTag, "continue"},
+                                              {SaveMeDialog::kSkipTag, "skip"},
+                                              {SaveMeDialog::kCloseTag, "close"}});
+    for (const auto& child : children()) {
+        const engine::Node& d = *child;
+        if (dynamic_cast<const GamePauseScene*>(&d))
+            return namedButtonsOnScreen(d, {{GamePauseScene::kHomeTag, "home"},
+                                            {GamePauseScene::kRestartTag, "restart"},
+                                            {GamePauseScene::kResumeTag, "resume"},
+                                            {GamePauseScene::kMusicTag, "music"},
+                                            {GamePauseScene::kSoundTag, "sound"}});
+        if (dynamic_cast<const GameSuccessScene*>(&d))
+            return namedButtonsOnScreen(d, {{GameSuccessScene::kHomeTag, "home"},
+                                            {GameSuccessScene::kRestartTag, "restart"},
+                                            {GameSuccessScene::kNextTag, "next"}});
+        if (dynamic_cast<const GameFailScene*>(&d))
+            return namedButtonsOnScreen(
+                d, {{GameFailScene::kHomeTag, "home"}, {GameFailScene::kRetryTag, "retry"}});
+    }
+    nlohmann::json out = nlohmann::json::object();
+    if (const engine::Node* pause = hud_->pauseButton(); pause && pause->isVisible())
+        out["pause"] = centreOnScreen(*pause);
+    return out;
 }
 
 engine::MenuItem::Callback GameScene::buttonPress()
