@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   fonts-dejavu-core fonts-comic-neue fonts-dosis fonts-leckerli-one fonts-lobster
-  xvfb xauth
+  xvfb xauth xdotool
   clang-format
   clang libclang-rt-14-dev
 )
