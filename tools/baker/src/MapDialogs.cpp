@@ -225,11 +225,19 @@ void registerMoreMapDialogs(Registry& reg)
 
     // ---- daily missions ----
     title("title_dailybonus.png", "Daily Missions");
-    reg.add("background/daily_mask.png", "", [](cairo_t* cr, double w, double h) {
-        roundedRect(cr, 10, 16, w - 20, h - 32, 16);
-        setColor(cr, ink::white);
-        cairo_fill(cr);
-    });
+    // A masked container shows its children where its mask is transparent: these masks are
+    // opaque round a clear window, where the mission rows and the shop's pages show.
+    auto windowMask = [](double inset, double top) {
+        return [=](cairo_t* cr, double w, double h) {
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_rectangle(cr, 0, 0, w, h);
+            roundedRect(cr, inset, top, w - 2 * inset, h - 2 * top, 16);
+            setColor(cr, ink::white);
+            cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        };
+    };
+    reg.add("background/daily_mask.png", "", windowMask(10, 16));
     reg.add("btn_board.png", c2, [](cairo_t* cr, double w, double h) {
         // a row: ball at 0.1 w, mission words at 0.43 w (upper), prize below, button at 0.85 w;
         // night blue, so the light labels the game writes on it (the prize's coins in white,
@@ -386,11 +394,7 @@ void registerMoreMapDialogs(Registry& reg)
     word("txt_btn_ok.png", "OK", 0.8);
 
     // ---- shop ----
-    reg.add("background/dlg_bg_mask.png", "", [](cairo_t* cr, double w, double h) {
-        roundedRect(cr, 10, 14, w - 20, h - 28, 16);
-        setColor(cr, ink::white);
-        cairo_fill(cr);
-    });
+    reg.add("background/dlg_bg_mask.png", "", windowMask(10, 14));
     reg.add("btn_tab.png", btn, [](cairo_t* cr, double w, double h) { tab(cr, w, h, 0x8fb0ff, 0x4a4fb8); });
     reg.add("bts_tab.png", btn, [](cairo_t* cr, double w, double h) { tab(cr, w, h, 0xff8a7a, 0xc81e32); });
     const char* tabs[3] = {"Cats", "Items", "Free"};

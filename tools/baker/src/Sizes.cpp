@@ -262,7 +262,7 @@ const std::vector<Row> kTable = {
     {"txt_btn_ok.png", 100, 48, "'OK' centred on the OK button"},
 
     // ---- shop ----
-    {"background/dlg_bg_mask.png", 420, 560, "the shop's content mask inside the 460 x 620 panel"},
+    {"background/dlg_bg_mask.png", 420, 560, "the shop's content mask inside the 460 x 580 panel"},
     {"btn_tab.png", 100, 56, "tabs 101 points apart on the panel's top edge"},
     {"bts_tab.png", 100, 56, "the chosen tab"},
     {"pTitle?.png", 90, 36, "tab words"},
@@ -283,7 +283,9 @@ const std::vector<Row> kTable = {
     {"background/bg_buyitem.png", 480, 262,
      "buy panel: close button at (453, 243), packages at y 90, slides up 270 points"},
     {"background/bg_contact.png", 420, 440, "save-me panel at 0.8x, buttons at fractions of its size"},
-    {"background/dlg_bg.png", 460, 620, "large dialog panel, uniform scale at the screen centre"},
+    {"background/dlg_bg.png", 460, 580,
+     "large dialog panel, uniform scale at the screen centre; short enough that the ribbon on its top "
+     "edge clears the map's top bar, tall enough to hold the 560-high content masks"},
     {"background/effect_rotate.png", 400, 400, "light rays turning behind the new cat"},
     {"common/ballcount_pad.png", 64, 32,
      "40 points below the next ball (whose bottom is 22.5 below it); label 6 points above its centre"},
