@@ -123,6 +123,8 @@ public:
     void onGameOverContinueReadyEnd();
     // The level number whose win shows a new cat (6, 15, 30, 50 -> 1..4), else 0.
     static int newCharacterAfter(int level);
+    // The cat the new-cat show announced at this level's end (1-4), or 0.
+    int newCharacterShown() const { return newCharacterShown_; }
     // The open dialog's class name, or "" when none is up.
     std::string openDialogName() const;
     // The buttons a script can press now, by name: the open dialog's, else the pause button.

@@ -51,6 +51,10 @@ TEST(BossFight, WakesOnceWhenRowZeroComesOnScreen)
     f.stepFrames(5);
     EXPECT_TRUE(f.boss->awake());
     EXPECT_EQ(f.count(PlayEventKind::BossAwake), 1);
+    // Awake, every shot fired counts, and lets the next loose-ball check throw.
+    f.shoot({30.0f, 400.0f}, 1);
+    EXPECT_EQ(f.boss->shotsSinceWaking(), 1);
+    EXPECT_FALSE(f.boss->armed());
 }
 
 TEST(BossFight, SpreadsEveryIntervalOfCountedShotsBelowTheLowestMiddleBall)

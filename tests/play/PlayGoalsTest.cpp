@@ -28,14 +28,18 @@ std::string runToDialog(PlayScreen& s, double seconds)
     return s.scene->openDialogName();
 }
 
-// A ball of `code` under row 0 of 2s, in a group of three with its two neighbours, and a
-// cat on it; far down on the right, when `far`, so that its cat's flight is long.
+// Three 3s hanging from row 0 of 2s by a chain down the right edge, a cat on the middle
+// one; in the first row on screen, or far down (when `far`) so that the cat's flight is
+// long. The loaded ball is a 3.
 void groupWithACat(PlayScreen& s, bool far)
 {
+    // Rows above the window's top (after a start slide) are out of play.
+    const float above = s.board().boardTop() - 780.0f;
+    const int hidden = above > 0.0f ? static_cast<int>(std::ceil(above / s.board().geometry().rowHeight)) : 0;
     s.scene->rebuildBoard([&](Board& b) {
         b.clear();
         for (int c = 0; c < Board::kColumns; ++c) b.setBoth(c, 2);
-        const int lowRow = far ? 11 : 1;
+        const int lowRow = (far ? 11 : 1) + hidden;
         for (int row = 1; row < lowRow; ++row) b.setBoth(row * 10 + 9, 2); // the chain down the right
         for (int c : {7, 8, 9}) b.setBoth(lowRow * 10 + c, 3);
         b.setCat(0, lowRow * 10 + 8);
@@ -155,6 +159,24 @@ TEST(PlayLevelEnd, NothingLeftOnScreenMeansSixBonusBalls)
     EXPECT_EQ(runToDialog(s, 10.0), "GameSuccessScene");
 }
 
+TEST(PlayLevelEnd, TheNewCatShowFollowsAWinOfItsLevelAsTheFurthestOne)
+{
+    struct Case {
+        int level, completedBefore, shown;
+    };
+    // Level 6 the first time and again while it is the furthest; not when later levels are
+    // done; never after level 5.
+    for (const Case c : {Case{6, 5, 1}, Case{6, 6, 1}, Case{6, 9, 0}, Case{5, 4, 0}, Case{15, 14, 2}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " after " << c.completedBefore);
+        PlayScreen s(c.level, [&](game::GameSettings& g) { g.setCompleteLevel(c.completedBefore); });
+        ASSERT_TRUE(s.startPlay());
+        groupWithACat(s, false);
+        s.fireAt(bestAim(s));
+        EXPECT_EQ(runToDialog(s, 60.0), "GameSuccessScene");
+        EXPECT_EQ(s.scene->newCharacterShown(), c.shown);
+    }
+}
+
 // A boss level's board at rest below the top of the screen: the anchor and a few far balls
 // in row 0, nothing between the launcher and the boss. One shot to the side brings the
 // board down (so the boss wakes); returns the boss's position.
@@ -267,6 +289,8 @@ TEST_P(PlayFullGame, FromTheSlideToTheDialogWithTheKeysItLeaves)
             << "shot " << shots << ": the board stopped short";
     }
     EXPECT_GE(lowestTop, limit - 0.01f);
+    // Level 40's forty rows all came into view: row 0 was brought down to the ceiling's limit.
+    if (level == 40) EXPECT_NEAR(lowestTop, limit, 0.01f);
     const std::string dialog = runToDialog(s, 90.0);
     game::GameSettings settings(*s.h.settings());
     const int score = s.rules().scores().score();
