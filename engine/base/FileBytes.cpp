@@ -35,7 +35,15 @@ bool readInto(const std::filesystem::path& path, Bytes& out, std::string& error,
         // The file may change while it is read; never read past the bound.
         for (;;) {
             if (got == out.size()) {
-                if (out.size() >= maxBytes) break;
+                if (out.size() >= maxBytes) {
+                    // It grew past the bound while it was read: refused, not cut short.
+                    char more = 0;
+                    if (::read(fd, &more, 1) > 0) {
+                        error = "larger than " + std::to_string(maxBytes) + " bytes";
+                        ok = false;
+                    }
+                    break;
+                }
                 out.resize(std::min(maxBytes, out.size() + 65536));
             }
             const ssize_t n = ::read(fd, out.data() + got, out.size() - got);

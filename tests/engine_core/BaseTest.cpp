@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/FileBytes.h"
 #include "engine/base/Random48.h"
 #include "engine/base/Rect.h"
 
@@ -75,4 +81,43 @@ TEST(Rect, ContainsAndIntersectsIncludeEdges)
     EXPECT_TRUE(r.intersects(Rect{10, 20, 5, 5}));
     EXPECT_FALSE(r.intersects(Rect{10.5f, 0, 5, 5}));
     EXPECT_TRUE(r.intersects(Rect{-5, -5, 30, 30}));
+}
+
+TEST(FileBytes, OnlyRegularFilesWithinTheBoundAreRead)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fizz-file-bytes";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(engine::writeFileBytes(dir / "a.txt", std::string("hello\0there", 11), error)) << error;
+    std::string text;
+    ASSERT_TRUE(engine::readFileBytes(dir / "a.txt", text, error, 11)) << error;
+    EXPECT_EQ(text, std::string("hello\0there", 11));
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Each refused with a reason and nothing read; a pipe or /dev/zero would never end.
+    for (const auto& [path, bound] : std::vector<std::pair<std::filesystem::path, std::size_t>>{
+             {dir / "a.txt", 10}, {dir, 100}, {"/dev/zero", 100}, {fifo, 100}, {dir / "missing", 100}}) {
+        text = "stale";
+        error.clear();
+        EXPECT_FALSE(engine::readFileBytes(path, text, error, bound)) << path;
+        EXPECT_TRUE(text.empty()) << path;
+        EXPECT_FALSE(error.empty()) << path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileBytes, AWriteThatDoesNotReachTheFileIsReported)
+{
+    std::string error;
+    for (const std::filesystem::path path :
+         {std::filesystem::path(testing::TempDir()), std::filesystem::path("/no/such/folder/x")}) {
+        error.clear();
+        EXPECT_FALSE(engine::writeFileBytes(path, "data", error)) << path;
+        EXPECT_FALSE(error.empty());
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(engine::writeFileBytes("/dev/full", "data", error));
+        EXPECT_NE(error.find("space"), std::string::npos) << error;
+    }
 }
