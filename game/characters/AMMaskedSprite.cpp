@@ -68,9 +68,18 @@ void AMMaskedSprite::setPosition(engine::Vec2 p)
 
 engine::Vec2 AMMaskedSprite::position() const { return texture_ ? texture_->position() : Node::position(); }
 
+std::uint64_t AMMaskedSprite::childrenSignature() const
+{
+    engine::DrawList probe;
+    for (const auto& child : children())
+        child->visit(engine::VisitContext{probe, engine::AffineTransform::identity(), 1.0f});
+    return probe.signature();
+}
+
 void AMMaskedSprite::update()
 {
     if (!texture_) return;
+    drawnSignature_ = childrenSignature();
     texture_->clear(0, 0, 0, 0);
     texture_->begin();
     texture_->visitNode(*mask_);
@@ -81,7 +90,13 @@ void AMMaskedSprite::update()
     texture_->end();
 }
 
-void AMMaskedSprite::update(float) { update(); }
+void AMMaskedSprite::update(float)
+{
+    // A window whose children would draw exactly as last time keeps its texture: a list at
+    // rest costs a walk of its nodes instead of a redraw of its pixels.
+    if (texture_ && drawnSignature_ && childrenSignature() == *drawnSignature_) return;
+    update();
+}
 
 void AMMaskedSprite::visit(const engine::VisitContext& parent)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // A window onto its children: they are drawn into an off-screen texture, then cut by a
 // mask image, so they show only where the mask is transparent (the cat carousels slide
-// their figures through it). The texture is redrawn every frame, because the children
-// animate, and at once after a child is added or the container is moved.
+// their figures through it). The texture is redrawn every frame in which the children
+// would draw differently (they animate), and at once after a child is added or the
+// container is moved.
 //
 // Children are placed in the texture's coordinates (origin at its lower-left corner, the
 // mask's bounding box in size). Only the texture is drawn, never the children directly.
@@ -11,7 +12,9 @@
 //   auto window = AMMaskedSprite::initWithMaskSpite(res, Sprite::create(res, "background/play_mask.png"));
 //   window->addChild(cat, 0, 1);
 //   window->setPosition({W / 2, H / 2});   // where the window's centre goes
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -49,7 +52,8 @@ public:
 
     // Redraws the texture: mask, children in order, mask again on the alpha channel.
     void update();
-    // The per-frame tick: redraws.
+    // The per-frame tick: redraws when the children would draw differently from the last
+    // redraw (an animated cat always does; a list at rest does not).
     void update(float dt) override;
 
     // Draws the texture only.
@@ -59,8 +63,11 @@ public:
     const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return texture_; }
 
 private:
+    std::uint64_t childrenSignature() const;
+
     engine::SpritePtr mask_;
     std::shared_ptr<engine::RenderTexture> texture_;
+    std::optional<std::uint64_t> drawnSignature_;
 };
 
 } // namespace game

@@ -173,3 +173,30 @@ TEST(AMMaskedSprite, ChildrenShowOnlyThroughTheMaskOnAnAcceleratedRenderer)
     checkPicture(*device, 1.0f);
     checkHalfMask(*device, 1.0f);
 }
+
+TEST(AMMaskedSprite, AWindowAtRestKeepsItsTextureAndAMovingChildRedrawsIt)
+{
+    auto device = platform::createOffscreenGraphicsDevice(kW, kH);
+    Picture p(*device, 1.0f);
+    p.window->setPosition({20, 20}); // the window covers (0, 0) to (40, 40)
+    auto red = p.square("red", 20, 20, 255, 0, 0, 255);
+    red->setPosition(30, 20);
+    p.window->addChild(red);
+    p.frame();
+    const auto atRest = p.window->renderTexture()->version();
+    p.frame();
+    p.frame();
+    EXPECT_EQ(p.window->renderTexture()->version(), atRest); // nothing changed: no redraw
+    // The child moves into the opaque half: the next frame redraws and hides it.
+    red->setPosition(10, 20);
+    const Image img = p.frame();
+    EXPECT_GT(p.window->renderTexture()->version(), atRest);
+    expectNear(p.at(img, 10, 20), kBlue, "moved under the opaque half");
+    // A new frame of the child's texture counts as a change too.
+    const auto moved = p.window->renderTexture()->version();
+    red->setTexture(p.res.textures().addImage("green", Image::filled(20, 20, 0, 255, 0, 255), 1.0f));
+    red->setPosition(30, 20);
+    const Image green = p.frame();
+    EXPECT_GT(p.window->renderTexture()->version(), moved);
+    expectNear(p.at(green, 30, 20), kGreen, "the new picture through the window");
+}
