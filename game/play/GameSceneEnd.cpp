@@ -24,6 +24,7 @@
 #include "game/play/GamePauseScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/GameSuccessScene.h"
+#include "game/play/ItemBuyDialog.h"
 #include "game/play/LevelProgress.h"
 #include "game/play/PlayExits.h"
 #include "game/play/SaveMeDialog.h"
@@ -74,6 +75,12 @@ nlohmann::json GameScene::buttonsOnScreen() const
         return namedButtonsOnScreen(*saveMe, {{SaveMeDialog::kContinueTag, "continue"},
                                               {SaveMeDialog::kSkipTag, "skip"},
                                               {SaveMeDialog::kCloseTag, "close"}});
+    if (const engine::Node* shop = buyDialog())
+        return namedButtonsOnScreen(*shop, {{ItemBuyDialog::kCloseTag, "close"},
+                                            {ItemBuyDialog::kFirstPackageTag, "package1"},
+                                            {ItemBuyDialog::kFirstPackageTag + 1, "package2"},
+                                            {ItemBuyDialog::kFirstPackageTag + 2, "package3"},
+                                            {ItemBuyDialog::kFirstPackageTag + 3, "package4"}});
     for (const auto& child : children()) {
         const engine::Node& d = *child;
         if (dynamic_cast<const GamePauseScene*>(&d))
@@ -93,6 +100,12 @@ nlohmann::json GameScene::buttonsOnScreen() const
     nlohmann::json out = nlohmann::json::object();
     if (const engine::Node* pause = hud_->pauseButton(); pause && pause->isVisible())
         out["pause"] = centreOnScreen(*pause);
+    // The bottom bar's items: an owned one is taken up, one with none left opens its shop.
+    for (int item = 1; item <= 7; ++item) {
+        const engine::MenuItem* button = hud_->itemButton(item);
+        if (button && button->isVisible() && button->isEnabled())
+            out["item" + std::to_string(item)] = centreOnScreen(*button);
+    }
     return out;
 }
 
