@@ -212,6 +212,31 @@ TEST(BakedResources, FreeStandingSpritesAreNotCutByTheirFrame)
     EXPECT_GT(checked, 40);
 }
 
+// A masked container shows its children where its mask is transparent, so a content mask
+// must be clear over its window and opaque round it (the shop's cats once vanished behind a
+// mask drawn the other way round).
+TEST(BakedResources, ContentMasksAreClearInsideAndOpaqueRound)
+{
+    for (const char* name :
+         {"background/play_mask.png", "background/daily_mask.png", "background/dlg_bg_mask.png"}) {
+        cairo_surface_t* mask = cairo_image_surface_create_from_png((kRoot / name).c_str());
+        ASSERT_EQ(cairo_surface_status(mask), CAIRO_STATUS_SUCCESS) << name;
+        const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        const unsigned char* data = cairo_image_surface_get_data(mask);
+        auto alpha = [&](int x, int y) {
+            return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) >> 24;
+        };
+        EXPECT_EQ(alpha(1, 1), 255u) << name << ": the corner hides the content";
+        EXPECT_EQ(alpha(w - 2, h - 2), 255u) << name;
+        long clear = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) clear += alpha(x, y) == 0;
+        EXPECT_GT(double(clear) / (double(w) * h), 0.3) << name << ": too little window to show the content";
+        cairo_surface_destroy(mask);
+    }
+}
+
 TEST(BakedResources, PvrCczHoldsTheSamePixelsSize)
 {
     for (const char* name : {"common1", "top", "animation1"}) {
