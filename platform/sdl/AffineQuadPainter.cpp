@@ -83,7 +83,22 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
     const std::uint32_t* texels = src.pixels;
     const std::size_t pitch = std::size_t(src.pitchWords);
     std::uint32_t* out = sp.row + sp.x0;
-    for (std::int64_t n = sp.x1 - sp.x0; n >= 0; --n, u += du, v += dv, ++out) {
+    const std::int64_t last = sp.x1 - sp.x0;
+    const std::int64_t uEnd = u + du * last, vEnd = v + dv * last;
+    if (std::min(u, uEnd) >= umin && std::max(u, uEnd) <= umax && std::min(v, vEnd) >= vmin &&
+        std::max(v, vEnd) <= vmax) {
+        // The whole span samples inside the frame (u and v are linear along it): the same
+        // texels without clamping each one, in 32 bits.
+        std::int32_t u32 = std::int32_t(u), v32 = std::int32_t(v);
+        const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
+        for (std::int64_t n = last; n >= 0; --n, u32 += du32, v32 += dv32, ++out) {
+            std::uint32_t px = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
+            if constexpr (Tinted) px = modulate(px, tint);
+            blendOne<B>(*out, px);
+        }
+        return;
+    }
+    for (std::int64_t n = last; n >= 0; --n, u += du, v += dv, ++out) {
         const std::size_t iu = std::size_t(clampTo(u, umin, umax) >> 16);
         const std::size_t iv = std::size_t(clampTo(v, vmin, vmax) >> 16);
         std::uint32_t px = texels[iv * pitch + iu];

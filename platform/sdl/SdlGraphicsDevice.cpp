@@ -768,6 +768,9 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
                 SDL_RenderCopy(renderer_, scaled, nullptr, &d);
                 return;
             }
+        if (flip == SDL_FLIP_NONE && mode == Mode::Opaque && f.target == 0 && !t->target && r == 255 &&
+            g == 255 && b == 255 && a == 255 && copyRows(src, *t, sr, dr))
+            return;
         if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, src, &sr, &dr);
         else SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
         return;
@@ -784,6 +787,40 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+}
+
+bool SdlGraphicsDevice::copyRows(SDL_Texture* src, const Tex& t, const SDL_Rect& sr, const SDL_FRect& dr)
+{
+    // Only a 1:1 copy to whole pixels: SDL would blit the same pixels (its masked copy from
+    // a texture with alpha to a screen without it is several times slower than memcpy;
+    // the screen's unused top byte takes the texture's alpha, which nothing reads).
+    if (!ownPainter_ || outputScaled_ || dr.w != float(sr.w) || dr.h != float(sr.h) ||
+        dr.x != std::floor(dr.x) || dr.y != std::floor(dr.y) || sr.x < 0 || sr.y < 0 || sr.x + sr.w > t.w ||
+        sr.y + sr.h > t.h)
+        return false;
+    SDL_Surface* screen = screenSurface();
+    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    int access = 0;
+    if (SDL_QueryTexture(src, nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const int x0 = std::max({int(dr.x), clip_.x, 0}), y0 = std::max({int(dr.y), clip_.y, 0});
+    const int x1 = std::min({int(dr.x) + sr.w, clip_.x + clip_.w, screen->w});
+    const int y1 = std::min({int(dr.y) + sr.h, clip_.y + clip_.h, screen->h});
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(renderer_); // what SDL has queued goes first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* in = static_cast<const std::uint8_t*>(pixels);
+    auto* out = static_cast<std::uint8_t*>(screen->pixels);
+    const std::size_t bytes = std::size_t(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(out + std::size_t(y) * screen->pitch + std::size_t(x0) * 4,
+                    in + std::size_t(sr.y + y - int(dr.y)) * pitch + std::size_t(sr.x + x0 - int(dr.x)) * 4,
+                    bytes);
+    SDL_UnlockTexture(src);
+    return true;
 }
 
 bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,

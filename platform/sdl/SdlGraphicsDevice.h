@@ -109,6 +109,8 @@ private:
     SDL_Texture* newTexture(int access, int w, int h);
     bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);
     void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h);
+    // An opaque 1:1 copy onto the software screen as row copies; false to leave it to SDL.
+    bool copyRows(SDL_Texture* src, const Tex& t, const SDL_Rect& sr, const SDL_FRect& dr);
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
                      Uint8 a, int blend);
     SDL_Surface* screenSurface();
