@@ -55,6 +55,8 @@ TEST(BossFight, WakesOnceWhenRowZeroComesOnScreen)
     f.shoot({30.0f, 400.0f}, 1);
     EXPECT_EQ(f.boss->shotsSinceWaking(), 1);
     EXPECT_FALSE(f.boss->armed());
+    f.rules->shooter().toolUsed(); // a hammer, brush or colour removal
+    EXPECT_EQ(f.boss->shotsSinceWaking(), 2);
 }
 
 TEST(BossFight, SpreadsEveryIntervalOfCountedShotsBelowTheLowestMiddleBall)
