@@ -11,9 +11,11 @@
 #include "game/app/StateSource.h"
 #include "game/map/SelectLevelScene.h"
 #include "game/menus/LoadingScene.h"
+#include "game/menus/RateScene.h"
 #include "game/menus/SplashScene.h"
 #include "game/menus/StartScene.h"
 #include "game/play/GameScene.h"
+#include "game/play/GameSuccessScene.h"
 #include "game/play/PlayStateDump.h"
 
 namespace game {
@@ -28,12 +30,15 @@ void installGameFlow()
     // Challenge play comes with its own scene; until then the map offers no way in.
     setScreenMaker(Screen::Challenge, {});
     GameScene::setLevelMapMaker([] { return makeScreen(Screen::LevelMap); });
+    GameSuccessScene::setRateDialogMaker(
+        []() -> std::shared_ptr<engine::Node> { return RateScene::create(); });
 }
 
 void uninstallGameFlow()
 {
     clearScreenMakers();
     GameScene::setLevelMapMaker({});
+    GameSuccessScene::setRateDialogMaker({});
 }
 
 std::string sceneStateJson(engine::Director& director)

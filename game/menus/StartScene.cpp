@@ -20,6 +20,7 @@
 #include "game/app/SceneSwitch.h"
 #include "game/app/Screens.h"
 #include "game/app/SettingsRules.h"
+#include "game/menus/ExitScene.h"
 
 namespace game {
 
@@ -163,7 +164,7 @@ void StartScene::backCallBack(engine::MenuItem& sender)
     }
 }
 
-std::shared_ptr<engine::Node> StartScene::createExitDialog() { return nullptr; }
+std::shared_ptr<engine::Node> StartScene::createExitDialog() { return ExitScene::create(); }
 
 void StartScene::keyBackClicked()
 {
@@ -210,6 +211,14 @@ void StartScene::writeState(nlohmann::json& out) const
                                                   {kSoundTag, "sound"},
                                                   {kRateTag, "rate"},
                                                   {kSocialTag, "social"}});
+    out["exit_dialog"] = nullptr;
+    for (const auto& child : children()) {
+        if (const auto* exit = dynamic_cast<const ExitScene*>(child.get())) {
+            out["exit_dialog"] = {{"yes", centreOnScreen(*exit->yes())},
+                                  {"no", centreOnScreen(*exit->no())},
+                                  {"more_games", centreOnScreen(*exit->moreGames())}};
+        }
+    }
 }
 
 } // namespace game

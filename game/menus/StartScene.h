@@ -49,8 +49,8 @@ public:
     void checkExitSceneOpen(float dt);
     void writeState(nlohmann::json& out) const override;
 
-    // The exit dialog (it comes with the exit and rate dialogs); null until it exists, and
-    // then the back key does nothing more than log.
+    // The exit dialog (ExitScene); null when it cannot be built, and then the back key does
+    // nothing more than log.
     std::shared_ptr<engine::Node> createExitDialog();
 
     engine::Menu* playMenu() const { return playMenu_.get(); }

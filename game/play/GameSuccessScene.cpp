@@ -224,6 +224,12 @@ void GameSuccessScene::writeState(nlohmann::json& out) const
     out["stars_to_show"] = starsToShow_;
     out["stars_shown"] = starsShown_;
     out["rate_prompt"] = getChildByTag(kRateTag) != nullptr;
+    out["rate_dialog"] = nullptr;
+    if (const auto* rate = dynamic_cast<const StateSource*>(getChildByTag(kRateTag))) {
+        nlohmann::json answers = nlohmann::json::object();
+        rate->writeState(answers);
+        out["rate_dialog"] = answers;
+    }
 }
 
 } // namespace game

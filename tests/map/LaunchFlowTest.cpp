@@ -12,6 +12,7 @@
 #include "game/app/GameContext.h"
 #include "game/app/Globals.h"
 #include "game/app/LaunchSetup.h"
+#include "game/menus/ExitScene.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/StartScene.h"
 #include "tests/map/FlowScreen.h"
@@ -111,15 +112,19 @@ TEST(LaunchFlow, TheLoadingScreenStaysUpForAnUnknownDestination)
     EXPECT_EQ(f.sceneName(), "LoadingScene");
 }
 
-TEST(LaunchFlow, TheBackKeyOnTheStartMenuWaitsForTheExitDialog)
+TEST(LaunchFlow, TheBackKeyOnTheStartMenuOpensOneExitDialog)
 {
     FlowScreen f(Screen::StartMenu);
     f.h.back();
     f.h.back();
     f.h.runFrames(2);
     EXPECT_EQ(f.sceneName(), "StartScene");
-    EXPECT_FALSE(isExitSceneOpen);
-    EXPECT_TRUE(f.layer<StartScene>()->playMenu()->isEnabled());
+    EXPECT_TRUE(isExitSceneOpen);
+    int dialogs = 0;
+    for (const auto& child : f.layer<StartScene>()->children())
+        dialogs += dynamic_cast<game::ExitScene*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(f.layer<StartScene>()->playMenu()->isEnabled());
 }
 
 TEST(LaunchFlow, PlayReachedDirectlyReadsTheSameLaunchSettings)
