@@ -12,7 +12,14 @@ namespace engine {
 float Resources::readContentScale(const std::string& root)
 {
     std::string text, error;
-    if (!readFileBytes(std::filesystem::path(root) / "content-scale", text, error, 64)) return 1.0f;
+    const std::filesystem::path file = std::filesystem::path(root) / "content-scale";
+    if (!readFileBytes(file, text, error, 64)) {
+        // No file means art at one pixel a point; one that is there and cannot be read says why.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+            log("Resources: ignoring content-scale (%s)", error.c_str());
+        return 1.0f;
+    }
     std::istringstream in(text);
     float s = 0;
     if (in >> s && s >= kMinContentScale && s <= kMaxContentScale) return s;

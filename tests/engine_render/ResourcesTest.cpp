@@ -354,7 +354,10 @@ TEST(Resources, ContentScaleOutOfRangeMeansOneWithALine)
     }
     TempDir dir;
     std::filesystem::create_directories(dir.path / "content-scale");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Resources::readContentScale(dir.str()), 1.0f);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ourLines(err, "Resources: ignoring content-scale (a folder"), 1) << err;
 }
 
 TEST(SpriteFrameCache, CraftedSizesAndScalesAreRefusedWithALine)
