@@ -581,6 +581,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             if (partialCost > 0.7 * fullCost) full = true;
         }
     }
+    presentRects_.clear();
     if (full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -589,6 +590,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         clip_ = {0, 0, screenW_, screenH_};
         for (const DrawCommand& q : quads) drawQuad(q, screen);
         lastRedrawn_ = long(screenW_) * screenH_;
+        presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
         lastRedrawn_ = 0;
         for (std::size_t k = 0; k < rects.size(); ++k) {
@@ -603,6 +605,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             clip_ = r;
             for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
             lastRedrawn_ += pr.area();
+            presentRects_.push_back(r);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -932,7 +935,21 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     }
 }
 
-void SdlGraphicsDevice::present() { SDL_RenderPresent(renderer_); }
+void SdlGraphicsDevice::present()
+{
+    // The software renderer draws straight into the window's surface: only the rectangles
+    // the last frame redrew go to the display (SDL's present sends the whole window).
+    SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    if (software_ && window && !outputScaled_ && havePrev_) {
+        SDL_RenderFlush(renderer_);
+        const bool sent =
+            presentRects_.empty() ||
+            SDL_UpdateWindowSurfaceRects(window, presentRects_.data(), int(presentRects_.size())) == 0;
+        presentRects_.clear();
+        if (sent) return;
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlGraphicsDevice::readPixels(TextureId target, Image& out)
 {

@@ -163,6 +163,7 @@ private:
     std::vector<std::uint64_t> prevTiles_; // per tile: a hash of the quads that reached it
     int prevTilesX_ = 0;
     long lastRedrawn_ = 0;
+    std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen
 };
 
 // The offscreen device that --headless and the scenario tests draw with: a software
