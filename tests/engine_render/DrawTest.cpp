@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "TestFiles.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
 #include "engine/render/Animate.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+#include "tests/support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;

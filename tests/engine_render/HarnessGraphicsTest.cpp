@@ -1,7 +1,6 @@
 // The harness's drawing option: a scene drawn by the offscreen device each step.
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/render/FrameRenderer.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;

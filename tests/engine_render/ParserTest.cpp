@@ -1,10 +1,10 @@
 // The decoders and parsers on good, truncated and garbage input.
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
 #include "engine/render/AtlasPlist.h"
 #include "engine/render/BMFontData.h"
 #include "engine/render/Image.h"
+#include "tests/support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;

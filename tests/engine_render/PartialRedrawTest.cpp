@@ -4,7 +4,6 @@
 
 #include <limits>
 
-#include "TestFiles.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/ParticleRain.h"
 #include "engine/render/Resources.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+#include "tests/support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;

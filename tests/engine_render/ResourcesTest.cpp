@@ -9,11 +9,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "TestFiles.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Resources.h"
 #include "engine/render/TextureCache.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+#include "tests/support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;
