@@ -27,11 +27,6 @@ using namespace dialog;
 
 namespace {
 
-GameSettings settings() { return GameSettings(*gameContext().settings); }
-float W() { return winSize.width; }
-float H() { return winSize.height; }
-float fN() { return fScaleN * fScaleRetina; }
-
 std::string ballFrame(int ball)
 {
     char name[32];
@@ -70,17 +65,7 @@ void DailyMissionDialog::build()
     panel_ = CommonUtiles::newSprite("background/dlg_bg.png", W() / 2, H() / 2, this, 0, true, 1.0f);
     crownPanel(*panel_, "title_dailybonus.png", 1);
 
-    auto mask = image("background/daily_mask.png");
-    mask->setScale(fN());
-    const engine::Rect box = mask->boundingBox();
-    cw_ = box.size.width;
-    ch_ = box.size.height;
-    list_ = AMMaskedSprite::initWithMaskSpite(mask);
-    if (list_) {
-        list_->setContentSize({cw_, ch_});
-        list_->setPosition(W() / 2, H() / 2);
-        addChild(list_, 1);
-    }
+    list_ = addMaskedArea(*this, "background/daily_mask.png");
 
     GameSettings s = settings();
     int k = 0;
@@ -109,7 +94,7 @@ void DailyMissionDialog::addRow(int m, int k)
     board->setScale(fN());
     board->setUserObject(m);
     const float rowHeight = scaledHeight(*board);
-    board->setPosition(0.5f * cw_, kTopRow * ch_ - float(k) * 1.05f * rowHeight);
+    board->setPosition(0.5f * list_.width, kTopRow * list_.height - float(k) * 1.05f * rowHeight);
 
     const DailyMissions::Reward reward = DailyMissions::reward(m);
     putAt(*board, frame(ballFrame(m + 31)), 0.1f, 0.5f);
@@ -152,23 +137,13 @@ void DailyMissionDialog::addRow(int m, int k)
         done->setUserObject(m);
         putAt(*board, done, 0.85f, 0.5f, 1, kRowButtonTag);
     }
-    if (list_) list_->addChild(board, 0);
+    if (list_.sprite) list_.sprite->addChild(board, 0);
     rows_.push_back(board);
 }
 
 int DailyMissionDialog::rowMission(int index) const { return rows_[std::size_t(index)]->userObject(); }
 
 float DailyMissionDialog::boardHeight() const { return rows_.empty() ? 0.0f : scaledHeight(*rows_.front()); }
-
-bool DailyMissionDialog::inList(engine::Vec2 p) const
-{
-    return std::fabs(p.x - W() / 2) <= cw_ / 2 && std::fabs(p.y - H() / 2) <= ch_ / 2;
-}
-
-engine::Vec2 DailyMissionDialog::toList(engine::Vec2 p) const
-{
-    return p - engine::Vec2{W() / 2, H() / 2} + engine::Vec2{cw_ / 2, ch_ / 2};
-}
 
 int DailyMissionDialog::rowButtonUnder(engine::Vec2 p) const
 {
@@ -190,7 +165,7 @@ engine::Vec2 DailyMissionDialog::rowButtonOnScreen(int index) const
     const engine::Rect r = button->boundingBox();
     const engine::Vec2 inList =
         board.nodeToParentTransform().apply({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-    return inList + engine::Vec2{W() / 2, H() / 2} - engine::Vec2{cw_ / 2, ch_ / 2};
+    return list_.toScene(inList);
 }
 
 void DailyMissionDialog::moveRows(float dy, float seconds)
@@ -207,14 +182,14 @@ void DailyMissionDialog::moveRows(float dy, float seconds)
 void DailyMissionDialog::listTouchBegan(engine::Touch& touch)
 {
     start_ = previous_ = touch.location();
-    if (!inList(start_)) return;
-    if (const int hit = rowButtonUnder(toList(start_)); hit >= 0) selected_ = hit;
+    if (!list_.contains(start_)) return;
+    if (const int hit = rowButtonUnder(list_.toLocal(start_)); hit >= 0) selected_ = hit;
 }
 
 void DailyMissionDialog::listTouchMoved(engine::Touch& touch)
 {
     const engine::Vec2 current = touch.location();
-    if (!inList(current)) return;
+    if (!list_.contains(current)) return;
     moveRows(current.y - previous_.y, 0);
     previous_ = current;
 }
@@ -233,13 +208,13 @@ void DailyMissionDialog::listTouchEnded(engine::Touch& touch)
         dailyBonusAction(selected_);
         return;
     }
-    const float top = kTopRow * ch_;
+    const float top = kTopRow * list_.height;
     const float firstY = rows_.front()->positionY(), lastY = rows_.back()->positionY();
     float d = 0;
     if (firstY < top || rows_.size() < 4) {
         d = top - firstY;
-    } else if (lastY > kBottomRow * ch_) {
-        d = kBottomRow * ch_ - lastY;
+    } else if (lastY > kBottomRow * list_.height) {
+        d = kBottomRow * list_.height - lastY;
     }
     if (d != 0) moveRows(d, 0.3f);
 }
@@ -274,7 +249,7 @@ void DailyMissionDialog::dailyBonusAction2(int row)
     if (row < 0 || row >= rowCount()) return;
     const engine::Sprite& board = *rows_[std::size_t(row)];
     const int m = board.userObject();
-    const engine::Vec2 p{W() / 2, H() / 2 + (board.positionY() - 0.5f * ch_)};
+    const engine::Vec2 p{W() / 2, H() / 2 + (board.positionY() - 0.5f * list_.height)};
 
     // The burst: a turning glow and a ring that grows and fades, then removes the whole.
     auto effect = engine::Node::create();

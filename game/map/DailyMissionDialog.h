@@ -15,6 +15,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
+#include "game/map/DialogParts.h"
 
 namespace engine {
 class MenuItemSprite;
@@ -63,27 +64,24 @@ public:
     // Where row index's button is on the screen.
     engine::Vec2 rowButtonOnScreen(int index) const;
     engine::MenuItemSprite* closeButton() const { return close_.get(); }
-    AMMaskedSprite* list() const { return list_.get(); }
-    float listWidth() const { return cw_; }
-    float listHeight() const { return ch_; }
+    AMMaskedSprite* list() const { return list_.sprite.get(); }
+    float listWidth() const { return list_.width; }
+    float listHeight() const { return list_.height; }
     int selectedRow() const { return selected_; }
     bool collecting() const { return collecting_; }
 
 private:
     void build();
     void addRow(int mission, int k);
-    bool inList(engine::Vec2 scenePoint) const;
-    engine::Vec2 toList(engine::Vec2 scenePoint) const;
     int rowButtonUnder(engine::Vec2 listPoint) const;
     void moveRows(float dy, float seconds);
     float boardHeight() const;
 
     SelectLevelScene& map_;
     std::shared_ptr<engine::Sprite> panel_;
-    std::shared_ptr<AMMaskedSprite> list_;
+    dialog::MaskedArea list_;
     std::shared_ptr<engine::MenuItemSprite> close_;
     std::vector<std::shared_ptr<engine::Sprite>> rows_;
-    float cw_ = 0, ch_ = 0;
     int selected_ = -1;
     bool collecting_ = false;
     engine::Vec2 start_, previous_;

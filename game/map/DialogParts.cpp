@@ -1,11 +1,15 @@
 #include "game/map/DialogParts.h"
 
+#include <cmath>
+
+#include "engine/actions/Actions.h"
 #include "engine/render/Resources.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Node.h"
 #include "game/app/GameContext.h"
 #include "game/app/Globals.h"
+#include "game/characters/AMMaskedSprite.h"
 
 namespace game::dialog {
 
@@ -14,6 +18,11 @@ namespace {
 engine::Resources& resources() { return *gameContext().resources; }
 
 } // namespace
+
+GameSettings settings() { return GameSettings(*gameContext().settings); }
+float W() { return winSize.width; }
+float H() { return winSize.height; }
+float fN() { return fScaleN * fScaleRetina; }
 
 engine::SpritePtr frame(const std::string& name)
 {
@@ -110,6 +119,52 @@ std::shared_ptr<engine::Menu> modalCover()
     auto menu = engine::Menu::create(item);
     menu->setPosition(0, 0);
     return menu;
+}
+
+void coverWindow(engine::Node& dialog)
+{
+    dialog.setContentSize(winSize);
+    dialog.setAnchorPoint({0.5f, 0.5f});
+    dialog.setPosition(0, 0);
+    dialog.addChild(modalCover(), 0);
+}
+
+void growIn(engine::Node& dialog, float seconds)
+{
+    dialog.setScale(0.0f);
+    dialog.runAction(engine::ScaleTo::create(seconds, 1.0f));
+}
+
+bool MaskedArea::contains(engine::Vec2 p) const
+{
+    return std::fabs(p.x - W() / 2) <= width / 2 && std::fabs(p.y - H() / 2) <= height / 2;
+}
+
+engine::Vec2 MaskedArea::toLocal(engine::Vec2 p) const
+{
+    return p - engine::Vec2{W() / 2, H() / 2} + engine::Vec2{width / 2, height / 2};
+}
+
+engine::Vec2 MaskedArea::toScene(engine::Vec2 p) const
+{
+    return p + engine::Vec2{W() / 2, H() / 2} - engine::Vec2{width / 2, height / 2};
+}
+
+MaskedArea addMaskedArea(engine::Node& dialog, const std::string& maskFile)
+{
+    auto mask = image(maskFile);
+    mask->setScale(fN());
+    const engine::Rect box = mask->boundingBox();
+    MaskedArea area;
+    area.width = box.size.width;
+    area.height = box.size.height;
+    area.sprite = AMMaskedSprite::initWithMaskSpite(mask);
+    if (area.sprite) {
+        area.sprite->setContentSize({area.width, area.height});
+        area.sprite->setPosition(W() / 2, H() / 2);
+        dialog.addChild(area.sprite, 1);
+    }
+    return area;
 }
 
 engine::Vec2 screenCentre(const engine::Node& node)

@@ -1,8 +1,9 @@
 #pragma once
 // Pieces the map's dialogs share: atlas frames and labels made through the game's
 // resources, children placed at fractions of their parent, the frame decoration of the big
-// dialog panel, the transparent cover that keeps touches off the map, and where a node's
-// centre is on the screen (what --dump-state tells a script to tap).
+// dialog panel, the transparent cover that keeps touches off the map, the masked area the
+// lists scroll in, and where a node's centre is on the screen (what --dump-state tells a
+// script to tap).
 
 #include <memory>
 #include <string>
@@ -10,13 +11,25 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "game/app/GameSettings.h"
 
 namespace engine {
 class Menu;
 class Node;
 } // namespace engine
 
+namespace game {
+class AMMaskedSprite;
+}
+
 namespace game::dialog {
+
+// The settings store seen through the game's keys.
+GameSettings settings();
+// The window in points, and the scale of a picture drawn for the normal window.
+float W();
+float H();
+float fN();
 
 engine::SpritePtr frame(const std::string& name);
 engine::SpritePtr image(const std::string& file);
@@ -40,6 +53,24 @@ void crownPanel(engine::Sprite& panel, const std::string& title, int z);
 // A menu with one see-through button over the whole window that does nothing: it takes
 // every touch the dialog's own buttons leave, so nothing under the dialog reacts.
 std::shared_ptr<engine::Menu> modalCover();
+// Makes `dialog` a window-sized layer anchored in its middle, with the modal cover under
+// everything else (how the dialogs that grow from the middle of the screen start).
+void coverWindow(engine::Node& dialog);
+// Starts the dialog at nothing and lets it grow to full size over `seconds`.
+void growIn(engine::Node& dialog, float seconds);
+
+// A masked area in the middle of the window, the size of its mask picture scaled by fN().
+struct MaskedArea {
+    std::shared_ptr<AMMaskedSprite> sprite; // null when the mask could not be made
+    float width = 0, height = 0;
+    // Whether a point of the scene is inside the area, and that point in the area's own
+    // coordinates (origin at its bottom left).
+    bool contains(engine::Vec2 scenePoint) const;
+    engine::Vec2 toLocal(engine::Vec2 scenePoint) const;
+    engine::Vec2 toScene(engine::Vec2 localPoint) const;
+};
+// Makes the area from `maskFile` and adds it to `dialog` (z-order 1) when it could be made.
+MaskedArea addMaskedArea(engine::Node& dialog, const std::string& maskFile);
 
 // Where the node's centre is on the screen, in points.
 engine::Vec2 screenCentre(const engine::Node& node);

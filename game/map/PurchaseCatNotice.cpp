@@ -22,21 +22,12 @@ namespace game {
 
 using namespace dialog;
 
-namespace {
-
-GameSettings settings() { return GameSettings(*gameContext().settings); }
-float W() { return winSize.width; }
-float H() { return winSize.height; }
-
-} // namespace
-
 std::shared_ptr<PurchaseCatNotice> PurchaseCatNotice::open(SelectLevelScene& map)
 {
     auto notice = std::make_shared<PurchaseCatNotice>(map);
     notice->build();
     map.addChild(notice, kZ, kTag);
-    notice->setScale(0.0f);
-    notice->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+    growIn(*notice, 0.5f);
     return notice;
 }
 
@@ -46,10 +37,7 @@ PurchaseCatNotice::PurchaseCatNotice(SelectLevelScene& map)
 
 void PurchaseCatNotice::build()
 {
-    setContentSize(winSize);
-    setAnchorPoint({0.5f, 0.5f});
-    setPosition(0, 0);
-    addChild(modalCover(), 0);
+    coverWindow(*this);
 
     auto bg = CommonUtiles::newSprite("background/bg_contact.png", W() / 2, H() / 2, this, 0, true, 0.8f);
     putAt(*bg, frame("dlg_top_frame.png"), 0.5f, 1.0f, 1);

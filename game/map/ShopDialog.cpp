@@ -30,11 +30,6 @@ using namespace dialog;
 
 namespace {
 
-GameSettings settings() { return GameSettings(*gameContext().settings); }
-float W() { return winSize.width; }
-float H() { return winSize.height; }
-float fN() { return fScaleN * fScaleRetina; }
-
 std::string numbered(const char* pattern, int n)
 {
     char name[48];
@@ -100,17 +95,7 @@ void ShopDialog::build()
     engine::Sprite& bg = *panel_;
     const engine::Size b = bg.contentSize();
 
-    auto mask = image("background/dlg_bg_mask.png");
-    mask->setScale(fN());
-    const engine::Rect box = mask->boundingBox();
-    cw_ = box.size.width;
-    ch_ = box.size.height;
-    container_ = AMMaskedSprite::initWithMaskSpite(mask);
-    if (container_) {
-        container_->setContentSize({cw_, ch_});
-        container_->setPosition(W() / 2, H() / 2);
-        addChild(container_, 1);
-    }
+    container_ = addMaskedArea(*this, "background/dlg_bg_mask.png");
 
     auto tabMenu = engine::Menu::create();
     tabMenu->setPosition(0, 0);
@@ -168,7 +153,7 @@ void ShopDialog::purchaseBtnClick(int tab)
 
 void ShopDialog::clearContainer()
 {
-    if (container_) container_->removeAllChildren();
+    if (container_.sprite) container_.sprite->removeAllChildren();
     cats_.clear();
     packs_.clear();
     title_.reset();
@@ -197,8 +182,8 @@ void ShopDialog::removeFreeCoinButton()
 
 void ShopDialog::addPurchaseLayer1()
 {
-    if (!container_) return;
-    container_->setVisible(true);
+    if (!container_.sprite) return;
+    container_.sprite->setVisible(true);
     removeBuyButton();
     clearContainer();
     freeCoinPage_ = false;
@@ -210,21 +195,22 @@ void ShopDialog::addPurchaseLayer1()
     for (int i = 0; i < 5; ++i) {
         auto figure = Character::createCharacter(i + 1, false, Character::kModeFollowLock);
         if (!figure) continue;
-        figure->setPosition(0.5f * cw_ + float(i - shown_) * cw_ / 3, 0.4f * ch_);
+        figure->setPosition(0.5f * container_.width + float(i - shown_) * container_.width / 3,
+                            0.4f * container_.height);
         figure->setScale(kCatScale * fN() * (i == shown_ ? 1.5f : 1.0f));
         if (i == shown_) figure->setMark(true);
-        container_->addChild(figure, 0);
+        container_.sprite->addChild(figure, 0);
         cats_.push_back(figure);
     }
 
     title_ = frame(numbered("title%d.png", shown_ + 1));
     title_->setScale(fN());
-    title_->setPosition(0.5f * cw_, 0.9f * ch_);
-    container_->addChild(title_, 1);
+    title_->setPosition(0.5f * container_.width, 0.9f * container_.height);
+    container_.sprite->addChild(title_, 1);
     bar_ = frame("bar3.png");
     bar_->setScale(fN());
-    bar_->setPosition(0.5f * cw_, 0.27f * ch_);
-    container_->addChild(bar_, 1);
+    bar_->setPosition(0.5f * container_.width, 0.27f * container_.height);
+    container_.sprite->addChild(bar_, 1);
     const engine::Vec2 barAt = bar_->position();
     const float barW = scaledWidth(*bar_), barH = scaledHeight(*bar_);
     itemBox_ = frame("btn_itembuy.png");
@@ -232,22 +218,22 @@ void ShopDialog::addPurchaseLayer1()
     itemBox_->setPosition(barAt.x - 0.6f * barW - 0.5f * scaledWidth(*itemBox_), barAt.y);
     putAt(*itemBox_, frame(numbered("bubble_%d.png", characterSpecialBall(shown_ + 1))), 0.5f, 0.5f, 1,
           kBallTag);
-    container_->addChild(itemBox_);
+    container_.sprite->addChild(itemBox_);
     bottomTitle_ = frame(numbered("bottom_title%d.png", shown_ + 1));
     bottomTitle_->setScale(fN());
     bottomTitle_->setPosition(barAt.x, barAt.y + 0.6f * barH + 0.5f * scaledHeight(*bottomTitle_));
-    container_->addChild(bottomTitle_, 1);
+    container_.sprite->addChild(bottomTitle_, 1);
     raiseText_ = frame("raise_text.png");
     raiseText_->setScale(0.8f * fN());
     raiseText_->setPosition(barAt.x, barAt.y - 0.6f * barH - 0.5f * scaledHeight(*raiseText_));
-    container_->addChild(raiseText_, 1);
+    container_.sprite->addChild(raiseText_, 1);
 
     auto pressed = frame("btn_dlg_ok.png");
     pressed->setScale(1.1f, 0.95f / 0.87f);
     buy_ = engine::MenuItemSprite::create(frame("btn_dlg_ok.png"), pressed, frame("btn_dlg_ok.png"),
                                           [this](engine::MenuItem&) { getOrRaiseCharacter1(); });
     buy_->setScale(fN(), 0.87f * fN());
-    buy_->setPosition(0.5f * W(), 0.5f * H() - 0.38f * ch_);
+    buy_->setPosition(0.5f * W(), 0.5f * H() - 0.38f * container_.height);
     putAt(*buy_, frame("coin.png"), 0.17f, 0.5f, 0, kCoinTag);
     putAt(*buy_, label("", 0.8f), 0.41f, 0.66f, 0, kPriceTag);
     putAt(*buy_, frame("txt_btn_buy.png"), 0.71f, 0.5f, 0, kCaptionTag);
@@ -337,7 +323,7 @@ void ShopDialog::snapCats()
     int nearest = 0;
     float best = 0;
     for (int i = 0; i < int(cats_.size()); ++i) {
-        const float d = std::fabs(cats_[std::size_t(i)]->positionX() - 0.5f * cw_);
+        const float d = std::fabs(cats_[std::size_t(i)]->positionX() - 0.5f * container_.width);
         if (i == 0 || d < best) {
             nearest = i;
             best = d;
@@ -352,7 +338,7 @@ void ShopDialog::snapCats()
         c->stopActionByTag(kSnapMoveTag);
         c->stopActionByTag(kSnapScaleTag);
     }
-    const float dx = 0.5f * cw_ - cats_[std::size_t(nearest)]->positionX();
+    const float dx = 0.5f * container_.width - cats_[std::size_t(nearest)]->positionX();
     for (int i = 0; i < int(cats_.size()); ++i) {
         Character& c = *cats_[std::size_t(i)];
         c.runAction(engine::MoveBy::create(0.5f, {dx, 0}))->setTag(kSnapMoveTag);
@@ -378,10 +364,10 @@ void ShopDialog::snapCats()
 
 void ShopDialog::addPurchaseLayer2()
 {
-    if (!container_) return;
+    if (!container_.sprite) return;
     removeBuyButton();
     clearContainer();
-    container_->setVisible(true);
+    container_.sprite->setVisible(true);
     freeCoinPage_ = false;
     map_.setFreeCoinPage(false);
     removeFreeCoinButton();
@@ -392,7 +378,8 @@ void ShopDialog::addPurchaseLayer2()
         auto row = frame("btn_board.png");
         row->setScale(fN());
         row->setUserObject(k);
-        row->setPosition(0.5f * cw_, kTopPack * ch_ - float(k) * 1.05f * scaledHeight(*row));
+        row->setPosition(0.5f * container_.width,
+                         kTopPack * container_.height - float(k) * 1.05f * scaledHeight(*row));
         putAt(*row, frame(numbered("item%d.png", k + 1)), 0.4f, 0.5f);
         const engine::Size rs = row->contentSize();
         if (!PreGameItems::isOpen(k + 1, completed)) {
@@ -412,7 +399,7 @@ void ShopDialog::addPurchaseLayer2()
             putAt(*buy, price, 0.6f, 0.7f);
             row->addChild(buy, 1, kPackButtonTag);
         }
-        container_->addChild(row, 0);
+        container_.sprite->addChild(row, 0);
         packs_.push_back(row);
     }
 }
@@ -436,7 +423,7 @@ engine::Vec2 ShopDialog::packButtonOnScreen(int k) const
     const engine::Rect r = button->boundingBox();
     const engine::Vec2 inContainer =
         row->nodeToParentTransform().apply({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-    return inContainer + engine::Vec2{W() / 2, H() / 2} - engine::Vec2{cw_ / 2, ch_ / 2};
+    return container_.toScene(inContainer);
 }
 
 void ShopDialog::getMachine(int k)
@@ -454,7 +441,8 @@ void ShopDialog::getMachine(int k)
     const engine::Sprite* row = packRow(k);
     auto rising = frame(numbered("machine%d.png", k + 1));
     rising->setScale(fN());
-    rising->setPosition(W() / 2, H() / 2 + (row ? row->positionY() : 0.5f * ch_) - 0.5f * ch_);
+    rising->setPosition(W() / 2, H() / 2 + (row ? row->positionY() : 0.5f * container_.height) -
+                                     0.5f * container_.height);
     std::weak_ptr<ShopDialog> weak = std::static_pointer_cast<ShopDialog>(shared_from_this());
     SelectLevelScene* map = &map_;
     engine::Node* node = rising.get();
@@ -473,10 +461,10 @@ void ShopDialog::getMachine(int k)
 
 void ShopDialog::addPurchaseLayer3()
 {
-    if (!container_) return;
+    if (!container_.sprite) return;
     clearContainer();
     removeBuyButton();
-    container_->setVisible(false);
+    container_.sprite->setVisible(false);
     freeCoinPage_ = true;
     map_.setFreeCoinPage(true);
     removeFreeCoinButton();
@@ -497,21 +485,11 @@ void ShopDialog::showVideoAd()
 
 // ---- touches -------------------------------------------------------------------------------
 
-bool ShopDialog::inContainer(engine::Vec2 p) const
-{
-    return std::fabs(p.x - W() / 2) <= cw_ / 2 && std::fabs(p.y - H() / 2) <= ch_ / 2;
-}
-
-engine::Vec2 ShopDialog::toContainer(engine::Vec2 p) const
-{
-    return p - engine::Vec2{W() / 2, H() / 2} + engine::Vec2{cw_ / 2, ch_ / 2};
-}
-
 void ShopDialog::listTouchBegan(engine::Touch& touch)
 {
     start_ = previous_ = touch.location();
-    if (tab_ == kPackTab && inContainer(start_)) {
-        if (const int hit = packButtonUnder(toContainer(start_)); hit >= 0) selected_ = hit;
+    if (tab_ == kPackTab && container_.contains(start_)) {
+        if (const int hit = packButtonUnder(container_.toLocal(start_)); hit >= 0) selected_ = hit;
     }
 }
 
@@ -520,18 +498,19 @@ void ShopDialog::listTouchMoved(engine::Touch& touch)
     const engine::Vec2 current = touch.location();
     if (tab_ == kCatTab) {
         if (cats_.empty()) return;
-        const float third = cw_ / 3;
-        if (cats_.front()->positionX() > 0.5f * cw_ + third || cats_.back()->positionX() < 0.5f * cw_ - third)
+        const float third = container_.width / 3;
+        if (cats_.front()->positionX() > 0.5f * container_.width + third ||
+            cats_.back()->positionX() < 0.5f * container_.width - third)
             return;
         const float dx = current.x - previous_.x;
         for (const auto& c : cats_) {
             c->setPositionX(c->positionX() + dx);
-            const float k = 1 + 0.5f * (third - std::fabs(0.5f * cw_ - c->positionX())) / third;
+            const float k = 1 + 0.5f * (third - std::fabs(0.5f * container_.width - c->positionX())) / third;
             c->setScale(std::clamp(kCatScale * fN() * k, kCatScale * fN(), kShownCatScale * fN()));
         }
         previous_ = current;
     } else if (tab_ == kPackTab) {
-        if (!inContainer(current)) return;
+        if (!container_.contains(current)) return;
         for (const auto& row : packs_) row->setPositionY(row->positionY() + current.y - previous_.y);
         previous_ = current;
     }
@@ -558,8 +537,8 @@ void ShopDialog::listTouchEnded(engine::Touch& touch)
         return;
     }
     const float firstY = packs_.front()->positionY(), lastY = packs_.back()->positionY();
-    float d = firstY < kTopPack * ch_ ? kTopPack * ch_ - firstY : 0.0f;
-    if (lastY > kBottomPack * ch_) d = kBottomPack * ch_ - lastY;
+    float d = firstY < kTopPack * container_.height ? kTopPack * container_.height - firstY : 0.0f;
+    if (lastY > kBottomPack * container_.height) d = kBottomPack * container_.height - lastY;
     if (d != 0)
         for (const auto& row : packs_) row->runAction(engine::MoveBy::create(0.3f, {0, d}));
 }

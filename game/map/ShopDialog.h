@@ -18,6 +18,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
+#include "game/map/DialogParts.h"
 
 namespace engine {
 class Menu;
@@ -82,9 +83,9 @@ public:
     engine::MenuItemSprite* closeButton() const { return close_.get(); }
     engine::MenuItemSprite* buyButton() const { return buy_.get(); }
     engine::MenuItemSprite* freeCoinButton() const { return freeCoin_.get(); }
-    AMMaskedSprite* container() const { return container_.get(); }
-    float containerWidth() const { return cw_; }
-    float containerHeight() const { return ch_; }
+    AMMaskedSprite* container() const { return container_.sprite.get(); }
+    float containerWidth() const { return container_.width; }
+    float containerHeight() const { return container_.height; }
     // Where pack row k's buy button is on the screen (a zero point for a closed item).
     engine::Vec2 packButtonOnScreen(int k) const;
     int selectedRow() const { return selected_; }
@@ -98,16 +99,13 @@ private:
     void showCatPage(int index);
     void setCatTitles(int index);
     void snapCats();
-    bool inContainer(engine::Vec2 scenePoint) const;
-    engine::Vec2 toContainer(engine::Vec2 scenePoint) const;
     int packButtonUnder(engine::Vec2 containerPoint) const;
 
     SelectLevelScene& map_;
     int tab_ = 0;
     bool freeCoinPage_ = false;
     std::shared_ptr<engine::Sprite> panel_;
-    std::shared_ptr<AMMaskedSprite> container_;
-    float cw_ = 0, ch_ = 0;
+    dialog::MaskedArea container_;
     std::array<std::shared_ptr<engine::MenuItemSprite>, 3> tabs_{};
     std::shared_ptr<engine::MenuItemSprite> close_;
     // The open tab's items: the cat figures, or the pack rows.

@@ -20,21 +20,12 @@ namespace game {
 
 using namespace dialog;
 
-namespace {
-
-GameSettings settings() { return GameSettings(*gameContext().settings); }
-float W() { return winSize.width; }
-float H() { return winSize.height; }
-
-} // namespace
-
 std::shared_ptr<SpinMachine> SpinMachine::open(SelectLevelScene& map)
 {
     auto machine = std::make_shared<SpinMachine>(map);
     machine->build();
     map.addChild(machine, kZ, kTag);
-    machine->setScale(0.0f);
-    machine->runAction(engine::ScaleTo::create(0.5f, 1.0f));
+    growIn(*machine, 0.5f);
     return machine;
 }
 
@@ -45,10 +36,7 @@ SpinMachine::SpinMachine(SelectLevelScene& map)
 void SpinMachine::build()
 {
     // The machine grows from the middle of the screen.
-    setContentSize(winSize);
-    setAnchorPoint({0.5f, 0.5f});
-    setPosition(0, 0);
-    addChild(modalCover(), 0);
+    coverWindow(*this);
 
     panel_ = CommonUtiles::newSprite("background/dlg_bg.png", W() / 2, H() / 2, this, 0, true, 1.0f);
     engine::Sprite& bg = *panel_;
