@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "game/app/GameContext.h"
 #include "game/app/Globals.h"
+#include "game/app/PanelPieces.h"
 #include "game/characters/AMMaskedSprite.h"
 
 namespace game::dialog {
@@ -52,15 +53,7 @@ void putAt(engine::Node& parent, std::shared_ptr<engine::Node> child, float fx, 
 
 void decoratePanel(engine::Sprite& panel)
 {
-    const engine::Size b = panel.contentSize();
-    // Positions in the panel's size (b) and the piece's own (d).
-    struct Decoration {
-        const char* name;
-        float bx, dx, by, dy; // x = bx * b.width + dx * d.width, y likewise
-        int z;
-        bool flipX, flipY;
-    };
-    static const Decoration kDecorations[] = {
+    static const PanelPiece kPieces[] = {
         {"top_left_bar_bg.png", 0, 0.5f, 1, -0.4f, 0, false, false},
         {"top_left_bar.png", 0, 0.35f, 1, -0.35f, 1, false, false},
         {"top_right_bar.png", 1, -0.6f, 1, -0.4f, 0, false, false},
@@ -69,14 +62,7 @@ void decoratePanel(engine::Sprite& panel)
         {"top_left_bar.png", 1, -0.6f, 0, 0.6f, 0, true, true},
         {"dlg_bottom_frame.png", 1, -0.45f, 0, 0.5f, 0, false, false},
     };
-    for (const Decoration& d : kDecorations) {
-        auto sprite = frame(d.name);
-        const engine::Size ds = sprite->contentSize();
-        sprite->setFlipX(d.flipX);
-        sprite->setFlipY(d.flipY);
-        sprite->setPosition(d.bx * b.width + d.dx * ds.width, d.by * b.height + d.dy * ds.height);
-        panel.addChild(sprite, d.z);
-    }
+    addPanelPieces(panel, kPieces);
 }
 
 void crownPanel(engine::Sprite& panel, const std::string& title, int z)

@@ -10,6 +10,7 @@
 #include "game/app/GameContext.h"
 #include "game/app/Globals.h"
 #include "game/app/MenuButtons.h"
+#include "game/app/PanelPieces.h"
 #include "game/play/DialogButtons.h"
 
 namespace game {
@@ -53,18 +54,9 @@ bool FreeCoinOffer::init()
     const float W = winSize.width;
     const float H = winSize.height;
     const float n = fScaleN;
-    engine::Resources& res = *gameContext().resources;
 
     auto panel = CommonUtiles::newSprite("background/dlg_bg.png", W / 2, H / 2, this, 0, true, 1.0f);
-    const engine::Size b = panel->contentSize();
-    // Decorations at positions in the panel's size (b) and their own (d).
-    struct Decoration {
-        const char* name;
-        float bx, dx, by, dy; // x = bx * b.width + dx * d.width, y likewise
-        int z;
-        bool flipX, flipY;
-    };
-    static const Decoration kDecorations[] = {
+    static const PanelPiece kPieces[] = {
         {"top_left_bar_bg.png", 0, 0.5f, 1, -0.45f, 0, false, false},
         {"top_left_bar.png", 0, 0.35f, 1, -0.37f, 1, false, false},
         {"top_right_bar.png", 1, -0.6f, 1, -0.43f, 0, false, false},
@@ -73,14 +65,7 @@ bool FreeCoinOffer::init()
         {"top_left_bar.png", 1, -0.6f, 0, 0.6f, 0, true, true},
         {"dlg_bottom_frame.png", 1, -0.45f, 0, 0.5f, 0, false, false},
     };
-    for (const Decoration& d : kDecorations) {
-        auto sprite = engine::Sprite::createWithSpriteFrameName(res, d.name);
-        const engine::Size ds = sprite->contentSize();
-        sprite->setFlipX(d.flipX);
-        sprite->setFlipY(d.flipY);
-        sprite->setPosition(d.bx * b.width + d.dx * ds.width, d.by * b.height + d.dy * ds.height);
-        panel->addChild(sprite, d.z);
-    }
+    addPanelPieces(*panel, kPieces);
 
     const engine::Rect box = panel->boundingBox();
     close_ = dialogButton("btn_dlg_close.png", box.origin.x + box.size.width - 14 * n,
