@@ -2,7 +2,9 @@
 // the engine's services; this file adds the game's own options and its application.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "game/app/SceneSeed.h"
 #include "game/app/Screens.h"
 #include "game/app/VideoOverlay.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/flow/GameFlow.h"
@@ -58,6 +61,11 @@ int main(int argc, char** argv)
     std::string dumpState;
     std::string gallery;
     bool dumpFailed = false;
+    bool autoplay = false;
+    std::string skill = "perfect";
+    std::optional<game::AutoPlayer> bot;
+    bool headlessRun = false;
+    long runSeed = 1;
     // The desktop stands in for the phone's host app; it lives as long as the run.
     std::unique_ptr<game::DesktopHost> host;
 
@@ -78,6 +86,11 @@ int main(int argc, char** argv)
         cli.add_option("--dump-state", dumpState,
                        "At the end, write the running scene's state to FILE as JSON")
             ->check(platform::outputFile());
+        cli.add_flag("--autoplay", autoplay,
+                     "The player program plays level play (with --headless: the --level given, default 1, "
+                     "then prints one line and exits; in a window: every level opened, as a demo)");
+        cli.add_option("--skill", skill, "The player program's skill: perfect or human")
+            ->check(CLI::IsMember({"perfect", "human"}));
         cli.add_option("--gallery", gallery,
                        "Open a review screen first: cats (the five cats, their poses, the carousel)")
             ->check(CLI::IsMember({"cats"}));
@@ -92,6 +105,16 @@ int main(int argc, char** argv)
             game::DesktopHost* h = host.get();
             services.director->setStepObserver([h](double dt) { h->tick(dt); });
             game::VideoOverlay::follow(*host, *services.director, services.resources);
+        }
+        headlessRun = options.headless;
+        runSeed = options.seed.value_or(1);
+        if (autoplay) {
+            if (headlessRun && !playLevel) playLevel = 1;
+            game::AutoPlayOptions o;
+            game::parseBotSkill(skill, o.skill);
+            o.seed = static_cast<uint64_t>(runSeed);
+            o.thinkFrames = headlessRun ? 1 : 40; // a window shows each aim for a moment
+            bot.emplace(o);
         }
         if (playLevel && services.settings)
             game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
@@ -123,6 +146,40 @@ int main(int argc, char** argv)
     };
     hook.playKeysStep = [&] {
         return director ? asEvents(keyboard.step(*director)) : std::vector<platform::InputEvent>{};
+    };
+
+    // The player program's touches, and one line per game it finished.
+    bool reported = false;
+    const auto wallStart = std::chrono::steady_clock::now();
+    hook.autoStep = [&]() -> std::vector<platform::InputEvent> {
+        if (!bot || !director) return {};
+        std::vector<platform::InputEvent> out;
+        for (const game::AutoPlayer::Touch& t : bot->step(*director)) {
+            using P = game::AutoPlayer::Touch::Phase;
+            const auto kind = t.phase == P::Down   ? platform::InputEvent::Kind::Down
+                              : t.phase == P::Move ? platform::InputEvent::Kind::Move
+                                                   : platform::InputEvent::Kind::Up;
+            out.push_back({0, kind, t.point.x, t.point.y});
+        }
+        if (!bot->result()) reported = false;
+        else if (!reported) {
+            reported = true;
+            const game::AutoPlayResult& r = *bot->result();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            std::printf(
+                "level=%d seed=%ld skill=%s result=%s shots=%d/%d left=%d score=%d stars=%d cats=%d/%d "
+                "frames=%lld wall_s=%.3f\n",
+                r.level, runSeed, game::botSkillName(bot->options().skill),
+                r.stuck ? "stuck"
+                : r.won ? "won"
+                        : "lost",
+                r.shotsFired, r.shotsGiven, r.shotsLeft, r.score, r.stars, r.catsRescued, r.catTotal,
+                static_cast<long long>(r.frames), wall);
+            std::fflush(stdout);
+            if (headlessRun) director->end();
+        }
+        return out;
     };
 
     auto makeApp = [&]() -> std::unique_ptr<engine::Application> {

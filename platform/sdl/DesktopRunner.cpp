@@ -382,6 +382,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
             const auto t0 = std::chrono::steady_clock::now();
             headless->setDrawing(!opt.noDraw);
             while (step < stopAt && !director.quitRequested()) {
+                if (hook.autoStep && opt.replay.empty())
+                    for (const InputEvent& e : hook.autoStep()) record(e);
                 deliverDue();
                 headless->runFrames(1);
                 ++step;
@@ -491,6 +493,8 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                 for (int i = 0; i < due && step < stopAt && !director.quitRequested(); ++i) {
                     if (hook.playKeysStep && opt.replay.empty())
                         for (const InputEvent& e : hook.playKeysStep()) record(e);
+                    if (hook.autoStep && opt.replay.empty())
+                        for (const InputEvent& e : hook.autoStep()) record(e);
                     runStep(i == due - 1 && !hidden);
                 }
                 const auto wait = next - clk::now();

@@ -55,6 +55,9 @@ struct GameOptionsHook {
     enum class PlayKey { Left, Right, Up, Down, Fire, Swap };
     std::function<std::vector<InputEvent>(PlayKey, bool down)> playKey;
     std::function<std::vector<InputEvent>()> playKeysStep;
+    // An automatic player: once before every step, in a window and headless alike, the
+    // touches it makes, delivered and recorded as touches. Not called while replaying.
+    std::function<std::vector<InputEvent>()> autoStep;
     // The window's icon: a frame of a baked atlas, both named relative to the resource
     // root. Empty names: the window manager's default icon.
     std::string iconAtlas;

@@ -1,11 +1,9 @@
-// A greedy player for scripted games: every aim from 12 to 168 degrees (or a narrower fan) is tried on a probe
-// copy of the rules (which shares nothing with the game) and the shot that removes most
-// balls is taken; a hit on the boss outweighs any burst, and a ball laid beside its own
-// colour beats one laid anywhere.
+// The player program's choice of aim for scripted games: every 3 degrees from `lowest` to
+// 180 - `lowest` flown on probe copies of the rules, one shot deep and without the swap, so
+// a test's fixture decides what the loaded ball can do.
 #pragma once
 
-#include <cmath>
-
+#include "game/bot/ShotPlanner.h"
 #include "game/play/rules/PlayRules.h"
 #include "tests/game_play/PlayScreen.h"
 
@@ -13,53 +11,18 @@ namespace playtest {
 
 inline Vec2 aimAtDegrees(const PlayScreen& s, double degrees)
 {
-    const double r = degrees * 3.141592653589793 / 180.0;
-    return {s.shooter().x + static_cast<float>(300.0 * std::cos(r)),
-            s.shooter().y + static_cast<float>(300.0 * std::sin(r))};
+    return game::ShotPlanner::aimPoint(s.shooter(), static_cast<float>(degrees), 300.0f);
 }
 
-inline int ballsOnBoard(const Board& b)
-{
-    int n = 0;
-    for (int cell = 0; cell < Board::kCells; ++cell) n += b.logical(cell) > 0 ? 1 : 0;
-    return n;
-}
-
-// `lowest` to 180 - `lowest` degrees, every 3.
 inline Vec2 bestAim(PlayScreen& s, int lowest = 12)
 {
-    const game::PlayRules& rules = s.rules();
-    const int before = ballsOnBoard(rules.board());
-    Vec2 best = aimAtDegrees(s, 90.0);
-    int bestScore = -1;
-    for (int degrees = lowest; degrees <= 180 - lowest; degrees += 3) {
-        Board board = rules.board();
-        engine::Random48 rng = rules.random();
-        game::PlayRules probe(rules, board, rng);
-        probe.clearEvents();
-        const Vec2 target = aimAtDegrees(s, degrees);
-        if (!probe.shooter().fire(target)) continue;
-        for (int frame = 0; frame < 600 && (probe.flight().nodePresent() || probe.matcher().burstRunning());
-             ++frame)
-            probe.step();
-        int score = 10 * (before - ballsOnBoard(board));
-        for (const game::PlayEvent& e : probe.events()) {
-            using K = game::PlayEventKind;
-            if (e.kind == K::BossCoverHit || e.kind == K::BossDefeated) score += 100000;
-            if (e.kind == K::CatReleased) score += 50;
-            if (e.kind == K::BallSnapped) {
-                for (int dir = 0; dir < 6; ++dir) {
-                    const int n = Board::getNextBallWithDirection(e.cell, dir);
-                    if (n != Board::kNoCell && board.logical(n) == e.code) score += 1;
-                }
-            }
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best = target;
-        }
-    }
-    return best;
+    game::PlannerSettings settings;
+    settings.fanStep = 3.0f;
+    settings.lowest = static_cast<float>(lowest);
+    settings.lookAheadShots = 0;
+    settings.trySwap = false;
+    game::ShotPlanner planner(settings, 1);
+    return aimAtDegrees(s, planner.plan(s.rules()).degrees);
 }
 
 } // namespace playtest

@@ -1,0 +1,248 @@
+#include "game/bot/ShotPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// A probe's shot has played out well before this (a long chain bursts in about 4 s).
+constexpr int kProbeFrames = 600;
+
+int ballsOnBoard(const Board& b)
+{
+    int n = 0;
+    for (int cell = 0; cell < Board::kCells; ++cell) n += b.logical(cell) > 0 ? 1 : 0;
+    return n;
+}
+
+// The shot plays out: the ball flies, snaps, its group bursts and the loose balls drop.
+void playOut(PlayRules& probe)
+{
+    for (int frame = 0;
+         frame < kProbeFrames && (probe.flight().nodePresent() || probe.matcher().burstRunning()); ++frame)
+        probe.step();
+}
+
+// The cells of the cats still on the board.
+std::vector<int> catCells(const Board& b)
+{
+    std::vector<int> out;
+    for (const auto& slot : b.catSlots())
+        if (slot[0] >= 0 && slot[1] >= 0) out.push_back(Board::cellAt(slot[0], slot[1]));
+    return out;
+}
+
+// Open cells around the cats: the way in for the balls that free them.
+int catExposure(const Board& b, const std::vector<int>& cats)
+{
+    int open = 0;
+    for (int cat : cats) {
+        if (b.logical(cat) <= 0) continue;
+        for (int dir = 0; dir < 6; ++dir) {
+            const int n = Board::getNextBallWithDirection(cat, dir);
+            if (n != Board::kNoCell && b.logical(n) <= 0) ++open;
+        }
+    }
+    return open;
+}
+
+} // namespace
+
+bool parseBotSkill(const std::string& name, BotSkill& out)
+{
+    if (name == "perfect") out = BotSkill::Perfect;
+    else if (name == "human") out = BotSkill::Human;
+    else return false;
+    return true;
+}
+
+const char* botSkillName(BotSkill skill) { return skill == BotSkill::Perfect ? "perfect" : "human"; }
+
+PlannerSettings PlannerSettings::forSkill(BotSkill skill)
+{
+    PlannerSettings s;
+    if (skill == BotSkill::Human) {
+        // A casual player: a coarser eye, no thought for the shot after, a shaky finger.
+        s.fanStep = 2.0f;
+        s.lookAheadShots = 0;
+        s.aimNoise = 2.5f;
+    }
+    return s;
+}
+
+engine::Vec2 ShotPlanner::aimPoint(engine::Vec2 from, float degrees, float reach)
+{
+    const double r = degrees * kPi / 180.0;
+    return {from.x + static_cast<float>(reach * std::cos(r)),
+            from.y + static_cast<float>(reach * std::sin(r))};
+}
+
+float ShotPlanner::gaussian()
+{
+    // Box-Muller on the bot's own generator: the game's generator is never drawn from.
+    const double u1 = std::max(noise_.nextDouble(), 1e-12);
+    const double u2 = noise_.nextDouble();
+    return static_cast<float>(std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2));
+}
+
+ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
+{
+    ++probes_;
+    Outcome out;
+    const Board& board = probe.board();
+    const BoardGeometry& g = board.geometry();
+    const int before = ballsOnBoard(board);
+    const std::array<int32_t, Board::kCells> was = board.logicalBoard();
+    const std::vector<int> cats = catCells(board);
+    const int exposedBefore = catExposure(board, cats);
+    probe.clearEvents();
+    if (!probe.shooter().fire(aimPoint(g.shooterPoint, degrees, 1000.0f))) return out;
+    out.fired = true;
+    playOut(probe);
+
+    double value = 10.0 * (before - ballsOnBoard(board));
+    for (const PlayEvent& e : probe.events()) {
+        using K = PlayEventKind;
+        switch (e.kind) {
+        case K::CatReleased: value += 1500.0; break;
+        case K::BossCoverHit: value += 4000.0; break;
+        case K::BossDefeated:
+        case K::BoardCleared:
+        case K::CatsRescued: value += 1.0e6; break;
+        case K::BallLeftWindow: value -= 5.0; break;
+        case K::BallSnapped:
+            if (out.snapCell < 0) out.snapCell = e.cell;
+            // A ball laid beside its own colour builds the next group.
+            for (int dir = 0; dir < 6; ++dir) {
+                const int n = Board::getNextBallWithDirection(e.cell, dir);
+                if (n != Board::kNoCell && board.logical(n) == e.code) value += 2.0;
+            }
+            break;
+        default: break;
+        }
+    }
+    // Digging towards the cats left: balls taken near one count for more, and so do open
+    // cells beside them.
+    if (!cats.empty()) {
+        const float d = std::max(g.ballDiameter, 1.0f);
+        for (int cell = 0; cell < Board::kCells; ++cell) {
+            if (was[cell] <= 0 || board.logical(cell) > 0) continue;
+            float nearest = 1e9f;
+            for (int cat : cats) {
+                const engine::Vec2 a = board.getBallPosition(cell), b = board.getBallPosition(cat);
+                nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y) / d);
+            }
+            value += 20.0 / (1.0 + nearest);
+        }
+        value += 40.0 * (catExposure(board, cats) - exposedBefore);
+    }
+    // The board near the dead line ends the game: keep it away.
+    if (g.rowHeight > 0.0f && board.getAllBallHeight() > 0) {
+        const double rowsToSpare = (board.lowestRowY() - g.deadLineY) / g.rowHeight;
+        if (rowsToSpare < 3.0) value -= 400.0 * (3.0 - rowsToSpare);
+    }
+    // A higher board leaves more room: a small push to keep it short.
+    value -= 0.5 * board.getAllBallHeight();
+    out.value = value;
+    return out;
+}
+
+double ShotPlanner::bestFollowUp(const PlayRules& after)
+{
+    // Let the settled step run, so the shooter is ready as it would be for the player.
+    double best = -1.0e9;
+    for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.nextFanStep) {
+        Board board = after.board();
+        engine::Random48 rng = after.random();
+        PlayRules probe(after, board, rng);
+        const Outcome o = fly(probe, d);
+        if (o.fired) best = std::max(best, o.value);
+    }
+    return best > -1.0e9 ? best : 0.0;
+}
+
+PlannedShot ShotPlanner::plan(const PlayRules& rules)
+{
+    probes_ = 0;
+    struct Candidate {
+        float degrees;
+        bool swap;
+        Outcome outcome;
+    };
+    std::vector<Candidate> fan;
+    const bool swapHelps = settings_.trySwap && rules.nextCode() != rules.loadedCode() &&
+                           rules.shotsLeft() > 1 && rules.shooter().loadedShown() &&
+                           rules.shooter().nextShown();
+    for (int swap = 0; swap <= (swapHelps ? 1 : 0); ++swap) {
+        for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.fanStep) {
+            Board board = rules.board();
+            engine::Random48 rng = rules.random();
+            PlayRules probe(rules, board, rng);
+            if (swap) probe.shooter().swapBalls();
+            const Outcome o = fly(probe, d);
+            if (o.fired) fan.push_back({d, swap == 1, o});
+        }
+    }
+    if (fan.empty()) return {};
+
+    // Aims that lay the ball in the same cell are one shot: its middle aim is the one that
+    // still lands there when the finger is a little off.
+    struct Group {
+        int first, last; // indices into fan
+        double value;
+    };
+    std::vector<Group> groups;
+    for (int i = 0; i < static_cast<int>(fan.size()); ++i) {
+        const Candidate& c = fan[i];
+        if (!groups.empty()) {
+            Group& g = groups.back();
+            const Candidate& prev = fan[g.last];
+            if (prev.swap == c.swap && prev.outcome.snapCell == c.outcome.snapCell &&
+                c.degrees - prev.degrees < 1.5f * settings_.fanStep) {
+                g.last = i;
+                g.value = std::max(g.value, c.outcome.value);
+                continue;
+            }
+        }
+        groups.push_back({i, i, c.outcome.value});
+    }
+    // The group's value is that of its middle aim, which is the one fired.
+    for (Group& g : groups) g.value = fan[(g.first + g.last) / 2].outcome.value;
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        if (a.value != b.value) return a.value > b.value;
+        return (a.last - a.first) > (b.last - b.first); // the wider target first
+    });
+
+    int chosen = 0;
+    if (settings_.lookAheadShots > 0 && rules.shotsLeft() > 1 && groups[0].value < 1.0e5) {
+        double best = -1.0e18;
+        const int n = std::min<int>(settings_.lookAheadShots, static_cast<int>(groups.size()));
+        for (int k = 0; k < n; ++k) {
+            const Candidate& c = fan[(groups[k].first + groups[k].last) / 2];
+            Board board = rules.board();
+            engine::Random48 rng = rules.random();
+            PlayRules probe(rules, board, rng);
+            if (c.swap) probe.shooter().swapBalls();
+            fly(probe, c.degrees);
+            const double total = groups[k].value + 0.7 * bestFollowUp(probe);
+            if (total > best) {
+                best = total;
+                chosen = k;
+            }
+        }
+    }
+    const Group& g = groups[chosen];
+    const Candidate& c = fan[(g.first + g.last) / 2];
+    PlannedShot shot{c.degrees, c.swap, g.value};
+    if (settings_.aimNoise > 0.0f)
+        shot.degrees = std::clamp(shot.degrees + settings_.aimNoise * gaussian(), settings_.lowest,
+                                  180.0f - settings_.lowest);
+    return shot;
+}
+
+} // namespace game

@@ -1,0 +1,81 @@
+// The player program plays real levels through a finger's touches on the headless screen.
+#include <gtest/gtest.h>
+
+#include "game/bot/AutoPlayer.h"
+#include "game/play/rules/PlayRules.h"
+#include "tests/game_play/PlayScreen.h"
+
+namespace {
+
+using game::AutoPlayer;
+using game::AutoPlayResult;
+using game::BotSkill;
+
+// Plays the level to its end dialog; the touches go through the harness as a finger's.
+AutoPlayResult playWhole(int level, BotSkill skill, uint64_t seed, fizztest::HarnessOptions options = {})
+{
+    playtest::PlayScreen s(level, {}, options);
+    game::AutoPlayOptions o;
+    o.skill = skill;
+    o.seed = seed;
+    AutoPlayer bot(o);
+    for (int frame = 0; frame < 60 * 60 * 10 && !bot.result(); ++frame) {
+        for (const AutoPlayer::Touch& t : bot.step(s.h.director())) {
+            using P = AutoPlayer::Touch::Phase;
+            if (t.phase == P::Down) s.h.touchDown(t.point.x, t.point.y);
+            else if (t.phase == P::Move) s.h.touchMove(t.point.x, t.point.y);
+            else s.h.touchUp(t.point.x, t.point.y);
+        }
+        s.h.runFrames(1);
+    }
+    EXPECT_TRUE(bot.result().has_value()) << "level " << level << " never reached its end dialog";
+    return bot.result().value_or(AutoPlayResult{});
+}
+
+TEST(AutoPlayer, PerfectSkillWinsWithShotsToSpareAndRepeatsItsGameForASeed)
+{
+    fizztest::HarnessOptions options;
+    options.seed = 7;
+    const AutoPlayResult a = playWhole(3, BotSkill::Perfect, 7, options);
+    EXPECT_TRUE(a.won);
+    EXPECT_FALSE(a.stuck);
+    EXPECT_EQ(a.catsRescued, a.catTotal);
+    EXPECT_GT(a.shotsLeft, 0);
+    EXPECT_GE(a.stars, 1);
+    EXPECT_EQ(a.shotsFired + a.shotsLeft, a.shotsGiven) << "every shot the bot fired was counted by the game";
+
+    const AutoPlayResult b = playWhole(3, BotSkill::Perfect, 7, options);
+    EXPECT_EQ(b.frames, a.frames);
+    EXPECT_EQ(b.score, a.score);
+    EXPECT_EQ(b.shotsFired, a.shotsFired);
+}
+
+TEST(AutoPlayer, HumanSkillAimsWithASeededHandAndReachesTheEnd)
+{
+    fizztest::HarnessOptions options;
+    options.seed = 7;
+    const AutoPlayResult a = playWhole(3, BotSkill::Human, 1, options);
+    const AutoPlayResult b = playWhole(3, BotSkill::Human, 2, options);
+    EXPECT_FALSE(a.stuck);
+    EXPECT_FALSE(b.stuck);
+    // The same board, another hand: the games differ.
+    EXPECT_NE(std::make_pair(a.frames, a.score), std::make_pair(b.frames, b.score));
+}
+
+TEST(ShotPlanner, LeavesTheGameItLooksAtUntouched)
+{
+    playtest::PlayScreen s(1);
+    ASSERT_TRUE(s.startPlay());
+    s.settle();
+    const uint64_t before = s.rules().stateHash();
+    const size_t events = s.rules().events().size();
+    game::ShotPlanner planner(game::PlannerSettings::forSkill(BotSkill::Perfect), 1);
+    const game::PlannedShot shot = planner.plan(s.rules());
+    EXPECT_EQ(s.rules().stateHash(), before);
+    EXPECT_EQ(s.rules().events().size(), events);
+    EXPECT_GT(planner.probesFlown(), 100);
+    EXPECT_GE(shot.degrees, 8.0f);
+    EXPECT_LE(shot.degrees, 172.0f);
+}
+
+} // namespace
