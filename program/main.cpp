@@ -58,6 +58,7 @@ int main(int argc, char** argv)
 {
     std::optional<int> dumpLevel;
     std::optional<int> playLevel;
+    bool playChallenge = false;
     std::string dumpState;
     std::string gallery;
     bool dumpFailed = false;
@@ -83,6 +84,9 @@ int main(int argc, char** argv)
         cli.add_option("--level", playLevel,
                        "Open level play of level N (1-130) directly, with the cat in character_id")
             ->check(platform::wholeNumber(1, game::keys::kLevelCount));
+        cli.add_flag("--challenge", playChallenge,
+                     "Open a challenge run directly, with the cat in character_id")
+            ->excludes("--level");
         cli.add_option("--dump-state", dumpState,
                        "At the end, write the running scene's state to FILE as JSON")
             ->check(platform::outputFile());
@@ -118,6 +122,7 @@ int main(int argc, char** argv)
         }
         if (playLevel && services.settings)
             game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
+        if (playChallenge && services.settings) game::GameSettings(*services.settings).setCurrentLevel(0);
         director = services.director;
         return std::nullopt;
     };
@@ -190,6 +195,12 @@ int main(int argc, char** argv)
             first = [] {
                 game::prepareLaunch(game::gameContext());
                 return game::makeScreen(game::Screen::LevelPlay);
+            };
+        }
+        if (playChallenge) {
+            first = [] {
+                game::prepareLaunch(game::gameContext());
+                return game::makeScreen(game::Screen::Challenge);
             };
         }
         if (gallery == "cats") first = [] { return game::CatsGallery::scene(); };

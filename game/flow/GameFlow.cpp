@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/Screens.h"
 #include "game/app/StateSource.h"
+#include "game/challenge/GameChallengeScene.h"
 #include "game/map/SelectLevelScene.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/RateScene.h"
@@ -27,8 +28,7 @@ void installGameFlow()
     setScreenMaker(Screen::Loading, [] { return LoadingScene::scene(); });
     setScreenMaker(Screen::LevelMap, [] { return SelectLevelScene::scene(); });
     setScreenMaker(Screen::LevelPlay, [] { return GameScene::scene(); });
-    // Challenge play comes with its own scene; until then the map offers no way in.
-    setScreenMaker(Screen::Challenge, {});
+    setScreenMaker(Screen::Challenge, [] { return GameChallengeScene::scene(); });
     GameScene::setLevelMapMaker([] { return makeScreen(Screen::LevelMap); });
     GameSuccessScene::setRateDialogMaker(
         []() -> std::shared_ptr<engine::Node> { return RateScene::create(); });

@@ -37,7 +37,7 @@ public:
                                                           const std::string& pressed,
                                                           const std::string& disabled, float x, float y,
                                                           float scale, int tag);
-    void backCallBack(engine::MenuItem& sender);
+    virtual void backCallBack(engine::MenuItem& sender);
     // The end of resume: play goes on, the dialog goes.
     void removeNode();
 

@@ -101,7 +101,7 @@ bool GameScene::init()
     int powerNeeded = CharacterProgress::load(nullptr, catNumber_).powerNeeded();
     if (context.settings) {
         GameSettings settings(*context.settings);
-        settings.setMapCenterLevel(level_);
+        if (level_ >= 1) settings.setMapCenterLevel(level_); // a challenge run has no level
         catNumber_ = settings.characterId() + 1;
         catNumber_ = std::clamp(catNumber_, 1, 5);
         // The cat's own rules decide its level (cat 1 is always at its top level).
@@ -110,9 +110,9 @@ bool GameScene::init()
 
     const float W = winSize.width;
     const float H = winSize.height;
-    board_ = Board(BoardGeometry::forLevelPlay(W, H, fScaleX, fScaleN));
+    board_ = Board(boardGeometry(W, H));
     board_.setBoardTop(H);
-    board_.loadLevel(level_);
+    loadBoard();
 
     PlayConfig config;
     config.winWidth = W;
@@ -120,22 +120,16 @@ bool GameScene::init()
     config.fScaleX = fScaleX;
     config.fScaleN = fScaleN;
     config.powerNeeded = powerNeeded;
+    configure(config);
     rules_ = std::make_unique<PlayRules>(board_, rng_, config);
     rules_->addExtension(std::make_unique<SpecialBalls>());
     items_ =
         &rules_->addExtension(std::make_unique<Items>(itemCounts_, completedLevels_, catItemOf(catNumber_)));
-    rules_->setShotsLeft(gLevelMaxBallCount[level_ - 1]);
+    rules_->setShotsLeft(startingShots());
     rules_->clearEvents();
 
     buildScreen();
-
-    // The goals and the board's motion. The descent is added before the boss, whose
-    // wake-up follows the descent test in the same frame.
-    descent_ = &rules_->addExtension(std::make_unique<BoardDescent>(boss_));
-    if (boss_)
-        bossFight_ = &rules_->addExtension(std::make_unique<BossFight>(BossStrength::forLevel(level_)));
-    cats_ = &rules_->addExtension(
-        std::make_unique<CatRescue>(boss_, hud_->catIcon()->position(), board_.geometry().shooterPoint.y));
+    addGoals();
 
     // The layout's balls, the cats on them, and the target score they make.
     rules_->createBoardNodes();
@@ -153,6 +147,7 @@ bool GameScene::init()
         bossView_->create(BossFight::position(*rules_), bossFight_->lives());
     }
     hud_->setCatTotal(board_.catTotal());
+    afterBoardBuilt();
     if (context.settings) {
         saveKeyValue(*context.settings, "int", keys::targetScore.name, rules_->scores().targetScore(), false,
                      0.0);
@@ -168,6 +163,26 @@ bool GameScene::init()
         context.notifications->addObserver(this, kCoinsNotification, [this](void*) { addCoinsToLabel(); });
     }
     return true;
+}
+
+BoardGeometry GameScene::boardGeometry(float winWidth, float winHeight) const
+{
+    return BoardGeometry::forLevelPlay(winWidth, winHeight, fScaleX, fScaleN);
+}
+
+void GameScene::loadBoard() { board_.loadLevel(level_); }
+
+int GameScene::startingShots() const { return gLevelMaxBallCount[level_ - 1]; }
+
+void GameScene::addGoals()
+{
+    // The descent is added before the boss, whose wake-up follows the descent test in the
+    // same frame.
+    descent_ = &rules_->addExtension(std::make_unique<BoardDescent>(boss_));
+    if (boss_)
+        bossFight_ = &rules_->addExtension(std::make_unique<BossFight>(BossStrength::forLevel(level_)));
+    cats_ = &rules_->addExtension(
+        std::make_unique<CatRescue>(boss_, hud_->catIcon()->position(), board_.geometry().shooterPoint.y));
 }
 
 void GameScene::buildScreen()
@@ -279,8 +294,8 @@ void GameScene::setStarValue(int target, int score)
     if (const int star = hud_->setStarValue(target, score)) {
         engine::Node* shown = hud_->star(star);
         ballEffects_->showSpreadEffect2(shown->position(), 0.5f, 0.6f);
-        // The third star of a level is daily mission 5's step.
-        if (star == 3 && store) {
+        // The third star of a level (not of a challenge run) is daily mission 5's step.
+        if (star == 3 && store && level_ >= 1) {
             GameSettings settings(*store);
             advanceDailyMission(settings, 5);
         }
@@ -300,11 +315,13 @@ void GameScene::onCoinEffectMoveEnd(engine::Node* node) { coinCounter_->onCoinEf
 
 void GameScene::addCoinsToLabel() { coinCounter_->addCoinsToLabel(); }
 
+std::shared_ptr<GamePauseScene> GameScene::makePauseDialog() { return GamePauseScene::create(); }
+
 void GameScene::openPauseDialog()
 {
     AdsManager::showAddMob();
     setMenuEnabled(false);
-    auto dialog = GamePauseScene::create();
+    auto dialog = makePauseDialog();
     if (!dialog) return;
     dialog->setGameScene(this);
     pauseDialog_ = dialog;
@@ -434,9 +451,15 @@ void GameScene::moveBoard(BoardMove how, float distance, float seconds)
     panel_->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, {0.0f, distance}), done));
 }
 
-void GameScene::onBallsFastMoveDownEnd() { descent_->finishMove(BoardMove::Down); }
+void GameScene::onBallsFastMoveDownEnd()
+{
+    if (descent_) descent_->finishMove(BoardMove::Down);
+}
 
-void GameScene::onBallsMoveUpEnd() { descent_->finishMove(BoardMove::Up); }
+void GameScene::onBallsMoveUpEnd()
+{
+    if (descent_) descent_->finishMove(BoardMove::Up);
+}
 
 void GameScene::mirrorEvents()
 {
@@ -495,7 +518,7 @@ void GameScene::mirror(const PlayEvent& e)
     case K::ColourBeam: ballEffects_->showColourBeam(e.point, e.vec); break;
     case K::OutOfShots:
         // The last cats are on their way to the counter: their arrival wins instead.
-        if (cats_->winPending(*rules_)) {
+        if (cats_ && cats_->winPending(*rules_)) {
             lossWaitsForCats_ = true;
             break;
         }
@@ -573,7 +596,7 @@ void GameScene::writeState(nlohmann::json& out) const
     out["coins"] = coins();
     out["cats_rescued"] = catsRescued();
     out["cat_total"] = catTotal();
-    out["cats_flying"] = cats_->inFlight();
+    out["cats_flying"] = cats_ ? cats_->inFlight() : 0;
     out["loss_waits_for_cats"] = lossWaitsForCats_;
     out["playing"] = playing();
     out["game_over"] = gameOver_;
@@ -613,9 +636,10 @@ void GameScene::writeState(nlohmann::json& out) const
     } else {
         out["boss"] = nullptr;
     }
-    out["moving_down"] = descent_->movingDown();
-    out["moving_up"] = descent_->movingUp();
-    out["board_moving"] = descent_->movingDown() || descent_->movingUp();
+    const bool down = descent_ && descent_->movingDown(), up = descent_ && descent_->movingUp();
+    out["moving_down"] = down;
+    out["moving_up"] = up;
+    out["board_moving"] = down || up;
     out["board_height"] = board_.getAllBallHeight();
     out["lowest_row_y"] = board_.lowestRowY();
     out["board_top"] = board_.boardTop();

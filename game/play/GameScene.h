@@ -44,6 +44,8 @@ class SpriteBatchNode;
 
 namespace game {
 
+class GamePauseScene;
+
 class GameScene : public engine::Layer, public SceneFactory<GameScene>, public MenuButtons<GameScene> {
 public:
     using SceneFactory<GameScene>::create;
@@ -62,11 +64,13 @@ public:
 
     GameScene();
     ~GameScene() override;
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
 
     bool init() override;
 
     // ---- set-up and HUD -------------------------------------------------------------
-    void getValue();
+    virtual void getValue();
     void setMenuEnabled(bool on);
     // The pause dialog has gone: play, its sprites and its timers run on from where they
     // stopped, together.
@@ -79,7 +83,7 @@ public:
     void onCoinEffectMoveEnd(engine::Node* node);
     void addCoinsToLabel();
     void keyBackClicked() override;
-    void backCallBack(engine::MenuItem& sender);
+    virtual void backCallBack(engine::MenuItem& sender);
     static bool itemUnlocked(int item, int completedLevels);
     // The item a full power gauge grants, by cat number 1-5 (the cats' own rules).
     static int catItemOf(int catNumber);
@@ -99,20 +103,20 @@ public:
     engine::Node* buyDialog() const;
 
     // ---- start of play --------------------------------------------------------------
-    void onReadyTimer(float dt);
+    virtual void onReadyTimer(float dt);
     void onGameReadyEnd();
     // ---- the end of the level (GameSceneEnd.cpp) -------------------------------------
     // Starts the end once (while playing): a loss opens the save-me offer, a win saves the
     // progress and runs the clearing run, the bonus balls and the success dialog.
-    void showGameOver(bool won);
-    void onGameOverEnd();
+    virtual void showGameOver(bool won);
+    virtual void onGameOverEnd();
     void onGameSuccessBallMoveStart();
     void onGameSuccessBallEffectTimer();
     void gameSuccessBallMoveBezier();
     void onGameSuccessBallMoveTimer(float dt);
     void showNewCharacterUnlock(int n);
     void onShowNewCharacterEnd();
-    void showSuccessDialog();
+    virtual void showSuccessDialog();
     void showSaveMe();
     void showFailDialog();
     void continueGame();
@@ -193,21 +197,40 @@ public:
     // Tools and tests: the loaded ball becomes `code`, sprite included.
     void setLoadedBall(int code);
     // Everything a script needs to check a game: see writeState.
-    void writeState(nlohmann::json& out) const;
+    virtual void writeState(nlohmann::json& out) const;
 
     // Where the back key leads before play starts (the level map); set by the program once
     // that screen exists.
     using SceneMaker = std::function<std::shared_ptr<engine::Scene>()>;
     static void setLevelMapMaker(SceneMaker maker);
 
-private:
+protected:
+    // What a play mode sets up in its own way (challenge play overrides them): the board's
+    // lengths, its first balls, the rules' settings, the shots, the goals and the board's
+    // motion, and the last touches once the board's sprites stand.
+    virtual BoardGeometry boardGeometry(float winWidth, float winHeight) const;
+    virtual void loadBoard();
+    virtual void configure(PlayConfig&) {}
+    virtual int startingShots() const;
+    virtual void addGoals();
+    virtual void afterBoardBuilt() {}
+    void openPauseDialog();
+    virtual std::shared_ptr<GamePauseScene> makePauseDialog();
+    // The end's first half, shared by every play mode: play stops once (false when it had
+    // already stopped), the buttons go off, the flying ball and the aim go, and the rules'
+    // own timers finish what they started.
+    bool beginGameOver(bool won);
+    virtual void enableItemButtons();
+    // Seconds between two balls of the clearing run after a win.
+    virtual float clearingTickSeconds() const { return 0.03f; }
+    // Bonus balls after a win that left nothing on screen to clear.
+    virtual int quietBonusCount() const { return kQuietBonusCount; }
+
     void buildScreen();
     void mirrorEvents();
     void mirror(const PlayEvent& e);
     // The items' events (counts, presses, the shop); false when the event is not theirs.
     bool mirrorItemEvent(const PlayEvent& e);
-    void openPauseDialog();
-    void enableItemButtons();
     void saveProgressOfWin();
     // The save-me price paid (the dialog goes), or the free-coin offer opened instead.
     bool payFromSaveMe(int price);

@@ -117,9 +117,9 @@ engine::MenuItem::Callback GameScene::buttonPress()
     };
 }
 
-void GameScene::showGameOver(bool won)
+bool GameScene::beginGameOver(bool won)
 {
-    if (!playing()) return;
+    if (!playing()) return false;
     rules_->setPlaying(false);
     gameOver_ = true;
     won_ = won;
@@ -137,7 +137,12 @@ void GameScene::showGameOver(bool won)
             mirrorEvents();
         },
         kEndStep, 0.0f);
+    return true;
+}
 
+void GameScene::showGameOver(bool won)
+{
+    if (!beginGameOver(won)) return;
     if (!won) {
         cat_->defeatCharacterAction();
         showSaveMe();
@@ -171,11 +176,11 @@ void GameScene::onGameSuccessBallMoveStart()
     for (int cell = Board::kCells - 1; cell >= 0; --cell)
         if (board_.logical(cell) > 0 && rules_->onScreenBelowTop(cell)) clearList_.push_back(cell);
     if (clearList_.empty()) {
-        bonusCount_ = kQuietBonusCount;
+        bonusCount_ = quietBonusCount();
         gameSuccessBallMoveBezier();
         return;
     }
-    schedule([this](float) { onGameSuccessBallEffectTimer(); }, kClearTick, 0.03f);
+    schedule([this](float) { onGameSuccessBallEffectTimer(); }, kClearTick, clearingTickSeconds());
 }
 
 void GameScene::addEndPoints(engine::Vec2 p)

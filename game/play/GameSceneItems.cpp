@@ -85,8 +85,8 @@ bool GameScene::mirrorItemEvent(const PlayEvent& e)
             ballEffects_->showSpreadEffect2(button->position(), 0.8f, 1.0f);
         return true;
     case K::ItemUsed:
-        // Daily mission 0 counts the items used.
-        if (engine::SettingsStore* store = gameContext().settings) {
+        // Daily mission 0 counts the items used (in levels: a challenge run counts for none).
+        if (engine::SettingsStore* store = gameContext().settings; store && level_ >= 1) {
             GameSettings settings(*store);
             advanceDailyMission(settings, 0);
             settings.flush();

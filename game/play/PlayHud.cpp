@@ -61,7 +61,7 @@ void PlayHud::buildTop(int coins, int shots, engine::Vec2 nextBallPoint, const B
     catPad->setScaleX(catPad->scaleX() * 0.75f);
     catIcon_ = CommonUtiles::newSpriteFrame("icon_cat.png", 140.0f * fx, centreY - 2.0f * fx, &topBatch_, 1,
                                             true, 0.9f);
-    CommonUtiles::newSpriteFrame("slash.png", 200.0f * fx, centreY, &topBatch_, 1, true, 0.8f);
+    slash_ = CommonUtiles::newSpriteFrame("slash.png", 200.0f * fx, centreY, &topBatch_, 1, true, 0.8f);
     rescuedLabel_ = label("fonts/white.fnt", 180.0f * fx, H - 14.0f * fx, 0.6f, 6);
     setCatsRescued(0);
     catTotalLabel_ = label("fonts/white.fnt", 220.0f * fx, H - 14.0f * fx, 0.6f, 6);

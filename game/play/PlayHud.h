@@ -92,6 +92,7 @@ public:
     // Where coin flights and rescued cats end, and the pad under the shots counter.
     engine::Node* coinIcon() const { return coinIcon_.get(); }
     engine::Node* catIcon() const { return catIcon_.get(); }
+    engine::Node* slash() const { return slash_.get(); }
     engine::Node* shotsPad() const { return shotsPad_.get(); }
 
 private:
@@ -102,7 +103,7 @@ private:
     engine::Node& topBatch_;
     engine::Resources& resources_;
 
-    std::shared_ptr<engine::Sprite> topBar_, coinIcon_, catIcon_, shotsPad_;
+    std::shared_ptr<engine::Sprite> topBar_, coinIcon_, catIcon_, slash_, shotsPad_;
     std::shared_ptr<engine::LabelBMFont> coinLabel_, rescuedLabel_, catTotalLabel_, shotsLabel_;
     std::shared_ptr<engine::ProgressTimer> scoreBar_, powerRing_;
     std::array<std::shared_ptr<engine::Sprite>, 3> stars_{};
