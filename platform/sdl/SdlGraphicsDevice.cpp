@@ -857,6 +857,49 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
     const float sy = float(screenH_) / std::max(1.0f, screenPointsH_);
     Painter::Corner c[4];
     for (int i = 0; i < 4; ++i) c[i] = {q.v[i].x * sx, (screenPointsH_ - q.v[i].y) * sy, q.v[i].u, q.v[i].v};
+    if (t && texels.pixels) {
+        // A frame of a big atlas is painted from a packed copy of its texels: a turned
+        // frame walks the atlas across its rows, each one a page of its own, and the
+        // misses cost more than the painting. The copy is kept while the texture holds.
+        float umin = c[0].u, umax = c[0].u, vmin = c[0].v, vmax = c[0].v;
+        for (int i = 1; i < 4; ++i) {
+            umin = std::min(umin, c[i].u);
+            umax = std::max(umax, c[i].u);
+            vmin = std::min(vmin, c[i].v);
+            vmax = std::max(vmax, c[i].v);
+        }
+        // The frame's texels as the painter finds them (it clamps samples inside them).
+        const int tx0 = std::clamp(int(std::lround(umin)), 0, t->w - 1);
+        const int ty0 = std::clamp(int(std::lround(vmin)), 0, t->h - 1);
+        const int tx1 = std::clamp(int(std::lround(umax)) - 1, tx0, t->w - 1);
+        const int ty1 = std::clamp(int(std::lround(vmax)) - 1, ty0, t->h - 1);
+        const int fw = tx1 - tx0 + 1, fh = ty1 - ty0 + 1;
+        if (texels.pitchWords >= 2 * fw && long(fw) * fh <= kMaxPackedFrame) {
+            const PackedKey key{q.texture, t->version, tx0, ty0, fw, fh};
+            auto it = packed_.find(key);
+            if (it == packed_.end()) {
+                if (packedWords_ + long(fw) * fh > kPackedBudgetWords) {
+                    packed_.clear();
+                    packedWords_ = 0;
+                }
+                std::vector<std::uint32_t> copy(std::size_t(fw) * fh);
+                for (int y = 0; y < fh; ++y)
+                    std::memcpy(copy.data() + std::size_t(y) * fw,
+                                texels.pixels + std::size_t(ty0 + y) * texels.pitchWords + tx0,
+                                std::size_t(fw) * 4);
+                packedWords_ += long(fw) * fh;
+                it = packed_.emplace(key, std::move(copy)).first;
+            }
+            texels.pixels = it->second.data();
+            texels.pitchWords = fw;
+            texels.width = fw;
+            texels.height = fh;
+            for (Painter::Corner& corner : c) {
+                corner.u -= float(tx0);
+                corner.v -= float(ty0);
+            }
+        }
+    }
     const Painter::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
                                  screen->h};
     const Painter::Clip clip{clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};

@@ -151,6 +151,17 @@ private:
         auto operator<=>(const ScaledKey&) const = default;
     };
     std::map<ScaledKey, SDL_Texture*> scaled_;
+    // Packed copies of atlas frames that turned quads are painted from (paintAffine).
+    struct PackedKey {
+        engine::TextureId texture;
+        std::uint32_t version;
+        int x, y, w, h;
+        auto operator<=>(const PackedKey&) const = default;
+    };
+    std::map<PackedKey, std::vector<std::uint32_t>> packed_;
+    long packedWords_ = 0;
+    static constexpr long kMaxPackedFrame = 512 * 512;
+    static constexpr long kPackedBudgetWords = 1l << 19; // 2 MB
     bool scaledCache_ = true;
     static constexpr int kMaxCachedPixels = 480 * 200;
     // Farthest a plain copy's destination may reach, in pixels, before SDL's blit is not trusted.
