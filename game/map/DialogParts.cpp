@@ -7,8 +7,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Node.h"
+#include "game/app/CommonUtiles.h"
 #include "game/app/GameContext.h"
 #include "game/app/Globals.h"
+#include "game/app/MenuButtons.h"
 #include "game/app/PanelPieces.h"
 #include "game/characters/AMMaskedSprite.h"
 
@@ -161,5 +163,28 @@ engine::Vec2 screenCentre(const engine::Node& node)
 
 float scaledWidth(const engine::Node& node) { return node.boundingBox().size.width; }
 float scaledHeight(const engine::Node& node) { return node.boundingBox().size.height; }
+
+OkCloseNotice buildOkCloseNotice(engine::Node& dialog, std::function<void()> onOk,
+                                 std::function<void()> onClose)
+{
+    coverWindow(dialog);
+    OkCloseNotice notice;
+    notice.panel =
+        CommonUtiles::newSprite("background/bg_contact.png", W() / 2, H() / 2, &dialog, 0, true, 0.8f);
+    engine::Sprite& bg = *notice.panel;
+    putAt(bg, frame("dlg_top_frame.png"), 0.5f, 1.0f, 1);
+    const engine::Size b = bg.contentSize();
+    notice.close = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_close.png", "btn_dlg_close.png",
+                                  "btn_dlg_close.png", 0.95f * b.width, 0.95f * b.height, 1.0f, 7007,
+                                  [onClose](engine::MenuItem&) { onClose(); });
+    notice.ok =
+        makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_ok.png", "btn_dlg_ok.png", "btn_dlg_ok.png",
+                       0.5f * b.width, 0.2f * b.height, 1.0f, 7005, [onOk](engine::MenuItem&) { onOk(); });
+    putAt(*notice.ok, frame("txt_btn_ok.png"), 0.5f, 0.5f, 1);
+    auto menu = engine::Menu::create(notice.close, notice.ok);
+    menu->setPosition(0, 0);
+    bg.addChild(menu, 2);
+    return notice;
+}
 
 } // namespace game::dialog

@@ -5,6 +5,7 @@
 // lists scroll in, and where a node's centre is on the screen (what --dump-state tells a
 // script to tap).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 
 namespace engine {
 class Menu;
+class MenuItem;
+class MenuItemSprite;
 class Node;
 } // namespace engine
 
@@ -56,6 +59,16 @@ std::shared_ptr<engine::Menu> modalCover();
 // Makes `dialog` a window-sized layer anchored in its middle, with the modal cover under
 // everything else (how the dialogs that grow from the middle of the screen start).
 void coverWindow(engine::Node& dialog);
+// The small notice over the map (the cat to buy first, the further challenge run): the
+// modal cover, the panel "background/bg_contact.png" at 0.8 in the middle with its top
+// frame, the close button (tag 7007) at its top right and OK (tag 7005) low in the middle.
+struct OkCloseNotice {
+    engine::SpritePtr panel;
+    std::shared_ptr<engine::MenuItemSprite> ok, close;
+};
+OkCloseNotice buildOkCloseNotice(engine::Node& dialog, std::function<void()> onOk,
+                                 std::function<void()> onClose);
+
 // Starts the dialog at nothing and lets it grow to full size over `seconds`.
 void growIn(engine::Node& dialog, float seconds);
 

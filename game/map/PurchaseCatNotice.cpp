@@ -37,22 +37,12 @@ PurchaseCatNotice::PurchaseCatNotice(SelectLevelScene& map)
 
 void PurchaseCatNotice::build()
 {
-    coverWindow(*this);
-
-    auto bg = CommonUtiles::newSprite("background/bg_contact.png", W() / 2, H() / 2, this, 0, true, 0.8f);
-    putAt(*bg, frame("dlg_top_frame.png"), 0.5f, 1.0f, 1);
+    const OkCloseNotice notice = buildOkCloseNotice(
+        *this, [this] { okPurchaseCharacterLayer(); }, [this] { removePurchaseCharacterLayer(); });
+    ok_ = notice.ok;
+    close_ = notice.close;
+    engine::Sprite* bg = notice.panel.get();
     putAt(*bg, frame("purchase_character.png"), 0.5f, 1.06f, 1);
-    const engine::Size b = bg->contentSize();
-    close_ = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_close.png", "btn_dlg_close.png",
-                            "btn_dlg_close.png", 0.95f * b.width, 0.95f * b.height, 1.0f, kCloseTag,
-                            [this](engine::MenuItem&) { removePurchaseCharacterLayer(); });
-    ok_ = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_ok.png", "btn_dlg_ok.png", "btn_dlg_ok.png",
-                         0.5f * b.width, 0.2f * b.height, 1.0f, kOkTag,
-                         [this](engine::MenuItem&) { okPurchaseCharacterLayer(); });
-    putAt(*ok_, frame("txt_btn_ok.png"), 0.5f, 0.5f, 1);
-    auto menu = engine::Menu::create(close_, ok_);
-    menu->setPosition(0, 0);
-    bg->addChild(menu, 2);
     putAt(*bg, frame("purchase_character_text.png"), 0.5f, 0.65f);
     putAt(*bg, frame("coin.png"), 0.4f, 0.45f);
     const int number = std::clamp(settings().characterId(), 0, 4) + 1;

@@ -30,6 +30,7 @@
 #include "game/app/SettingsRules.h"
 #include "game/characters/Character.h"
 #include "game/data/LevelTables.h"
+#include "game/map/ChallengeOffer.h"
 #include "game/map/DailyMissionDialog.h"
 #include "game/map/DailyMissions.h"
 #include "game/map/DialogParts.h"
@@ -736,7 +737,31 @@ void SelectLevelScene::onPurchaseNoticeSentToShop()
     showShopDlg2(kShopFreeCoins);
 }
 
-void SelectLevelScene::onClickChallenge() {}
+void SelectLevelScene::onClickChallenge()
+{
+    if (settings().unlimitCount() == 0) {
+        lockMap(true);
+        showStartView(0);
+        return;
+    }
+    if (offer_ && offer_->parent()) return;
+    lockMap(true);
+    offer_ = ChallengeOffer::open(*this);
+}
+
+void SelectLevelScene::onChallengeOfferClosed()
+{
+    offer_.reset();
+    setTouchEnabled(false);
+    lockMap(false);
+}
+
+void SelectLevelScene::onChallengeRunBought()
+{
+    refreshCoinLabel();
+    if (challengeButton_ && !challengeButton_->getChildByTag(kBadgeTag))
+        addBadge(*challengeButton_, 1, 0.75f);
+}
 
 // ---- touches of the open dialog ----------------------------------------------------------
 
@@ -789,7 +814,7 @@ void SelectLevelScene::writeState(nlohmann::json& out) const
         out["frontier_button"] = centreOnScreen(*frontier);
     nlohmann::json levels = nlohmann::json::object();
     const bool pressable = levelMenu_ && levelMenu_->isEnabled() && !startDialog_ && !dailyDialog_ &&
-                           !shop_ && !spinMachine_ && !notice_;
+                           !shop_ && !spinMachine_ && !notice_ && !offer_;
     for (int i = 0; i < kLevelCount && pressable; ++i) {
         const engine::MenuItemSprite* button = levelButton(i);
         if (!button || !button->isEnabled()) continue;
@@ -875,6 +900,14 @@ void SelectLevelScene::writeMetaState(nlohmann::json& out) const
     } else {
         out["shop"] = nullptr;
     }
+    if (offer_) {
+        nlohmann::json offer = nlohmann::json::object();
+        offer_->writeState(offer);
+        out["challenge_offer"] = offer;
+    } else {
+        out["challenge_offer"] = nullptr;
+    }
+    out["challenge_badge"] = challengeButton_ && challengeButton_->getChildByTag(kBadgeTag) != nullptr;
     if (notice_) {
         nlohmann::json notice = nlohmann::json::object();
         notice_->writeState(notice);
@@ -889,6 +922,7 @@ void SelectLevelScene::writeMetaState(nlohmann::json& out) const
     if (shop_) open = "shop";
     if (spinMachine_) open = "spin_machine";
     if (notice_) open = "purchase_notice";
+    if (offer_) open = "challenge_offer";
     out["open_dialog"] = open;
 }
 

@@ -34,6 +34,8 @@ class Sprite;
 
 namespace game {
 
+class ChallengeOffer;
+
 class Character;
 class DailyMissionDialog;
 class PurchaseCatNotice;
@@ -131,7 +133,13 @@ public:
     bool showShopDlg2(int tab);
     bool showShopDlgPackage1();
     void setFreeCoinPage(bool shown) { freeCoinPage_ = shown; }
+    // The challenge button: today's open run through the start dialog, else the offer of a
+    // further run (ChallengeOffer).
     void onClickChallenge();
+    void onChallengeOfferClosed();
+    // A further run was paid: it is open again, with its badge.
+    void onChallengeRunBought();
+    ChallengeOffer* challengeOffer() const { return offer_.get(); }
     // The cats' buy buttons in the start dialog, and the notice that an unowned cat must
     // be bought first.
     void getOrRaiseCharacter(Character& cat);
@@ -201,6 +209,7 @@ private:
     std::shared_ptr<engine::Menu> levelMenu_;
     std::shared_ptr<engine::Menu> buttonMenu_;
     std::shared_ptr<engine::LabelBMFont> coinLabel_;
+    std::shared_ptr<ChallengeOffer> offer_;
     std::shared_ptr<engine::LabelBMFont> starTotalLabel_;
     std::shared_ptr<engine::MenuItemSprite> dailyMissionButton_, challengeButton_, spinButton_;
     std::shared_ptr<engine::MenuItemSprite> shopButton_, plusButton_, returnButton_;

@@ -1,0 +1,47 @@
+#pragma once
+// The offer of a further challenge run once today's has been started (tag and z-order
+// 7002): OK buys it for 300 coins when the coins are more than that (the run is then open
+// again, with the badge, and the challenge button starts it), else the shop's free coins
+// open; close just closes.
+
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class MenuItemSprite;
+}
+
+namespace game {
+
+class SelectLevelScene;
+
+class ChallengeOffer : public engine::Layer {
+public:
+    static constexpr int kTag = 7002;
+    static constexpr int kZ = 7002;
+    static constexpr int kPrice = 300;
+
+    static std::shared_ptr<ChallengeOffer> open(SelectLevelScene& map);
+
+    explicit ChallengeOffer(SelectLevelScene& map);
+
+    void unlimitOk();
+    void unlimitClose();
+
+    void writeState(nlohmann::json& out) const;
+    engine::MenuItemSprite* okButton() const { return ok_.get(); }
+    engine::MenuItemSprite* closeButton() const { return close_.get(); }
+
+private:
+    void build();
+    void shrinkAway();
+
+    SelectLevelScene& map_;
+    bool closing_ = false;
+    std::shared_ptr<engine::MenuItemSprite> ok_, close_;
+};
+
+} // namespace game
