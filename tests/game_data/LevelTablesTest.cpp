@@ -275,6 +275,51 @@ TEST(LevelTables, ColourBallsComeInClusters)
     }
 }
 
+// The cells of each one-colour connected group (codes 1-7) of a level's layout.
+std::vector<std::vector<std::pair<int, int>>> colourGroups(int level)
+{
+    std::vector<std::vector<std::pair<int, int>>> groups;
+    bool seen[kLevelRows][kLevelColumns] = {};
+    for (int r = 0; r < kLevelRows; ++r)
+        for (int c = 0; c < kLevelColumns; ++c) {
+            const int v = code(level, r, c);
+            if (v < 1 || v > 7 || seen[r][c]) continue;
+            std::vector<std::pair<int, int>> group{{r, c}};
+            seen[r][c] = true;
+            for (size_t i = 0; i < group.size(); ++i)
+                for (auto [nr, nc] : neighbours(group[i].first, group[i].second))
+                    if (!seen[nr][nc] && code(level, nr, nc) == v) {
+                        seen[nr][nc] = true;
+                        group.push_back({nr, nc});
+                    }
+            groups.push_back(group);
+        }
+    return groups;
+}
+
+TEST(LevelTables, NoShotClearsAMassOrMostCats)
+{
+    // A burst takes a whole one-colour group: a group of 50 would clear a fifth of a
+    // board with one shot, and a group holding most cats would free them at once. Groups
+    // stay at 20 balls at most (level 1's fixed layout has 12), and none holds more than
+    // a third of the level's cats.
+    constexpr int kMaxGroup = 20;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const auto levelCats = cats(n);
+        const int catLimit = (static_cast<int>(levelCats.size()) + 2) / 3;
+        for (const auto& g : colourGroups(n)) {
+            int held = 0;
+            for (const auto& cell : g) held += std::count(levelCats.begin(), levelCats.end(), cell);
+            EXPECT_LE(static_cast<int>(g.size()), kMaxGroup)
+                << "level " << n << ": a group of " << g.size() << " at row " << g[0].first << ", column "
+                << g[0].second;
+            EXPECT_LE(held, catLimit)
+                << "level " << n << ": one group at row " << g[0].first << ", column " << g[0].second
+                << " holds " << held << " of " << levelCats.size() << " cats";
+        }
+    }
+}
+
 TEST(LevelTables, BossAnchorCellHoldsNothingThatMatters)
 {
     // The anchor replaces cell 5 on boss levels: no cat there (checked above) and no

@@ -121,7 +121,7 @@ TEST(ScriptedPlay, PinnedGamesEndInTheirKnownStates)
     } const pinned[] = {
         {1, 77, 854321476735520851u, 620, 25},
         {8, 77, 8983227510389541177u, 1040, 50}, // the boss board, slid up
-        {9, 2026, 1955595606839052578u, 60, 40},
+        {9, 2026, 7590226707825963480u, 60, 40},
     };
     // Every game is played before any is compared: a failure stops playLevel's later runs.
     std::vector<RunResult> runs;

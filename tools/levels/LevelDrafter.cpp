@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kRows = 40, kCols = 10, kLevels = 130;
+// Largest one-colour group a drafted level holds (level 1's fixed layout has 12).
+constexpr int kGroupBound = 20;
 
 const std::map<std::string, std::vector<std::string>> kMotifs = {
 #include "tools/levels/Motifs.inc"
@@ -317,6 +319,133 @@ int occupiedNeighbours(const Level& L, int cell)
         if (m >= 0 && L.g[m / kCols][m % kCols]) ++k;
     }
     return k;
+}
+
+// One-colour groups: the cells of each connected run of one colour (codes 1-7).
+std::vector<std::vector<int>> colourGroups(const Level& L)
+{
+    std::vector<std::vector<int>> groups;
+    std::vector<char> done(kRows * kCols, 0);
+    for (int start = 0; start < kRows * kCols; ++start) {
+        if (done[start] || !isColour(L.g[start / kCols][start % kCols])) continue;
+        const int colour = L.g[start / kCols][start % kCols];
+        std::vector<int> group{start};
+        done[start] = 1;
+        for (size_t i = 0; i < group.size(); ++i)
+            for (int dir = 0; dir < 6; ++dir) {
+                const int m = neighbour(group[i] / kCols, group[i] % kCols, dir);
+                if (m >= 0 && !done[m] && L.g[m / kCols][m % kCols] == colour) {
+                    done[m] = 1;
+                    group.push_back(m);
+                }
+            }
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+// Most cats one group may hold: a third of the level's cats, rounded up.
+int catsPerGroupLimit(const Level& L) { return (static_cast<int>(L.cats.size()) + 2) / 3; }
+
+int catsIn(const Level& L, const std::vector<int>& cells)
+{
+    int k = 0;
+    for (int cell : cells)
+        for (auto [r, c] : L.cats) k += r * kCols + c == cell;
+    return k;
+}
+
+// Big one-colour masses are cut by small groups of three in another of the level's
+// colours, placed where they split the mass best, until no group exceeds `bound` balls
+// and none holds more than a third of the cats: one shot never clears a fifth of the
+// board nor frees most of its cats. `locked` cells keep their colour (letter strokes, the
+// boss anchor), and no cut takes the colour of a locked neighbour (a letter stays legible).
+void breakBigGroups(Level& L, int bound, const std::vector<char>& locked)
+{
+    std::vector<int> colours;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (isColour(L.g[r][c]) && std::find(colours.begin(), colours.end(), L.g[r][c]) == colours.end())
+                colours.push_back(L.g[r][c]);
+    std::sort(colours.begin(), colours.end());
+    const int catLimit = catsPerGroupLimit(L);
+    auto touchesLocked = [&](const std::array<int, 3>& cut, int colour) {
+        for (int t : cut)
+            for (int dir = 0; dir < 6; ++dir) {
+                const int m = neighbour(t / kCols, t % kCols, dir);
+                if (m >= 0 && locked[m] && at(L, m) == colour) return true;
+            }
+        return false;
+    };
+    for (int guard = 0; guard < 200; ++guard) {
+        std::vector<int> worst;
+        for (const auto& g : colourGroups(L))
+            if ((static_cast<int>(g.size()) > bound || catsIn(L, g) > catLimit) && g.size() > worst.size())
+                worst = g;
+        if (worst.empty()) return;
+        const int old = at(L, worst[0]);
+        std::vector<char> inGroup(kRows * kCols, 0);
+        for (int cell : worst) inGroup[cell] = 1;
+        // Pieces of the old group once `cut` is recoloured: largest size, most cats, lone balls.
+        auto pieces = [&](const std::array<int, 3>& cut, int& largest, int& cats, int& lone) {
+            std::vector<char> seen = inGroup;
+            for (int t : cut) seen[t] = 0;
+            largest = cats = lone = 0;
+            for (int start : worst) {
+                if (!seen[start]) continue;
+                std::vector<int> piece{start};
+                seen[start] = 0;
+                for (size_t i = 0; i < piece.size(); ++i)
+                    for (int dir = 0; dir < 6; ++dir) {
+                        const int m = neighbour(piece[i] / kCols, piece[i] % kCols, dir);
+                        if (m >= 0 && seen[m]) {
+                            seen[m] = 0;
+                            piece.push_back(m);
+                        }
+                    }
+                largest = std::max(largest, static_cast<int>(piece.size()));
+                cats = std::max(cats, catsIn(L, piece));
+                lone += piece.size() == 1;
+            }
+        };
+        long bestCost = -1;
+        std::array<int, 3> bestCut{};
+        int bestColour = 0;
+        for (int x : worst) {
+            for (int dir = 0; dir < 6; ++dir) {
+                const int y = neighbour(x / kCols, x % kCols, dir),
+                          z = neighbour(x / kCols, x % kCols, (dir + 1) % 6);
+                if (y < 0 || z < 0 || !inGroup[y] || !inGroup[z] || y < x || z < x) continue;
+                const std::array<int, 3> cut{x, y, z};
+                if (locked[x] || locked[y] || locked[z]) continue;
+                int largest, cats, lone;
+                pieces(cut, largest, cats, lone);
+                for (int colour : colours) {
+                    if (colour == old || touchesLocked(cut, colour)) continue;
+                    for (int t : cut) at(L, t) = colour;
+                    int merged = 0;
+                    for (const auto& g : colourGroups(L))
+                        if (std::find(g.begin(), g.end(), x) != g.end()) merged = static_cast<int>(g.size());
+                    for (int t : cut) at(L, t) = old;
+                    if (merged > bound) continue;
+                    const long cost = 40L * std::max(0, cats - catLimit) + 4L * largest + 15L * lone +
+                                      6L * std::max(0, merged - 5);
+                    if (bestCost < 0 || cost < bestCost) {
+                        bestCost = cost;
+                        bestCut = cut;
+                        bestColour = colour;
+                    }
+                }
+            }
+        }
+        if (bestCost < 0) {
+            std::cerr << "level " << L.n << ": a group of " << worst.size() << " cannot be cut\n";
+            std::exit(1);
+        }
+        for (int t : bestCut) at(L, t) = bestColour;
+    }
+    std::cerr << "level " << L.n << ": groups still too big\n";
+    std::exit(1);
 }
 
 Level makeLevel(int n)
@@ -647,6 +776,13 @@ Level makeLevel(int n)
     }
     connect(L, depth);
     if (n >= 71) connect(L, 19);
+    if (n != 1) {
+        std::vector<char> locked(kRows * kCols, 0);
+        for (int r = 0; r <= depth; ++r)
+            for (int c = 0; c < kCols; ++c) locked[r * kCols + c] = draft.keep[r] && draft.art[r][c] != 'c';
+        locked[5] |= boss;
+        breakBigGroups(L, kGroupBound, locked);
+    }
     return L;
 }
 
