@@ -289,8 +289,8 @@ TEST_P(PlayFullGame, FromTheSlideToTheDialogWithTheKeysItLeaves)
             << "shot " << shots << ": the board stopped short";
     }
     EXPECT_GE(lowestTop, limit - 0.01f);
-    // Level 40's forty rows all came into view: row 0 was brought down to the ceiling's limit.
-    if (level == 40) EXPECT_NEAR(lowestTop, limit, 0.01f);
+    // Level 48's forty rows all came into view: row 0 was brought down to the ceiling's limit.
+    if (level == 48) EXPECT_NEAR(lowestTop, limit, 0.01f);
     const std::string dialog = runToDialog(s, 90.0);
     game::GameSettings settings(*s.h.settings());
     const int score = s.rules().scores().score();
@@ -320,7 +320,7 @@ TEST_P(PlayFullGame, FromTheSlideToTheDialogWithTheKeysItLeaves)
     EXPECT_EQ(settings.levelStar(level), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PlayFullGame, testing::Values(5, 8, 40, 128));
+INSTANTIATE_TEST_SUITE_P(Levels, PlayFullGame, testing::Values(5, 8, 40, 48, 128));
 
 } // namespace
 } // namespace playtest
