@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/BezierBy.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -225,6 +226,35 @@ void GameChallengeScene::showGameOver(bool won)
         highScore_ = score;
     }
     scheduleOnce([this](float) { onGameSuccessBallMoveStart(); }, "onGameSuccessBallMoveStart", 1.5f);
+}
+
+void GameChallengeScene::gameSuccessBallMoveBezier()
+{
+    for (int tag : {kLoadedTag, kNextTag, ShooterView::kArrowTag})
+        if (engine::Node* node = getChildByTag(tag)) node->removeFromParent();
+    const engine::Vec2 from = board_.geometry().shooterPoint;
+    bonusFlying_ = bonusCount_;
+    for (int i = 0; i < bonusCount_; ++i) {
+        auto ball = BoardView::makeBall(1 + rng_.nextInt(7));
+        ball->setPosition(from);
+        addChild(ball, 6);
+        const float rise = static_cast<float>(300 + rng_.nextInt(300)) * fScaleX;
+        float side = static_cast<float>(rng_.nextInt(200)) * fScaleX;
+        if (i % 2 == 0) side = -side;
+        const float seconds = (rise + 100.0f * fScaleX) / (250.0f * fScaleX);
+        engine::Node* flying = ball.get();
+        ball->runAction(engine::Sequence::create(
+            engine::BezierBy::create(seconds, {{0.0f, rise}, {side, 100.0f * fScaleX}, {side, 0.0f}}),
+            engine::CallFunc::create([this, flying] {
+                addEndPoints(flying->position());
+                if (--bonusFlying_ == 0) {
+                    AdsManager::showFullAddMob();
+                    showSuccessDialog();
+                }
+            }),
+            engine::RemoveSelf::create()));
+    }
+    if (bonusCount_ == 0) showSuccessDialog();
 }
 
 void GameChallengeScene::showSuccessDialog()

@@ -29,6 +29,9 @@ public:
     // The last shot is spent: in a challenge that wins the run.
     void onGameOverEnd() override { showGameOver(true); }
     void showSuccessDialog() override;
+    // The bonus balls of a won run fly on Bezier arcs from the shooter and burst where
+    // they land; the success dialog comes when the last has landed.
+    void gameSuccessBallMoveBezier() override;
     void writeState(nlohmann::json& out) const override;
 
     const ChallengeFeed& feed() const { return *feed_; }
@@ -60,6 +63,7 @@ private:
     int refills_ = 0;
     int pullDowns_ = 0;
     int shownScore_ = -1;
+    int bonusFlying_ = 0;
 };
 
 } // namespace game

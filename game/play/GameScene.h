@@ -112,7 +112,7 @@ public:
     virtual void onGameOverEnd();
     void onGameSuccessBallMoveStart();
     void onGameSuccessBallEffectTimer();
-    void gameSuccessBallMoveBezier();
+    virtual void gameSuccessBallMoveBezier();
     void onGameSuccessBallMoveTimer(float dt);
     void showNewCharacterUnlock(int n);
     void onShowNewCharacterEnd();
