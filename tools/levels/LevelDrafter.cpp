@@ -463,6 +463,10 @@ Level makeLevel(int n)
     for (int kind = 0; kind < KindCount; ++kind)
         if (kIntro[kind] == n) introLevel = true;
     if (introLevel && k > 4) --k; // an introduction is an easy level
+    // Levels the player program measured as out of reach or far harder than their
+    // neighbours with the full set of colours play with one colour fewer.
+    static const std::vector<int> kEased = {13, 16, 88, 99, 112, 120};
+    if (std::find(kEased.begin(), kEased.end(), n) != kEased.end() && k > 3) --k;
     std::vector<int> palette(order, order + k);
     const int rot = n % k;
     std::rotate(palette.begin(), palette.begin() + rot, palette.end());
