@@ -6,7 +6,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "game/app/CommonUtiles.h"
 #include "game/app/GameSettings.h"
 #include "game/app/Globals.h"
@@ -26,17 +25,10 @@ std::shared_ptr<ChallengeOffer> ChallengeOffer::open(SelectLevelScene& map)
     return offer;
 }
 
-ChallengeOffer::ChallengeOffer(SelectLevelScene& map)
-    : map_(map)
-{}
-
 void ChallengeOffer::build()
 {
-    const OkCloseNotice notice = buildOkCloseNotice(
-        *this, [this] { unlimitOk(); }, [this] { unlimitClose(); });
-    ok_ = notice.ok;
-    close_ = notice.close;
-    putAt(*notice.panel, frame("unlimit_text.png"), 0.5f, 0.5f);
+    engine::Sprite& panel = buildPanel([this] { unlimitOk(); }, [this] { unlimitClose(); });
+    putAt(panel, frame("unlimit_text.png"), 0.5f, 0.5f);
 }
 
 void ChallengeOffer::shrinkAway()
@@ -49,9 +41,7 @@ void ChallengeOffer::shrinkAway()
 
 void ChallengeOffer::unlimitOk()
 {
-    if (closing_) return;
-    closing_ = true;
-    CommonUtiles::playBtnClkSound(5);
+    if (!takeAnswer()) return;
     shrinkAway();
     GameSettings s = settings();
     const int coins = std::min(s.coin(), keys::kMaxCoins);
@@ -69,19 +59,9 @@ void ChallengeOffer::unlimitOk()
 
 void ChallengeOffer::unlimitClose()
 {
-    if (closing_) return;
-    closing_ = true;
-    CommonUtiles::playBtnClkSound(5);
+    if (!takeAnswer()) return;
     shrinkAway();
     map_.onChallengeOfferClosed();
-}
-
-void ChallengeOffer::writeState(nlohmann::json& out) const
-{
-    out["closing"] = closing_;
-    const engine::Vec2 ok = screenCentre(*ok_), close = screenCentre(*close_);
-    out["ok_button"] = {ok.x, ok.y};
-    out["close_button"] = {close.x, close.y};
 }
 
 } // namespace game

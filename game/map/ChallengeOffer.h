@@ -8,17 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/scene/Layer.h"
-
-namespace engine {
-class MenuItemSprite;
-}
+#include "game/map/MapNotice.h"
 
 namespace game {
 
-class SelectLevelScene;
-
-class ChallengeOffer : public engine::Layer {
+class ChallengeOffer : public MapNotice {
 public:
     static constexpr int kTag = 7002;
     static constexpr int kZ = 7002;
@@ -26,22 +20,16 @@ public:
 
     static std::shared_ptr<ChallengeOffer> open(SelectLevelScene& map);
 
-    explicit ChallengeOffer(SelectLevelScene& map);
+    using MapNotice::MapNotice;
 
     void unlimitOk();
     void unlimitClose();
 
-    void writeState(nlohmann::json& out) const;
-    engine::MenuItemSprite* okButton() const { return ok_.get(); }
-    engine::MenuItemSprite* closeButton() const { return close_.get(); }
+    void writeState(nlohmann::json& out) const { writeButtons(out); }
 
 private:
     void build();
     void shrinkAway();
-
-    SelectLevelScene& map_;
-    bool closing_ = false;
-    std::shared_ptr<engine::MenuItemSprite> ok_, close_;
 };
 
 } // namespace game

@@ -31,17 +31,10 @@ std::shared_ptr<PurchaseCatNotice> PurchaseCatNotice::open(SelectLevelScene& map
     return notice;
 }
 
-PurchaseCatNotice::PurchaseCatNotice(SelectLevelScene& map)
-    : map_(map)
-{}
-
 void PurchaseCatNotice::build()
 {
-    const OkCloseNotice notice = buildOkCloseNotice(
-        *this, [this] { okPurchaseCharacterLayer(); }, [this] { removePurchaseCharacterLayer(); });
-    ok_ = notice.ok;
-    close_ = notice.close;
-    engine::Sprite* bg = notice.panel.get();
+    engine::Sprite* bg =
+        &buildPanel([this] { okPurchaseCharacterLayer(); }, [this] { removePurchaseCharacterLayer(); });
     putAt(*bg, frame("purchase_character.png"), 0.5f, 1.06f, 1);
     putAt(*bg, frame("purchase_character_text.png"), 0.5f, 0.65f);
     putAt(*bg, frame("coin.png"), 0.4f, 0.45f);
@@ -58,9 +51,7 @@ void PurchaseCatNotice::shrinkAway()
 
 void PurchaseCatNotice::okPurchaseCharacterLayer()
 {
-    if (closing_) return;
-    closing_ = true;
-    CommonUtiles::playBtnClkSound(5);
+    if (!takeAnswer()) return;
     const int coins = std::min(settings().coin(), keys::kMaxCoins);
     shrinkAway();
     if (coins > price_) {
@@ -73,9 +64,7 @@ void PurchaseCatNotice::okPurchaseCharacterLayer()
 
 void PurchaseCatNotice::removePurchaseCharacterLayer()
 {
-    if (closing_) return;
-    closing_ = true;
-    CommonUtiles::playBtnClkSound(5);
+    if (!takeAnswer()) return;
     shrinkAway();
     map_.onPurchaseNoticeClosed();
 }
@@ -83,10 +72,7 @@ void PurchaseCatNotice::removePurchaseCharacterLayer()
 void PurchaseCatNotice::writeState(nlohmann::json& out) const
 {
     out["price"] = price_;
-    out["closing"] = closing_;
-    const engine::Vec2 ok = screenCentre(*ok_), close = screenCentre(*close_);
-    out["ok_button"] = {ok.x, ok.y};
-    out["close_button"] = {close.x, close.y};
+    writeButtons(out);
 }
 
 } // namespace game

@@ -8,17 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/scene/Layer.h"
-
-namespace engine {
-class MenuItemSprite;
-}
+#include "game/map/MapNotice.h"
 
 namespace game {
 
-class SelectLevelScene;
-
-class PurchaseCatNotice : public engine::Layer {
+class PurchaseCatNotice : public MapNotice {
 public:
     static constexpr int kTag = 7001;
     static constexpr int kZ = 7001;
@@ -27,7 +21,7 @@ public:
 
     static std::shared_ptr<PurchaseCatNotice> open(SelectLevelScene& map);
 
-    explicit PurchaseCatNotice(SelectLevelScene& map);
+    using MapNotice::MapNotice;
 
     void okPurchaseCharacterLayer();
     void removePurchaseCharacterLayer();
@@ -35,17 +29,12 @@ public:
     void writeState(nlohmann::json& out) const;
 
     int price() const { return price_; }
-    engine::MenuItemSprite* okButton() const { return ok_.get(); }
-    engine::MenuItemSprite* closeButton() const { return close_.get(); }
 
 private:
     void build();
     void shrinkAway();
 
-    SelectLevelScene& map_;
     int price_ = 0;
-    bool closing_ = false;
-    std::shared_ptr<engine::MenuItemSprite> ok_, close_;
 };
 
 } // namespace game
