@@ -94,6 +94,29 @@ TEST(ChallengeRun, TheLastShotWinsTheRunAndSavesARecordBeforeTheClearingRun)
     EXPECT_EQ(r.state()["scene"], "GameSuccessScene");
 }
 
+TEST(ChallengeRun, ClearingTheBoardWinsTheRunWithShotsLeft)
+{
+    ChallengeScreen r;
+    ASSERT_TRUE(r.startPlay());
+    GameChallengeScene* s = r.scene();
+    // Two red balls left in row 0, one row above the middle (too low for a pull-down); a
+    // red shot at them empties the board.
+    const float restY = s->board().geometry().halfHeight + s->board().geometry().rowHeight;
+    s->rebuildBoard([restY](Board& b) {
+        b.clear();
+        b.setBoth(4, 1);
+        b.setBoth(5, 1);
+        b.setBoardTop(restY);
+    });
+    s->setLoadedBall(1);
+    r.fireAt({240, restY});
+    for (int i = 0; i < 600 && !s->gameOver(); ++i) r.f.h.runFrames(1);
+    ASSERT_TRUE(s->gameOver());
+    EXPECT_TRUE(s->won());
+    EXPECT_EQ(s->rules().shotsLeft(), 99);
+    EXPECT_EQ(s->board().getAllBallHeight(), 0);
+}
+
 TEST(ChallengeRun, TheDeadLineLosesTheRunAndTheRecordIsNotSaved)
 {
     ChallengeScreen r([](game::GameSettings& s) { s.setChallengeHighscore(100); });
