@@ -17,6 +17,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "game/app/GameSettings.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -68,15 +69,11 @@ public:
             for (const Event& e : events_)
                 replay << e.frame << ' ' << e.kind << ' ' << e.x << ' ' << e.y << '\n';
         }
-        const std::string cmd = std::string("'") + FIZZ_GAME_EXE + "' --headless --no-draw --frames " +
-                                std::to_string(frames) + " --seed 11 --data-dir '" + dir_.string() +
-                                "' --replay '" + (dir_ / "day.txt").string() + "' --dump-state '" +
-                                (dir_ / "state.json").string() + "' 2>/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dir_ / "state.json");
-        nlohmann::json state;
-        in >> state;
-        return state;
+        return testsupport::runForState(FIZZ_GAME_EXE,
+                                        "--headless --no-draw --frames " + std::to_string(frames) +
+                                            " --seed 11 --data-dir '" + dir_.string() + "' --replay '" +
+                                            (dir_ / "day.txt").string() + "'",
+                                        dir_ / "state.json");
     }
     std::unique_ptr<engine::SettingsStore> store()
     {

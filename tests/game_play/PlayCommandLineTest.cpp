@@ -20,6 +20,7 @@
 #include "game/play/Board.h"
 #include "game/play/rules/PlayRules.h"
 #include "game/play/rules/SpecialBalls.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -60,15 +61,12 @@ nlohmann::json runProgram(const fs::path& dir, int level, long seed, const std::
     const fs::path dump = dir / "state.json";
     const int frames = kFirstShotFrame + kShotGap * static_cast<int>(shots.size());
     fs::remove_all(dir / "data");
-    const std::string command =
-        std::string("\"") + FIZZ_GAME_EXE + "\" --headless " + extra + " --data-dir \"" +
-        (dir / "data").string() + "\" --resources \"" + FIZZ_PLAY_TEST_RESOURCES + "\" --level " +
-        std::to_string(level) + " --seed " + std::to_string(seed) + " --replay \"" + replay.string() +
-        "\" --frames " + std::to_string(frames) + " --dump-state \"" + dump.string() + "\" >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(dump);
-    if (!in) return {};
-    return nlohmann::json::parse(in);
+    return testsupport::runForState(
+        FIZZ_GAME_EXE,
+        "--headless " + extra + " --data-dir \"" + (dir / "data").string() + "\" --resources \"" +
+            FIZZ_PLAY_TEST_RESOURCES + "\" --level " + std::to_string(level) + " --seed " +
+            std::to_string(seed) + " --replay \"" + replay.string() + "\" --frames " + std::to_string(frames),
+        dump);
 }
 
 class PlayCommandLine : public testing::TestWithParam<int> {};

@@ -7,10 +7,6 @@
 namespace game::test {
 namespace {
 
-int cell(int row, int column) { return Board::cellAt(row, column); }
-
-void holdRow(PlayFixture& f, int code = 2) { f.fillRow(0, code); }
-
 // A point over the centre of `c` and one in the shooter area (below the line).
 engine::Vec2 over(const PlayRules& rules, int c) { return rules.cellCentre(c); }
 engine::Vec2 belowTheLine(const PlayRules& rules)

@@ -7,11 +7,6 @@
 namespace game::test {
 namespace {
 
-// Row 0 holds everything; its centres sit on the window's top edge.
-void holdRow(PlayFixture& f, int code = 2) { f.fillRow(0, code); }
-
-int cell(int row, int column) { return Board::cellAt(row, column); }
-
 TEST(WaterBall, RecoloursItsRowOutwardsOneColumnPerStepSpecialBallsIncluded)
 {
     SpecialsFixture f;

@@ -66,4 +66,9 @@ public:
     Items* items = nullptr;
 };
 
+// Row 0 holds everything; its centres sit on the window's top edge.
+inline void holdRow(PlayFixture& f, int code = 2) { f.fillRow(0, code); }
+
+inline int cell(int row, int column) { return Board::cellAt(row, column); }
+
 } // namespace game::test

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/LevelTables.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -49,16 +50,12 @@ public:
         }
         fs::remove(dir_ / "settings.sqlite");
         const std::string size = std::to_string(int(480 * scale_)) + "x" + std::to_string(int(800 * scale_));
-        const std::string cmd = std::string("'") + FIZZ_GAME_EXE + "' --headless" +
-                                (draw_ ? "" : " --no-draw") + " --size " + size + " --frames " +
-                                std::to_string(frames) + " --seed 7 --data-dir '" + dir_.string() +
-                                "' --replay '" + (dir_ / "taps.txt").string() + "' --dump-state '" +
-                                (dir_ / "state.json").string() + "' 2>/dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dir_ / "state.json");
-        nlohmann::json state;
-        in >> state;
-        return state;
+        return testsupport::runForState(FIZZ_GAME_EXE,
+                                        std::string("--headless") + (draw_ ? "" : " --no-draw") + " --size " +
+                                            size + " --frames " + std::to_string(frames) +
+                                            " --seed 7 --data-dir '" + dir_.string() + "' --replay '" +
+                                            (dir_ / "taps.txt").string() + "'",
+                                        dir_ / "state.json");
     }
 
 private:
