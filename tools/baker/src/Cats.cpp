@@ -823,13 +823,8 @@ void registerCatPictures(Registry& reg)
     for (int n = 2; n <= 5; ++n)
         reg.add("help_character" + std::to_string(n) + ".png", "common2",
                 [&reg, n](cairo_t* cr, double w, double h) {
-                    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 10, w / 2, h / 2, w / 2);
-                    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.9);
-                    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0);
                     cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
-                    cairo_set_source(cr, p);
-                    cairo_fill(cr);
-                    cairo_pattern_destroy(p);
+                    fillGlow(cr, w / 2, h / 2, 10, w / 2, {1, 0.95, 0.7, 0.9});
                     cairo_save(cr);
                     cairo_translate(cr, 0, h);
                     cairo_scale(cr, 1, -1);

@@ -66,12 +66,7 @@ void registerDialogs(Registry& reg)
         strokeKeep(cr, Rgb::hex(0x9fb4ff, 0.6), 2);
         cairo_new_path(cr);
         cairo_arc(cr, 90, h - 195, 40, 0, 2 * M_PI); // halo behind the item ball
-        cairo_pattern_t* p = cairo_pattern_create_radial(90, h - 195, 5, 90, h - 195, 40);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.8, 0.6);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.8, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillGlow(cr, 90, h - 195, 5, 40, {1, 1, 0.8, 0.6});
         snowCap(cr, 20, 14, w - 40, 11, 77);
     });
     for (int k = 1; k <= 7; ++k)
@@ -195,13 +190,8 @@ void registerDialogs(Registry& reg)
                  w * 0.86);
             // a heap of coins in a glow
             const double cx = w / 2, cy = h * 0.43;
-            cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 20, cx, cy, w * 0.42);
-            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 0.9);
-            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 0.85, 0);
             cairo_arc(cr, cx, cy, w * 0.42, 0, 2 * M_PI);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            fillGlow(cr, cx, cy, 20, w * 0.42, {1, 1, 0.85, 0.9});
             const double heap[10][3] = {{-150, 90, 62}, {-60, 100, 66}, {40, 96, 66}, {140, 92, 62},
                                         {-110, 30, 64}, {-10, 36, 70},  {95, 30, 64}, {-60, -30, 66},
                                         {45, -28, 66},  {-5, -90, 72}};
@@ -236,13 +226,7 @@ void registerDialogs(Registry& reg)
     auto circleButton = [](unsigned top, unsigned bottom, int glyph) {
         return [=](cairo_t* cr, double w, double h) {
             const double c = w / 2, r = w / 2 - 3;
-            cairo_arc(cr, c, h / 2 + 2, r, 0, 2 * M_PI);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-            cairo_fill(cr);
-            cairo_arc(cr, c, h / 2 - 1, r, 0, 2 * M_PI);
-            fillVertical(cr, h / 2 - r, h / 2 + r, Rgb::hex(top), Rgb::hex(bottom));
-            strokeKeep(cr, ink::outline, 3.5);
-            cairo_new_path(cr);
+            roundDisc(cr, c, h, r, top, bottom);
             const double s = w / 90, y = h / 2 - 1;
             if (glyph == 0) { // home
                 cairo_move_to(cr, c - 24 * s, y - 2 * s);

@@ -68,15 +68,7 @@ void writeEffectSheet(const Rendered& images, const std::filesystem::path& file)
                 }
             const auto it = images.find(strip.frames[i]);
             if (it != images.end()) {
-                cairo_surface_t* img = it->second;
-                const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
-                const double k = std::min(1.0, std::min((cell - 8) / w, (cell - 8) / h));
-                cairo_save(cr);
-                cairo_translate(cr, x + (cell - w * k) / 2, y + (cell - h * k) / 2);
-                cairo_scale(cr, k, k);
-                cairo_set_source_surface(cr, img, 0, 0);
-                cairo_paint(cr);
-                cairo_restore(cr);
+                paintFitted(cr, it->second, x, y, cell);
             }
             cairo_save(cr);
             useFace(cr, Face::Sans, 11);

@@ -11,13 +11,8 @@ namespace {
 
 void radialGlow(cairo_t* cr, double cx, double cy, double r, double red, double g, double b, double a)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, red, g, b, a);
-    cairo_pattern_add_color_stop_rgba(p, 1, red, g, b, 0);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillGlow(cr, cx, cy, 0, r, {red, g, b, a});
 }
 
 void sparkle(cairo_t* cr, double cx, double cy, double r, double a)

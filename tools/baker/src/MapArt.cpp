@@ -399,13 +399,8 @@ void fog(cairo_t* cr, double w, double h, bool fadeIn)
     for (int i = 0; i < 30; ++i) {
         const double r = rng.range(30, 90), x = rng.range(0, w);
         const double y = rng.range(r, (fadeIn ? h * 0.9 : h) - r);
-        cairo_pattern_t* c = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        cairo_pattern_add_color_stop_rgba(c, 0, 0.8, 0.85, 1, 0.18);
-        cairo_pattern_add_color_stop_rgba(c, 1, 0.8, 0.85, 1, 0);
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_set_source(cr, c);
-        cairo_fill(cr);
-        cairo_pattern_destroy(c);
+        fillGlow(cr, x, y, 0, r, {0.8, 0.85, 1, 0.18});
     }
 }
 

@@ -111,13 +111,8 @@ void registerMapDialogs(Registry& reg)
         cairo_save(cr);
         roundedRect(cr, 6, 6, w - 12, h - 12, 19);
         cairo_clip(cr);
-        cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.3, h * 0.55, 10, w * 0.3, h * 0.55, w * 0.5);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.75, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.75, 0);
         cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillGlow(cr, w * 0.3, h * 0.55, 10, w * 0.5, {1, 0.95, 0.75, 0.45});
         Rng rng(55);
         for (int i = 0; i < 40; ++i)
             snowflake(cr, rng.range(10, w - 10), rng.range(10, h * 0.8), rng.range(2, 5), Rgb{1, 1, 1, 0.35},

@@ -87,13 +87,8 @@ void bokeh(cairo_t* cr, double w, double h, int n, unsigned seed)
     Rng rng(seed);
     for (int i = 0; i < n; ++i) {
         double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(2, 7);
-        cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillGlow(cr, x, y, 0, r, {1, 1, 1, 0.85});
     }
 }
 
@@ -127,18 +122,24 @@ void gameTitle(cairo_t* cr, double w, double h)
 void roundPlate(cairo_t* cr, double w, double h, unsigned top, unsigned bottom)
 {
     double c = w / 2, r = std::min(w, h) / 2 - 3;
-    cairo_arc(cr, c, h / 2 + 2, r, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-    cairo_fill(cr);
-    cairo_arc(cr, c, h / 2 - 1, r, 0, 2 * M_PI);
-    fillVertical(cr, h / 2 - r, h / 2 + r, Rgb::hex(top), Rgb::hex(bottom));
-    strokeKeep(cr, ink::outline, 3.5);
-    cairo_new_path(cr);
+    roundDisc(cr, c, h, r, top, bottom);
     cairo_arc(cr, c, h / 2 - 1, r - 6, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     glossHighlight(cr, c, h / 2 - 1, r, 0.4);
+}
+
+// Outlines the current path in ink and fills it white over the outline's inner half.
+void inkedWhite(cairo_t* cr, double outlineWidth)
+{
+    cairo_path_t* path = cairo_copy_path(cr);
+    strokeKeep(cr, ink::outline, outlineWidth);
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    setColor(cr, ink::white);
+    cairo_fill(cr);
+    cairo_path_destroy(path);
 }
 
 void noteGlyph(cairo_t* cr, double w, double h)
@@ -159,13 +160,7 @@ void noteGlyph(cairo_t* cr, double w, double h)
     cairo_close_path(cr);
     cairo_restore(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_path_t* path = cairo_copy_path(cr);
-    strokeKeep(cr, ink::outline, 5 * s);
-    cairo_new_path(cr);
-    cairo_append_path(cr, path);
-    setColor(cr, ink::white);
-    cairo_fill(cr);
-    cairo_path_destroy(path);
+    inkedWhite(cr, 5 * s);
     (void)h;
 }
 
@@ -183,13 +178,7 @@ void speakerGlyph(cairo_t* cr, double w, double h)
     cairo_line_to(cr, 7, 30);
     cairo_close_path(cr);
     cairo_restore(cr);
-    cairo_path_t* body = cairo_copy_path(cr);
-    strokeKeep(cr, ink::outline, 5 * s);
-    cairo_new_path(cr);
-    cairo_append_path(cr, body);
-    setColor(cr, ink::white);
-    cairo_fill(cr);
-    cairo_path_destroy(body);
+    inkedWhite(cr, 5 * s);
     for (int i = 0; i < 2; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, 26 * s, 24 * s, (9 + i * 7) * s, -0.8, 0.8);
@@ -225,13 +214,8 @@ void registerMenus(Registry& reg)
     reg.add("loading/loading-bg.png", "", [](cairo_t* cr, double w, double h) {
         nightSky(cr, w, h, 41);
         aurora(cr, w, h * 0.2, 40, Rgb::hex(0x7affc8), 5);
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h * 0.55, 10, w / 2, h * 0.55, w * 0.7);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.8, 0.35);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.8, 0);
         cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, glow);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        fillGlow(cr, w / 2, h * 0.55, 10, w * 0.7, {1, 0.95, 0.8, 0.35});
         snowHills(cr, w, h, h * 0.8, 12);
         bokeh(cr, w, h, 60, 9);
     });

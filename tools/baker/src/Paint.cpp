@@ -49,6 +49,16 @@ void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& 
     cairo_pattern_destroy(p);
 }
 
+void fillGlow(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgb& c)
+{
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     r = std::min(r, std::min(w, h) / 2);

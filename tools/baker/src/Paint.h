@@ -43,6 +43,9 @@ void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& stroke, double lineWidt
 // Fills the current path with a vertical gradient (top to bottom) and keeps the path.
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 void strokeKeep(cairo_t* cr, const Rgb& c, double lineWidth);
+// Fills the current path with a round glow about (cx, cy): `c` at its alpha out to radius
+// r0, fading to nothing at r1. The path is used up.
+void fillGlow(cairo_t* cr, double cx, double cy, double r0, double r1, const Rgb& c);
 // Strokes the current path twice, the ink outline wide and then `c` narrower on top (a fuse,
 // a shackle, a swap arrow); the path is used up.
 void inkedLine(cairo_t* cr, const Rgb& c, double outlineWidth, double lineWidth);

@@ -9,6 +9,18 @@
 
 namespace baker {
 
+void paintFitted(cairo_t* cr, cairo_surface_t* img, double x, double y, double cell)
+{
+    const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    const double k = std::min(1.0, std::min((cell - 8) / w, (cell - 8) / h));
+    cairo_save(cr);
+    cairo_translate(cr, x + (cell - w * k) / 2, y + (cell - h * k) / 2);
+    cairo_scale(cr, k, k);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 void writeContactSheet(const Registry& reg, const Rendered& images, const std::filesystem::path& file)
 {
     // Cells of 200 x 200 pixels (100 points), pictures shrunk to fit, name underneath.
@@ -34,15 +46,7 @@ void writeContactSheet(const Registry& reg, const Rendered& images, const std::f
             }
         auto it = images.find(d.name);
         if (it == images.end()) continue;
-        cairo_surface_t* img = it->second;
-        double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
-        double k = std::min(1.0, std::min((cell - 8) / w, (cell - 8) / h));
-        cairo_save(cr);
-        cairo_translate(cr, cx + (cell - w * k) / 2, cy + (cell - h * k) / 2);
-        cairo_scale(cr, k, k);
-        cairo_set_source_surface(cr, img, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        paintFitted(cr, it->second, cx, cy, cell);
         cairo_save(cr);
         useFace(cr, Face::Sans, 11);
         cairo_set_source_rgb(cr, 1, 1, 1);

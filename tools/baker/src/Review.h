@@ -14,6 +14,10 @@ namespace baker {
 
 using Rendered = std::map<std::string, cairo_surface_t*>;
 
+// Paints `img` centred in the square cell at (x, y), shrunk (never grown) to leave 4 points
+// on each side.
+void paintFitted(cairo_t* cr, cairo_surface_t* img, double x, double y, double cell);
+
 void writeContactSheet(const Registry& reg, const Rendered& images, const std::filesystem::path& file);
 // Implemented with the cats (they need the puppet's layout table).
 void writeCatSheet(const Rendered& images, const std::filesystem::path& file);

@@ -387,30 +387,25 @@ void writeMapDialogMock(const Rendered& images, const std::filesystem::path& fil
             } else {
                 m.sprite("common/btn_freeCoin.png", W / 2, H / 2, 0.5);
             }
-        } else if (screen == 6) { // the cat-purchase notice over the start dialog
-            m.sprite("background/dlg_bg.png", W / 2, H / 2, 1);
+        } else { // the OK notices: the cat purchase (over the start dialog), the challenge offer
+            const bool purchase = screen == 6;
+            if (purchase) m.sprite("background/dlg_bg.png", W / 2, H / 2, 1);
             const double k = 0.8, cw = m.width("background/bg_contact.png"),
                          ch = m.height("background/bg_contact.png");
             const double nx = W / 2 - k * cw / 2, ny = H / 2 - k * ch / 2;
             m.sprite("background/bg_contact.png", W / 2, H / 2, k);
             m.sprite("dlg_top_frame.png", nx + k * cw / 2, ny + k * ch, k);
-            m.sprite("purchase_character.png", nx + k * 0.5 * cw, ny + k * 1.06 * ch, k);
+            if (purchase) m.sprite("purchase_character.png", nx + k * 0.5 * cw, ny + k * 1.06 * ch, k);
             m.sprite("btn_dlg_close.png", nx + k * 0.95 * cw, ny + k * 0.95 * ch, k);
             m.sprite("btn_dlg_ok.png", nx + k * 0.5 * cw, ny + k * 0.2 * ch, k);
             m.sprite("txt_btn_ok.png", nx + k * 0.5 * cw, ny + k * 0.2 * ch, k);
-            m.sprite("purchase_character_text.png", nx + k * 0.5 * cw, ny + k * 0.65 * ch, k);
-            m.sprite("coin.png", nx + k * 0.4 * cw, ny + k * 0.45 * ch, k);
-            m.label("199", nx + k * 0.6 * cw, ny + k * 0.49 * ch - 10, 26, 0xffffff, 0xffffff);
-        } else { // the challenge offer
-            const double k = 0.8, cw = m.width("background/bg_contact.png"),
-                         ch = m.height("background/bg_contact.png");
-            const double nx = W / 2 - k * cw / 2, ny = H / 2 - k * ch / 2;
-            m.sprite("background/bg_contact.png", W / 2, H / 2, k);
-            m.sprite("dlg_top_frame.png", nx + k * cw / 2, ny + k * ch, k);
-            m.sprite("btn_dlg_close.png", nx + k * 0.95 * cw, ny + k * 0.95 * ch, k);
-            m.sprite("btn_dlg_ok.png", nx + k * 0.5 * cw, ny + k * 0.2 * ch, k);
-            m.sprite("txt_btn_ok.png", nx + k * 0.5 * cw, ny + k * 0.2 * ch, k);
-            m.sprite("unlimit_text.png", nx + k * 0.5 * cw, ny + k * 0.5 * ch, k);
+            if (purchase) {
+                m.sprite("purchase_character_text.png", nx + k * 0.5 * cw, ny + k * 0.65 * ch, k);
+                m.sprite("coin.png", nx + k * 0.4 * cw, ny + k * 0.45 * ch, k);
+                m.label("199", nx + k * 0.6 * cw, ny + k * 0.49 * ch - 10, 26, 0xffffff, 0xffffff);
+            } else {
+                m.sprite("unlimit_text.png", nx + k * 0.5 * cw, ny + k * 0.5 * ch, k);
+            }
         }
     });
 }

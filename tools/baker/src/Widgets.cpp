@@ -47,6 +47,17 @@ void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
     cairo_fill(cr);
 }
 
+void roundDisc(cairo_t* cr, double c, double h, double r, unsigned top, unsigned bottom)
+{
+    cairo_arc(cr, c, h / 2 + 2, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_fill(cr);
+    cairo_arc(cr, c, h / 2 - 1, r, 0, 2 * M_PI);
+    fillVertical(cr, h / 2 - r, h / 2 + r, Rgb::hex(top), Rgb::hex(bottom));
+    strokeKeep(cr, ink::outline, 3.5);
+    cairo_new_path(cr);
+}
+
 void coinIcon(cairo_t* cr, double cx, double cy, double r)
 {
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);

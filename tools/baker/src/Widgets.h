@@ -14,6 +14,9 @@ void dialogPanel(cairo_t* cr, double w, double h, unsigned top, unsigned bottom,
 // `corner`: the corners' radius over the button's height.
 void roundButton(cairo_t* cr, double w, double h, unsigned top, unsigned bottom, bool pressed = false,
                  double corner = 0.3);
+// A round button's disc of radius r centred at (c, h / 2 - 1) in a picture h high: a drop
+// shadow below it, then the gradient under an ink outline. The path is left empty.
+void roundDisc(cairo_t* cr, double c, double h, double r, unsigned top, unsigned bottom);
 void coinIcon(cairo_t* cr, double cx, double cy, double r);
 void pineBranch(cairo_t* cr, double x0, double y0, double x1, double y1, double size);
 void bauble(cairo_t* cr, double cx, double cy, double r, unsigned colour);
