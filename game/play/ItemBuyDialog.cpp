@@ -38,6 +38,29 @@ std::shared_ptr<engine::LabelBMFont> labelOn(engine::Node& parent, const std::st
     return label;
 }
 
+float scaledWidth(const engine::Node& node) { return node.boundingBox().size.width; }
+
+void layOutPrice(const engine::Node& card, engine::Node& coin, engine::Node& price)
+{
+    // The coin and the price read as one centred group with a gap between them: a price
+    // of four digits is as wide as the card's band, so it is shrunk to fit instead of
+    // running into the coin.
+    const engine::Size size = card.contentSize();
+    const float band = 0.8f * size.width; // inside the card's rounded outline
+    const float gap = 0.04f * size.width;
+    const float coinWidth = scaledWidth(coin);
+    const float room = band - coinWidth - gap;
+    float priceWidth = scaledWidth(price);
+    if (priceWidth > room && priceWidth > 0.0f) {
+        price.setScale(price.scaleX() * room / priceWidth);
+        priceWidth = room;
+    }
+    const float left = 0.5f * (size.width - (coinWidth + gap + priceWidth));
+    coin.setPosition(left + 0.5f * coinWidth, 0.28f * size.height);
+    price.setAnchorPoint({0.0f, 0.5f});
+    price.setPosition(left + coinWidth + gap, 0.38f * size.height);
+}
+
 } // namespace
 
 std::shared_ptr<ItemBuyDialog> ItemBuyDialog::open(engine::Node& layer, int item, float panelBottom,
@@ -82,13 +105,12 @@ bool ItemBuyDialog::init()
         button->setTag(kFirstPackageTag + i);
         labelOn(*button, format("x%d", ItemShop::amount(i)), "fonts/score_font.fnt", 0.5f, 0.6f, 0.7f);
         auto coin = engine::Sprite::createWithSpriteFrameName(res, "coin.png");
-        const engine::Size size = button->contentSize();
-        coin->setPosition(0.2f * size.width, 0.28f * size.height);
         coin->setScale(0.6f);
         button->addChild(coin, 1);
         auto price =
             labelOn(*button, format("%d", ItemShop::price(item_, i)), "fonts/white.fnt", 0.58f, 0.38f, 0.65f);
         price->setColor({255, 255, 0});
+        layOutPrice(*button, *coin, *price);
         packages_[i] = button;
         buttons.push_back(button);
     }

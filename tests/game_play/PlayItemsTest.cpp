@@ -8,6 +8,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/play/ItemBuyDialog.h"
+#include "game/play/rules/Items.h"
 #include "tests/game_play/PlayScreen.h"
 
 namespace playtest {
@@ -150,6 +151,42 @@ TEST_P(ItemShopDialog, APackageIsBoughtOnlyWhenTheCoinsCoverItsPrice)
     EXPECT_EQ(s.scene->buyDialog(), nullptr);
     EXPECT_TRUE(s.scene->hud().itemEnabled(1));
     EXPECT_EQ(dump(s)["scene"], "GameScene");
+}
+
+// Four-digit prices are about as wide as a card's band: each must keep clear of its coin
+// and stay inside the card, for every item's widest packages.
+TEST(ItemShopDialogLayout, EveryPriceKeepsClearOfItsCoinInsideItsCard)
+{
+    PlayScreen s(1, owning({0, 0, 0, 0, 0, 0, 0}, 30, 0));
+    ASSERT_TRUE(s.startPlay());
+    for (int item = 1; item <= 7; ++item) {
+        SCOPED_TRACE(item);
+        tap(s, s.scene->hud().itemButton(item));
+        s.h.runSeconds(0.4);
+        auto* dialog = dynamic_cast<game::ItemBuyDialog*>(s.scene->buyDialog());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < game::ItemShop::kPackages; ++i) {
+            SCOPED_TRACE(i);
+            engine::MenuItemSprite* card = dialog->packageButton(i);
+            const std::string price = std::to_string(game::ItemShop::price(item, i));
+            const engine::Node* coin = nullptr;
+            const engine::Node* label = nullptr;
+            for (const auto& child : card->children()) {
+                const auto* text = dynamic_cast<const engine::LabelBMFont*>(child.get());
+                if (!text) coin = child.get();
+                else if (text->getString() == price) label = text;
+            }
+            ASSERT_NE(coin, nullptr);
+            ASSERT_NE(label, nullptr);
+            const engine::Rect c = coin->boundingBox(), p = label->boundingBox();
+            const float w = card->contentSize().width;
+            EXPECT_LT(c.origin.x + c.size.width, p.origin.x) << price << " touches its coin";
+            EXPECT_GT(c.origin.x, 0.0f);
+            EXPECT_LT(p.origin.x + p.size.width, w) << price << " runs out of its card";
+        }
+        tap(s, dialog->closeButton());
+        ASSERT_EQ(s.scene->buyDialog(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, ItemShopDialog,

@@ -185,9 +185,18 @@ void writeDialogMock(const Rendered& images, const std::filesystem::path& file)
                 double lx = bx - k * bw / 2, ly = by - k * bh / 2; // the button's own origin
                 m.label("x" + std::to_string(amount[i]), lx + k * 0.5 * bw, ly + k * 0.6 * bh, 27 * 0.7 * k,
                         0xfff0a0, 0xff6a1f);
-                m.sprite("coin.png", lx + k * 0.2 * bw, ly + k * 0.28 * bh, 0.6 * k);
-                m.label(std::to_string(price[i]), lx + k * 0.58 * bw, ly + k * 0.38 * bh, 30 * 0.65 * k,
-                        0xffff00, 0xffff00);
+                // coin and price as one centred group, a long price shrunk to the card's band
+                const std::string digits = std::to_string(price[i]);
+                const double cw = 0.6 * k * m.width("coin.png"), gap = 0.04 * k * bw;
+                double size = 30 * 0.65 * k, pw = 0.6 * size * double(digits.size());
+                const double room = 0.8 * k * bw - cw - gap;
+                if (pw > room) {
+                    size *= room / pw;
+                    pw = room;
+                }
+                const double left = bx - 0.5 * (cw + gap + pw);
+                m.sprite("coin.png", left + cw / 2, ly + k * 0.28 * bh, 0.6 * k);
+                m.label(digits, left + cw + gap + pw / 2, ly + k * 0.38 * bh, size, 0xffff00, 0xffff00);
             }
         } else if (screen == 1) { // save me
             m.sprite("background/mask.png", W / 2, H / 2, W / 60, H / 100);

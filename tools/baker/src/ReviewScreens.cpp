@@ -235,20 +235,25 @@ void writeMapDialogMock(const Rendered& images, const std::filesystem::path& fil
             m.sprite("btn_dlg_close.png", W / 2 + pw / 2 - 22, H / 2 + ph / 2 - 0.3 * 44, 1);
             const double b = m.width("btn_itembuy.png"), bbh = m.height("btn_itembuy.png");
             const int prices[7] = {109, 109, 119, 119, 119, 129, 139};
+            const int chosen = 2;
             for (int n = 1; n <= 7; ++n) {
                 const double x = n <= 4 ? W / 2 + 1.2 * b * (n - 2.5) : W / 2 + 1.2 * b * (n - 6);
                 const double y = n <= 4 ? 0.5 * H : 0.4 * H;
                 m.sprite("btn_itembuy.png", x, y, 1);
                 const bool open = n <= 5;
                 m.sprite("bubble_" + std::to_string(30 + n) + (open ? ".png" : "_mask.png"), x, y, 1);
-                if (open) {
-                    const double lx = x - b / 2, ly = y - bbh / 2, ch = m.height("coin.png") * 0.7;
+                const double lx = x - b / 2, ly = y - bbh / 2;
+                if (open && n == chosen) {
+                    // a chosen item trades its coin and price for the check mark, as the game does
+                    const double kh = m.height("icon_check.png") * 0.7;
+                    m.sprite("icon_check.png", lx + 0.8 * b, ly + kh / 2, 0.7);
+                } else if (open) {
+                    const double ch = m.height("coin.png") * 0.7;
                     m.sprite("coin.png", lx + 0.3 * b, ly + ch / 2, 0.7);
                     m.label(std::to_string(prices[n - 1]), lx + 0.7 * b, ly + ch / 2 + 0.3 * ch, 15, 0xffffff,
                             0xffffff);
                 }
             }
-            m.sprite("icon_check.png", W / 2 + 1.2 * b * (2 - 2.5) + 0.3 * b, 0.5 * H - bbh / 2 + 10, 0.7);
             const double cy = 0.5 * H + 0.25 * ph;
             m.sprite("background/bg_select_character.png", W / 2, cy, 1, 0.8);
             const double cw = m.width("background/play_mask.png"), chh = m.height("background/play_mask.png");
