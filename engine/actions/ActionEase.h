@@ -24,4 +24,23 @@ protected:
     ActionIntervalPtr inner_;
 };
 
+// The eases shaped by one rate (t^rate and its mirrors): the rate, the factory and the
+// clone, written once for each such curve `Self`.
+template <class Self> class RatedEase : public ActionEase {
+public:
+    RatedEase(ActionIntervalPtr inner, float rate)
+        : ActionEase(std::move(inner))
+        , rate_(rate)
+    {}
+    static std::shared_ptr<Self> create(ActionIntervalPtr inner, float rate)
+    {
+        return std::make_shared<Self>(std::move(inner), rate);
+    }
+    std::shared_ptr<Action> clone() const override { return create(clonedInner(), rate_); }
+    float rate() const { return rate_; }
+
+private:
+    float rate_;
+};
+
 } // namespace engine

@@ -51,15 +51,15 @@ void ActionEase::update(float t)
     }
 }
 
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const { return std::pow(t, rate()); }
 
-float EaseOut::ease(float t) const { return std::pow(t, 1.0f / rate_); }
+float EaseOut::ease(float t) const { return std::pow(t, 1.0f / rate()); }
 
 float EaseInOut::ease(float t) const
 {
     float u = t * 2.0f;
-    if (u < 1.0f) return 0.5f * std::pow(u, rate_);
-    return 1.0f - 0.5f * std::pow(2.0f - u, rate_);
+    if (u < 1.0f) return 0.5f * std::pow(u, rate());
+    return 1.0f - 0.5f * std::pow(2.0f - u, rate());
 }
 
 float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f); }

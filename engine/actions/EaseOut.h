@@ -5,22 +5,10 @@
 
 namespace engine {
 
-class EaseOut : public ActionEase {
+class EaseOut : public RatedEase<EaseOut> {
 public:
-    EaseOut(ActionIntervalPtr inner, float rate)
-        : ActionEase(std::move(inner))
-        , rate_(rate)
-    {}
-    static std::shared_ptr<EaseOut> create(ActionIntervalPtr inner, float rate)
-    {
-        return std::make_shared<EaseOut>(std::move(inner), rate);
-    }
+    using RatedEase::RatedEase;
     float ease(float t) const override;
-    std::shared_ptr<Action> clone() const override { return create(clonedInner(), rate_); }
-    float rate() const { return rate_; }
-
-private:
-    float rate_;
 };
 
 } // namespace engine
