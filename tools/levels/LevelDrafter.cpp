@@ -93,7 +93,9 @@ const std::vector<std::string> kPictures = {"heart",    "paw",    "fish",     "c
                                             "pyramid",  "spiral", "rainbow",  "bowl",    "crown"};
 const std::vector<std::string> kBands = {"stripes", "checkers", "diagonal", "chevron",   "waves",
                                          "columns", "bricks",   "lattice",  "triangles", "ladder"};
-const std::vector<std::string> kBossTops = {"castle", "fortress", "keep"};
+// Boss tops. Level 8 keeps its first fortress; later bosses hang in a chamber (gate,
+// tower, hall) whose plug opens a line of fire once the walls around it are dug.
+const std::vector<std::string> kBossTops = {"gate", "tower", "hall"};
 
 // Natural colours of the pictures, slot a first (1 red, 2 yellow, 3 green, 4 blue,
 // 5 purple, 6 orange, 7 cyan), used when a picture opens a level.
@@ -124,15 +126,15 @@ const std::map<int, std::pair<std::string, std::string>> kPlans = {
     {26, {"Broken bow", "bow lattice:6 heart"}},
     {30, {"Castle of Fizzpaw", "castle stripes:6 paw lattice:6 catface"}},
     {31, {"Walls", "columns:6 diamond ladder:6 pyramid"}},
-    {40, {"The big keep", "keep lattice:6 catface checkers:6 paw waves:6"}},
+    {40, {"The big keep", "hall lattice:6 catface checkers:6 paw waves:6"}},
     {50, {"Letters OK", "letterOK waves:4 heart chevron:6 fish bricks:6"}},
     {60, {"Whale song", "whale waves:6 fish~ waves:6 fish lattice:6 palette:645321"}},
     {70, {"Go!", "letterGO checkers:6 star triangles:6 rainbow ladder:6"}},
-    {80, {"Fish fortress", "fortress waves:6 fish heart~ lattice:6 paw"}},
+    {80, {"Fish fortress", "gate waves:6 fish heart~ lattice:6 paw"}},
     {90, {"Cat parade", "catface stripes:4 catface~ lattice:4 catface bricks:6 palette:6215347"}},
     {100, {"Hundred hearts", "heart stripes:2 heart~ waves:4 heart chevron:4 heart palette:5124367"}},
     {110, {"Paw prints", "paw lattice:4 paw~ lattice:4 paw checkers:6 palette:5551643"}},
-    {120, {"Royal keep", "keep crown stripes:4 catface lattice:4 bow"}},
+    {120, {"Royal keep", "tower crown stripes:4 catface lattice:4 bow"}},
     {130, {"Fizzpaw Land", "letterFP crown catface lattice:4 heart paw palette:6241357"}},
 };
 
@@ -186,7 +188,9 @@ Draft planLevel(int n, int depth, Rng& rng)
         // Default plan: a picture on top (a fortress on boss levels), then bands and
         // pictures alternating down to the required depth.
         const int k = static_cast<int>(kPictures.size());
-        std::string top = isBoss(n) ? kBossTops[(n / 8) % kBossTops.size()] : kPictures[(n * 7) % k];
+        std::string top = n == 8      ? "fortress"
+                          : isBoss(n) ? kBossTops[(n / 8) % kBossTops.size()]
+                                      : kPictures[(n * 7) % k];
         if (!isBoss(n) && n % 3 == 0) top += "~";
         parts.push_back(top);
         int j = 1, rows = static_cast<int>(motif(top).size());
