@@ -26,6 +26,7 @@
 #include "game/data/LevelDump.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/KeyboardPlay.h"
+#include "game/play/rules/Items.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
 #include "platform/sdl/OptionChecks.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     bool dumpFailed = false;
     bool autoplay = false;
     std::string skill = "perfect";
+    bool useItems = false;
     std::optional<game::AutoPlayer> bot;
     bool headlessRun = false;
     long runSeed = 1;
@@ -95,6 +97,9 @@ int main(int argc, char** argv)
                      "then prints one line and exits; in a window: every level opened, as a demo)");
         cli.add_option("--skill", skill, "The player program's skill: perfect or human")
             ->check(CLI::IsMember({"perfect", "human"}));
+        cli.add_flag("--items", useItems,
+                     "With --autoplay: the player program takes up items, and starts with at least "
+                     "3 of each item the level has unlocked");
         cli.add_option("--gallery", gallery,
                        "Open a review screen first: cats (the five cats, their poses, the carousel)")
             ->check(CLI::IsMember({"cats"}));
@@ -118,7 +123,17 @@ int main(int argc, char** argv)
             game::parseBotSkill(skill, o.skill);
             o.seed = static_cast<uint64_t>(runSeed);
             o.thinkFrames = headlessRun ? 1 : 40; // a window shows each aim for a moment
+            o.useItems = useItems;
             bot.emplace(o);
+        }
+        if (autoplay && useItems && services.settings) {
+            // The bot's stock: what a player holds who bought the smallest package of each
+            // item the level has unlocked (no coins are spent for it).
+            game::GameSettings settings(*services.settings);
+            const int level = playLevel.value_or(std::max(settings.completeLevel() + 1, 1));
+            for (int k = 1; k <= 7; ++k)
+                if (level >= game::Items::kUnlockLevel[k - 1])
+                    settings.setItemCount(k, std::max(settings.itemCount(k), game::kBotItemStock));
         }
         if (playLevel && services.settings)
             game::GameSettings(*services.settings).setCurrentLevel(*playLevel);
@@ -174,13 +189,14 @@ int main(int argc, char** argv)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             std::printf(
                 "level=%d seed=%ld skill=%s result=%s shots=%d/%d left=%d score=%d stars=%d cats=%d/%d "
-                "frames=%lld wall_s=%.3f\n",
+                "frames=%lld wall_s=%.3f%s\n",
                 r.level, runSeed, game::botSkillName(bot->options().skill),
                 r.stuck ? "stuck"
                 : r.won ? "won"
                         : "lost",
                 r.shotsFired, r.shotsGiven, r.shotsLeft, r.score, r.stars, r.catsRescued, r.catTotal,
-                static_cast<long long>(r.frames), wall);
+                static_cast<long long>(r.frames), wall,
+                useItems ? (" items=" + std::to_string(r.itemsUsed)).c_str() : "");
             std::fflush(stdout);
             if (headlessRun) director->end();
         }

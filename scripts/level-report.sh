@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level report: every level played by the player program with several seeds at both
-# skills (scripts/autoplay.sh), summed up as docs/level-report.md (a table per level) and
-# docs/level-report.png (win rate and shots to spare against the level number).
+# skills, without and with items (scripts/autoplay.sh), summed up as docs/level-report.md
+# (a table per level) and docs/level-report.png (win rate and shots to spare against the level number).
 #   scripts/level-report.sh [--exe PROGRAM] [--levels A-B] [--seeds A-B] [--jobs N]
 # gnuplot draws the plot; the script installs it (gnuplot-nox) when it is missing.
 set -euo pipefail
@@ -27,13 +27,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
 scripts/autoplay.sh --exe "$exe" --levels "$levels" --seeds "$seeds" --skill both --jobs "$jobs" > "$work/games"
+scripts/autoplay.sh --exe "$exe" --levels "$levels" --seeds "$seeds" --skill both --jobs "$jobs" --items >> "$work/games"
 took=$(( $(date +%s) - start ))
 
-# One row per level: shots given, then per skill the games won, the mean share of the
-# shots left at the end of a won game, and the games not won.
+# One row per level: shots given, then per skill (perfect, human, perfect with items, human
+# with items) the games won, the mean share of the shots left at the end of a won game, the
+# games played and the games that neither won nor lost.
 awk '
-  { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-    split(v["shots"], s, "/"); l = v["level"] + 0; k = v["skill"]
+  { delete v
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+    split(v["shots"], s, "/"); l = v["level"] + 0; k = v["skill"] (("items" in v) ? "+items" : "")
     given[l] = s[2]; games[l, k]++; if (l > top) top = l
     if (v["result"] == "won") { won[l, k]++; spare[l, k] += v["left"] / s[2] }
     else if (v["result"] != "lost") odd[l, k]++ }
@@ -41,8 +44,8 @@ awk '
     for (l = 1; l <= top; l++) {
       if (!given[l]) continue
       printf "%d %d", l, given[l]
-      for (n = 1; n <= 2; n++) {
-        k = n == 1 ? "perfect" : "human"
+      for (n = 1; n <= 4; n++) {
+        k = n == 1 ? "perfect" : n == 2 ? "human" : n == 3 ? "perfect+items" : "human+items"
         w = won[l, k] + 0; g = games[l, k] + 0
         printf " %.3f %.3f %d %d", g ? w / g : 0, w ? spare[l, k] / w : 0, g, odd[l, k] + 0
       }
@@ -60,25 +63,31 @@ set key outside bottom center horizontal
 plot "$work/rows" using 1:3 with linespoints pt 7 ps 0.5 title "win rate, perfect", \
      "$work/rows" using 1:7 with linespoints pt 7 ps 0.5 title "win rate, human", \
      "$work/rows" using 1:4 with lines dt 2 title "shots to spare when won, perfect", \
-     "$work/rows" using 1:8 with lines dt 2 title "shots to spare when won, human"
+     "$work/rows" using 1:8 with lines dt 2 title "shots to spare when won, human", \
+     "$work/rows" using 1:11 with linespoints pt 6 ps 0.5 title "win rate, perfect with items", \
+     "$work/rows" using 1:15 with linespoints pt 6 ps 0.5 title "win rate, human with items"
 GP
 
 {
   echo "# Level report"
   echo
   echo "Every level played by the player program (\`--autoplay\`) with seeds $seeds at both skills,"
-  echo "without items. Regenerate with \`scripts/level-report.sh\` (it took ${took} s on $jobs jobs)."
+  echo "without items and with them (\`--items\`: each game starts with 3 of each item the level has"
+  echo "unlocked). Regenerate with \`scripts/level-report.sh\` (it took ${took} s on $jobs jobs)."
   echo "*Won* is the share of games won; *spare* the mean share of the level's shots still left"
   echo "when a won game was decided; *other* counts games that neither won nor lost (stuck, crashed)."
   echo
   echo "![win rate and shots to spare against the level](level-report.png)"
   echo
-  awk '{ pw += $3; ph += $7; n++; if ($3 < 1) pl = pl " " $1; if ($7 < 1) hl = hl " " $1 }
-    END { printf "Over %d levels: perfect wins %.1f%% of games, human %.1f%%.\n\n", n, 100 * pw / n, 100 * ph / n
+  awk '{ pw += $3; ph += $7; piw += $11; hiw += $15; n++; if ($3 < 1) pl = pl " " $1; if ($7 < 1) hl = hl " " $1 }
+    END { printf "Over %d levels: perfect wins %.1f%% of games, human %.1f%%; with items perfect %.1f%%, human %.1f%%.\n\n",
+            n, 100 * pw / n, 100 * ph / n, 100 * piw / n, 100 * hiw / n
           printf "Levels the perfect bot did not always win:%s\n\n", pl == "" ? " none" : pl
           printf "Levels the human bot did not always win:%s\n\n", hl == "" ? " none" : hl }' "$work/rows"
-  echo "| level | shots | perfect won | perfect spare | human won | human spare | other |"
-  echo "|---:|---:|---:|---:|---:|---:|---:|"
-  awk '{ printf "| %d | %d | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %d |\n", $1, $2, 100 * $3, 100 * $4, 100 * $7, 100 * $8, $6 + $10 }' "$work/rows"
+  echo "| level | shots | perfect won | perfect spare | human won | human spare | perfect, items: won | spare | human, items: won | spare | other |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  awk '{ printf "| %d | %d | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %d |\n",
+           $1, $2, 100 * $3, 100 * $4, 100 * $7, 100 * $8, 100 * $11, 100 * $12, 100 * $15, 100 * $16,
+           $6 + $10 + $14 + $18 }' "$work/rows"
 } > docs/level-report.md
 echo "level-report.sh: docs/level-report.md and docs/level-report.png from $(wc -l < "$work/games") games in ${took} s"

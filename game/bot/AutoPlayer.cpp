@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelProgress.h"
 #include "game/play/PlayStateDump.h"
@@ -11,8 +12,30 @@ namespace game {
 
 AutoPlayer::AutoPlayer(AutoPlayOptions options)
     : options_(options)
-    , planner_(PlannerSettings::forSkill(options.skill), options.seed)
+    , planner_(
+          [&] {
+              PlannerSettings s = PlannerSettings::forSkill(options.skill);
+              s.useItems = options.useItems;
+              return s;
+          }(),
+          options.seed)
 {}
+
+void AutoPlayer::tap(std::vector<Touch>& out, engine::Vec2 p)
+{
+    out.push_back({Touch::Phase::Down, p});
+    out.push_back({Touch::Phase::Up, p});
+}
+
+bool AutoPlayer::tapItem(std::vector<Touch>& out, GameScene& scene, int item)
+{
+    const engine::MenuItemSprite* button = scene.hud().itemButton(item);
+    if (!button || !button->isVisible() || !button->isEnabled()) return false;
+    const engine::Size s = button->contentSize();
+    tap(out, button->convertToWorldSpace({s.width / 2, s.height / 2}));
+    ++itemsUsed_;
+    return true;
+}
 
 engine::Vec2 AutoPlayer::toWindow(const GameScene& scene, engine::Vec2 p) const
 {
@@ -41,6 +64,7 @@ void AutoPlayer::watchTheEnd(GameScene& scene)
     r.catsRescued = scene.catsRescued();
     r.catTotal = scene.catTotal();
     r.frames = frames_;
+    r.itemsUsed = itemsUsed_;
     result_ = r;
 }
 
@@ -56,8 +80,10 @@ std::vector<AutoPlayer::Touch> AutoPlayer::step(engine::Director& director)
         frames_ = 0;
         readyFor_ = 0;
         shotsFired_ = 0;
+        toolsUsed_ = 0;
         shotsGiven_ = 0;
         shotsLeftAtEnd_.reset();
+        itemsUsed_ = 0;
     }
     if (result_) return out;
     ++frames_;
@@ -72,19 +98,30 @@ std::vector<AutoPlayer::Touch> AutoPlayer::step(engine::Director& director)
     const BoardDescent& descent = scene->descent();
     const bool ready = scene->playing() && scene->openDialogName().empty() && !rules.flyingNodePresent() &&
                        !rules.matcher().burstRunning() && !descent.movingDown() && !descent.movingUp() &&
-                       (shotsFired_ == 0 || rules.shooter().turnFinished()) &&
+                       (shotsFired_ + toolsUsed_ == 0 || rules.shooter().turnFinished()) &&
+                       !scene->items().busy(rules) &&
                        rules.shooter().canFire(ShotPlanner::aimPoint(shooter, 90.0f, reach));
 
     if (pending_) {
-        // The tap on the next ball has been made: fire once the swap shows.
+        // The tap on the next ball or on the item button has been made: go on once it shows.
         if (!ready) return out;
-        const engine::Vec2 p = toWindow(*scene, ShotPlanner::aimPoint(shooter, pending_->degrees, reach));
+        const PlannedShot shot = *pending_;
+        pending_.reset();
+        readyFor_ = 0;
+        if (shot.usesTool()) {
+            // The tool in hand is put down on its ball; the turn is the tool's.
+            if (scene->items().selectedTool() == shot.item) {
+                tap(out, toWindow(*scene, rules.cellCentre(shot.toolCell)));
+                ++toolsUsed_;
+            }
+            return out;
+        }
+        if (shot.item != 0 && rules.loadedCode() != 30 + shot.item) return out; // not loaded: plan again
+        const engine::Vec2 p = toWindow(*scene, ShotPlanner::aimPoint(shooter, shot.degrees, reach));
         out.push_back({Touch::Phase::Down, p});
         out.push_back({Touch::Phase::Move, p});
         out.push_back({Touch::Phase::Up, p});
-        pending_.reset();
         ++shotsFired_;
-        readyFor_ = 0;
         return out;
     }
     if (!ready) {
@@ -95,11 +132,22 @@ std::vector<AutoPlayer::Touch> AutoPlayer::step(engine::Director& director)
     if (++readyFor_ < std::max(options_.thinkFrames, 2)) return out;
     readyFor_ = 0;
 
-    const PlannedShot shot = planner_.plan(rules);
+    // The guide costs nothing but its use: it is on from the first shot, as the demo shows.
+    Items& items = scene->items();
+    if (options_.useItems && !items.aimingGuide() && items.count(Items::kAimingGuide) > 0 &&
+        items.enabled(Items::kAimingGuide) && tapItem(out, *scene, Items::kAimingGuide))
+        return out;
+
+    PlannedShot shot = planner_.plan(rules);
+    if (shot.item != 0) {
+        if (tapItem(out, *scene, shot.item)) {
+            pending_ = shot;
+            return out;
+        }
+        shot = planner_.lastPlainShot(); // the button is not there to tap
+    }
     if (shot.swapFirst) {
-        const engine::Vec2 next = toWindow(*scene, g.nextBallPoint);
-        out.push_back({Touch::Phase::Down, next});
-        out.push_back({Touch::Phase::Up, next});
+        tap(out, toWindow(*scene, g.nextBallPoint));
         pending_ = shot;
         return out;
     }

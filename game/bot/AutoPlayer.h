@@ -2,7 +2,9 @@
 // answers with the touches a finger would make (in window points, origin bottom left), so
 // the game, a recording and its replay see nothing but touches. When the shooter is ready
 // it asks the ShotPlanner for a shot, taps the next ball first if the plan swaps, then
-// presses, moves and lifts at the aim. It watches for the end of the game (the success
+// presses, moves and lifts at the aim. With items it taps an item button first: an item
+// ball is then fired like any ball, a board tool is put down on its ball (down and up
+// there), and the aiming guide is switched on at the first shot. It watches for the end of the game (the success
 // dialog, or the save-me offer or fail dialog of a loss) and then says what happened.
 #pragma once
 
@@ -21,12 +23,18 @@ namespace game {
 
 class GameScene;
 
+// With items the program starts with at least this many of each item the level has
+// unlocked: the smallest package the item shop sells.
+inline constexpr int kBotItemStock = 3;
+
 struct AutoPlayOptions {
     BotSkill skill = BotSkill::Perfect;
     uint64_t seed = 1;
     // Steps to wait once the shooter is ready before the next shot: 1 plays as fast as the
     // rules allow, a window's demo waits as a person would.
     int thinkFrames = 1;
+    // Take up the items the game holds (see ShotPlanner); off, the item pad is never touched.
+    bool useItems = false;
     // A game still running after this many steps is given up as stuck.
     int64_t frameLimit = 60 * 60 * 30;
 };
@@ -42,6 +50,7 @@ struct AutoPlayResult {
     int stars = 0;
     int catsRescued = 0, catTotal = 0;
     int64_t frames = 0; // steps from the first one of the level to its end dialog
+    int itemsUsed = 0;  // item buttons taken up (the guide, item balls fired, tools put down)
 };
 
 class AutoPlayer {
@@ -61,6 +70,10 @@ public:
 
 private:
     void watchTheEnd(GameScene& scene);
+    // The touches of a tap on `p` (window points).
+    static void tap(std::vector<Touch>& out, engine::Vec2 p);
+    // Taps item button `item`; false when the button is not there to tap.
+    bool tapItem(std::vector<Touch>& out, GameScene& scene, int item);
     engine::Vec2 toWindow(const GameScene& scene, engine::Vec2 p) const;
 
     AutoPlayOptions options_;
@@ -69,8 +82,10 @@ private:
     std::optional<AutoPlayResult> result_;
     int64_t frames_ = 0;
     int readyFor_ = 0;
-    std::optional<PlannedShot> pending_; // waiting for the swap to show
+    std::optional<PlannedShot> pending_; // waiting for the swap or the item to show
+    int itemsUsed_ = 0;
     int shotsFired_ = 0;
+    int toolsUsed_ = 0;
     int shotsGiven_ = 0;
     std::optional<int> shotsLeftAtEnd_;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/play/rules/Items.h"
+
 namespace game {
 
 namespace {
@@ -51,6 +53,41 @@ int catExposure(const Board& b, const std::vector<int>& cats)
     return open;
 }
 
+// The balls of `cell`'s colour joined to it.
+int groupSize(const Board& b, int cell)
+{
+    const int code = b.logical(cell);
+    if (!BallCode::isColour(code)) return 0;
+    std::vector<int> todo{cell};
+    std::vector<bool> seen(Board::kCells, false);
+    seen[cell] = true;
+    int n = 0;
+    while (!todo.empty()) {
+        const int c = todo.back();
+        todo.pop_back();
+        ++n;
+        for (int dir = 0; dir < 6; ++dir) {
+            const int next = Board::getNextBallWithDirection(c, dir);
+            if (next == Board::kNoCell || seen[next] || b.logical(next) != code) continue;
+            seen[next] = true;
+            todo.push_back(next);
+        }
+    }
+    return n;
+}
+
+// A probe copy of the rules with a board and a generator of its own.
+struct Probe {
+    explicit Probe(const PlayRules& from)
+        : board(from.board())
+        , rng(from.random())
+        , rules(from, board, rng)
+    {}
+    Board board;
+    engine::Random48 rng;
+    PlayRules rules;
+};
+
 } // namespace
 
 bool parseBotSkill(const std::string& name, BotSkill& out)
@@ -82,6 +119,11 @@ engine::Vec2 ShotPlanner::aimPoint(engine::Vec2 from, float degrees, float reach
             from.y + static_cast<float>(reach * std::sin(r))};
 }
 
+float ShotPlanner::noisy(float degrees)
+{
+    return std::clamp(degrees + settings_.aimNoise * gaussian(), settings_.lowest, 180.0f - settings_.lowest);
+}
+
 float ShotPlanner::gaussian()
 {
     // Box-Muller on the bot's own generator: the game's generator is never drawn from.
@@ -90,22 +132,63 @@ float ShotPlanner::gaussian()
     return static_cast<float>(std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2));
 }
 
+struct ShotPlanner::Before {
+    explicit Before(const Board& board)
+        : balls(ballsOnBoard(board))
+        , was(board.logicalBoard())
+        , cats(catCells(board))
+        , exposed(catExposure(board, cats))
+    {}
+    int balls;
+    std::array<int32_t, Board::kCells> was;
+    std::vector<int> cats;
+    int exposed;
+};
+
 ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
 {
     ++probes_;
     Outcome out;
+    const Before before(probe.board());
+    probe.clearEvents();
+    if (!probe.shooter().fire(aimPoint(probe.board().geometry().shooterPoint, degrees, 1000.0f))) return out;
+    playOut(probe);
+    out = score(probe, before);
+    out.fired = true;
+    return out;
+}
+
+ShotPlanner::Outcome ShotPlanner::useTool(PlayRules& probe, int item, int cell)
+{
+    ++probes_;
+    Outcome out;
+    Items* items = probe.extension<Items>();
+    if (!items) return out;
+    const Before before(probe.board());
+    probe.clearEvents();
+    items->press(probe, item);
+    if (items->selectedTool() != item) return out;
+    // The same touch a finger makes: down and up on the ball.
+    const engine::Vec2 at = probe.cellCentre(cell);
+    probe.touchBegan(at);
+    probe.touchEnded(at);
+    // The swing, the strike or the colour chain, and what falls after it.
+    for (int frame = 0; frame < kProbeFrames && (items->busy(probe) || probe.matcher().burstRunning() ||
+                                                 !probe.shooter().turnFinished());
+         ++frame)
+        probe.step();
+    out = score(probe, before);
+    out.fired = true;
+    out.snapCell = cell;
+    return out;
+}
+
+ShotPlanner::Outcome ShotPlanner::score(PlayRules& probe, const Before& before) const
+{
+    Outcome out;
     const Board& board = probe.board();
     const BoardGeometry& g = board.geometry();
-    const int before = ballsOnBoard(board);
-    const std::array<int32_t, Board::kCells> was = board.logicalBoard();
-    const std::vector<int> cats = catCells(board);
-    const int exposedBefore = catExposure(board, cats);
-    probe.clearEvents();
-    if (!probe.shooter().fire(aimPoint(g.shooterPoint, degrees, 1000.0f))) return out;
-    out.fired = true;
-    playOut(probe);
-
-    double value = 10.0 * (before - ballsOnBoard(board));
+    double value = 10.0 * (before.balls - ballsOnBoard(board));
     for (const PlayEvent& e : probe.events()) {
         using K = PlayEventKind;
         switch (e.kind) {
@@ -128,10 +211,11 @@ ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
     }
     // Digging towards the cats left: balls taken near one count for more, and so do open
     // cells beside them.
+    const std::vector<int>& cats = before.cats;
     if (!cats.empty()) {
         const float d = std::max(g.ballDiameter, 1.0f);
         for (int cell = 0; cell < Board::kCells; ++cell) {
-            if (was[cell] <= 0 || board.logical(cell) > 0) continue;
+            if (before.was[cell] <= 0 || board.logical(cell) > 0) continue;
             float nearest = 1e9f;
             for (int cat : cats) {
                 const engine::Vec2 a = board.getBallPosition(cell), b = board.getBallPosition(cat);
@@ -139,7 +223,7 @@ ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
             }
             value += 20.0 / (1.0 + nearest);
         }
-        value += 40.0 * (catExposure(board, cats) - exposedBefore);
+        value += 40.0 * (catExposure(board, cats) - before.exposed);
     }
     // The board near the dead line ends the game: keep it away.
     if (g.rowHeight > 0.0f && board.getAllBallHeight() > 0) {
@@ -166,6 +250,85 @@ double ShotPlanner::bestFollowUp(const PlayRules& after)
     return best > -1.0e9 ? best : 0.0;
 }
 
+bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedShot& out)
+{
+    const Items* items = rules.extension<Items>();
+    if (!items || !rules.shooter().loadedShown() || rules.shotsLeft() <= 0) return false;
+    const bool endgame = rules.shotsLeft() <= settings_.endgameShots;
+    double bestGain = endgame ? settings_.endgameGain : settings_.itemGain;
+    bool found = false;
+    auto consider = [&](double gain, const PlannedShot& shot) {
+        if (gain <= bestGain) return;
+        bestGain = gain;
+        out = shot;
+        found = true;
+    };
+    const Board& board = rules.board();
+
+    // The item balls replace the loaded ball and are fired like it.
+    for (int item : {Items::kBombItem, Items::kRainbow, Items::kPiercing}) {
+        if (items->count(item) <= 0 || !items->enabled(item)) continue;
+        const float step = std::max(settings_.fanStep, 1.0f);
+        for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += step) {
+            Probe p(rules);
+            p.rules.extension<Items>()->press(p.rules, item);
+            if (p.rules.loadedCode() != 30 + item) break;
+            const Outcome o = fly(p.rules, d);
+            if (o.fired) consider(o.value - plainValue, {d, false, o.value, item, -1});
+        }
+    }
+
+    // The board tools cost no shot: what they do is the gain (the brush's is the better
+    // shot it lays out for the ball in the shooter).
+    std::vector<int> onScreen;
+    for (int cell = 0; cell < Board::kCells; ++cell)
+        if (board.logical(cell) > 0 && rules.onScreenBelowTop(cell)) onScreen.push_back(cell);
+    auto tryTool = [&](int item, int cell) {
+        Probe p(rules);
+        const Outcome o = useTool(p.rules, item, cell);
+        if (o.fired) consider(o.value, {90.0f, false, o.value, item, cell});
+    };
+    if (items->count(Items::kHammer) > 0 && items->enabled(Items::kHammer))
+        for (int cell : onScreen) tryTool(Items::kHammer, cell);
+    if (items->count(Items::kColourRemoval) > 0 && items->enabled(Items::kColourRemoval)) {
+        std::array<bool, BallCode::kLastColour + 1> tried{};
+        for (int cell : onScreen) {
+            const int code = board.logical(cell);
+            if (!BallCode::isColour(code) || tried[code]) continue;
+            tried[code] = true;
+            tryTool(Items::kColourRemoval, cell);
+        }
+    }
+    if (items->count(Items::kBrush) > 0 && items->enabled(Items::kBrush)) {
+        // A row painted in the loaded ball's colour: the few that make the largest group
+        // are looked at with a shot after.
+        const int colour = rules.loadedCode();
+        struct Stroke {
+            int cell, group;
+        };
+        std::vector<Stroke> strokes;
+        std::vector<bool> rowTried(Board::kRows, false);
+        for (int cell : onScreen) {
+            const int row = Board::rowOf(cell);
+            if (rowTried[row] || board.logical(cell) != colour || !BallCode::isColour(colour)) continue;
+            rowTried[row] = true;
+            Probe p(rules);
+            if (useTool(p.rules, Items::kBrush, cell).fired)
+                strokes.push_back({cell, groupSize(p.board, cell)});
+        }
+        std::stable_sort(strokes.begin(), strokes.end(),
+                         [](const Stroke& a, const Stroke& b) { return a.group > b.group; });
+        for (size_t k = 0; k < strokes.size() && k < 3; ++k) {
+            Probe p(rules);
+            const Outcome o = useTool(p.rules, Items::kBrush, strokes[k].cell);
+            const double after = bestFollowUp(p.rules);
+            consider(o.value + after - plainValue,
+                     {90.0f, false, o.value + after, Items::kBrush, strokes[k].cell});
+        }
+    }
+    return found;
+}
+
 PlannedShot ShotPlanner::plan(const PlayRules& rules)
 {
     probes_ = 0;
@@ -188,7 +351,7 @@ PlannedShot ShotPlanner::plan(const PlayRules& rules)
             if (o.fired) fan.push_back({d, swap == 1, o});
         }
     }
-    if (fan.empty()) return {};
+    if (fan.empty()) return plain_ = {};
 
     // Aims that lay the ball in the same cell are one shot: its middle aim is the one that
     // still lands there when the finger is a little off.
@@ -239,9 +402,14 @@ PlannedShot ShotPlanner::plan(const PlayRules& rules)
     const Group& g = groups[chosen];
     const Candidate& c = fan[(g.first + g.last) / 2];
     PlannedShot shot{c.degrees, c.swap, g.value};
-    if (settings_.aimNoise > 0.0f)
-        shot.degrees = std::clamp(shot.degrees + settings_.aimNoise * gaussian(), settings_.lowest,
-                                  180.0f - settings_.lowest);
+    if (settings_.aimNoise > 0.0f) shot.degrees = noisy(shot.degrees);
+    plain_ = shot;
+    if (settings_.useItems && g.value < 1.0e5) {
+        PlannedShot withItem;
+        if (planItem(rules, groups[0].value, withItem)) shot = withItem;
+    }
+    // An item ball's aim strays as well; a finger on a ball does not.
+    if (shot.item != 0 && !shot.usesTool() && settings_.aimNoise > 0.0f) shot.degrees = noisy(shot.degrees);
     return shot;
 }
 

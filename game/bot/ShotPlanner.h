@@ -2,6 +2,9 @@
 // rules on a probe copy (the same flight, bounces, snapping, matching, drops, specials,
 // cats and boss), each outcome is scored, and the best few are looked at one shot further
 // with the ball that comes next. Firing the next ball first (the swap) is tried as well.
+// With items it also flies the three item balls and tries the three board tools (hammer,
+// brush, colour removal) on probe copies, and takes one up when it does clearly better than
+// the best plain shot (or when the last shots are running out).
 // No scene, no clock: given the same rules and the same generator it chooses the same shot.
 #pragma once
 
@@ -24,6 +27,11 @@ struct PlannedShot {
     float degrees = 90.0f; // the aim, 90 straight up, measured from the shooter
     bool swapFirst = false;
     double value = 0.0; // the score of the chosen outcome (for tests and the log)
+    // An item taken up first: 0 none; 1 the aiming guide; 3, 5 or 7 an item ball fired at
+    // `degrees`; 2, 4 or 6 a board tool used on `toolCell` (no shot is fired this turn).
+    int item = 0;
+    int toolCell = -1;
+    bool usesTool() const { return item == 2 || item == 4 || item == 6; }
 };
 
 struct PlannerSettings {
@@ -33,6 +41,12 @@ struct PlannerSettings {
     float nextFanStep = 2.0f;
     float aimNoise = 0.0f; // degrees (standard deviation) added to the chosen aim
     bool trySwap = true;   // also fire the next ball first
+    bool useItems = false; // take up the items the Items extension holds
+    // An item is used when it gains this much over the best plain shot (a freed cat is
+    // worth 1500), or endgameGain once no more than endgameShots shots are left.
+    double itemGain = 1400.0;
+    double endgameGain = 100.0;
+    int endgameShots = 3;
     static PlannerSettings forSkill(BotSkill skill);
 };
 
@@ -49,6 +63,8 @@ public:
     // Where a touch must be for an aim of `degrees` from the shooter point `from`.
     static engine::Vec2 aimPoint(engine::Vec2 from, float degrees, float reach);
 
+    // The best shot of the last plan without an item (for when the item cannot be taken up).
+    const PlannedShot& lastPlainShot() const { return plain_; }
     // Probes flown by the last plan (for the benchmark and tests).
     int probesFlown() const { return probes_; }
 
@@ -58,14 +74,23 @@ private:
         int snapCell = -1;
         double value = 0.0;
     };
+    // What is scored against: the board before the move.
+    struct Before;
     // Flies one shot on `probe` (already a copy) and scores what it did.
     Outcome fly(PlayRules& probe, float degrees);
+    // Board tool `item` used on `cell` on `probe` (already a copy), played out and scored.
+    Outcome useTool(PlayRules& probe, int item, int cell);
+    Outcome score(PlayRules& probe, const Before& before) const;
     double bestFollowUp(const PlayRules& after);
+    // The best item move, if one gains enough over `plainValue`.
+    bool planItem(const PlayRules& rules, double plainValue, PlannedShot& out);
     float gaussian();
+    float noisy(float degrees);
 
     PlannerSettings settings_;
     engine::Random48 noise_;
     int probes_ = 0;
+    PlannedShot plain_;
 };
 
 } // namespace game

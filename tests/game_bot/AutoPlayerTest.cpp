@@ -1,6 +1,7 @@
 // The player program plays real levels through a finger's touches on the headless screen.
 #include <gtest/gtest.h>
 
+#include "game/app/GameSettings.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/play/rules/PlayRules.h"
 #include "tests/game_play/PlayScreen.h"
@@ -12,12 +13,15 @@ using game::AutoPlayResult;
 using game::BotSkill;
 
 // Plays the level to its end dialog; the touches go through the harness as a finger's.
-AutoPlayResult playWhole(int level, BotSkill skill, uint64_t seed, fizztest::HarnessOptions options = {})
+AutoPlayResult playWhole(int level, BotSkill skill, uint64_t seed, fizztest::HarnessOptions options = {},
+                         playtest::PlayScreen::Prepare prepare = {}, bool useItems = false,
+                         std::array<int, 7>* countsAfter = nullptr)
 {
-    playtest::PlayScreen s(level, {}, options);
+    playtest::PlayScreen s(level, std::move(prepare), options);
     game::AutoPlayOptions o;
     o.skill = skill;
     o.seed = seed;
+    o.useItems = useItems;
     AutoPlayer bot(o);
     for (int frame = 0; frame < 60 * 60 * 10 && !bot.result(); ++frame) {
         for (const AutoPlayer::Touch& t : bot.step(s.h.director())) {
@@ -29,6 +33,8 @@ AutoPlayResult playWhole(int level, BotSkill skill, uint64_t seed, fizztest::Har
         s.h.runFrames(1);
     }
     EXPECT_TRUE(bot.result().has_value()) << "level " << level << " never reached its end dialog";
+    if (countsAfter)
+        for (int k = 1; k <= 7; ++k) (*countsAfter)[k - 1] = game::GameSettings(*s.h.settings()).itemCount(k);
     return bot.result().value_or(AutoPlayResult{});
 }
 
@@ -62,20 +68,60 @@ TEST(AutoPlayer, HumanSkillAimsWithASeededHandAndReachesTheEnd)
     EXPECT_NE(std::make_pair(a.frames, a.score), std::make_pair(b.frames, b.score));
 }
 
-TEST(ShotPlanner, LeavesTheGameItLooksAtUntouched)
+TEST(AutoPlayer, WithItemsTakesThemUpThroughTheItemPadAndStillCountsEveryShot)
 {
-    playtest::PlayScreen s(1);
+    // Level 12 holds six cats; every item is owned and unlocked.
+    auto stock = [](game::GameSettings& settings) {
+        settings.setCompleteLevel(40);
+        for (int k = 1; k <= 7; ++k) settings.setItemCount(k, 3);
+    };
+    fizztest::HarnessOptions options;
+    options.seed = 3;
+    std::array<int, 7> after{};
+    const AutoPlayResult a = playWhole(12, BotSkill::Perfect, 3, options, stock, true, &after);
+    EXPECT_TRUE(a.won);
+    EXPECT_GT(a.itemsUsed, 1);
+    EXPECT_EQ(a.shotsFired + a.shotsLeft, a.shotsGiven);
+    // What the bot took up was spent from the stored counts, the guide among them (a full
+    // power gauge may have granted one back).
+    int spent = 0;
+    for (int k = 1; k <= 7; ++k) spent += 3 - after[k - 1];
+    EXPECT_GT(spent, 1);
+    EXPECT_LE(spent, a.itemsUsed);
+    EXPECT_EQ(after[0], 2);
+
+    const AutoPlayResult plain = playWhole(12, BotSkill::Perfect, 3, options, stock, false);
+    EXPECT_EQ(plain.itemsUsed, 0);
+    EXPECT_LT(a.shotsFired, plain.shotsFired) << "the items saved no shot";
+}
+
+class PlannerLeavesTheGameUntouched : public testing::TestWithParam<bool> {};
+
+TEST_P(PlannerLeavesTheGameUntouched, WithOrWithoutItems)
+{
+    playtest::PlayScreen s(1, [](game::GameSettings& settings) {
+        settings.setCompleteLevel(40);
+        for (int k = 1; k <= 7; ++k) settings.setItemCount(k, 2);
+    });
     ASSERT_TRUE(s.startPlay());
     s.settle();
     const uint64_t before = s.rules().stateHash();
     const size_t events = s.rules().events().size();
-    game::ShotPlanner planner(game::PlannerSettings::forSkill(BotSkill::Perfect), 1);
+    game::PlannerSettings settings = game::PlannerSettings::forSkill(BotSkill::Perfect);
+    settings.useItems = GetParam();
+    settings.itemGain = -1.0e9; // any item will do: every kind is looked at and one chosen
+    game::ShotPlanner planner(settings, 1);
     const game::PlannedShot shot = planner.plan(s.rules());
     EXPECT_EQ(s.rules().stateHash(), before);
     EXPECT_EQ(s.rules().events().size(), events);
+    EXPECT_EQ(s.scene->items().count(2), 2);
     EXPECT_GT(planner.probesFlown(), 100);
     EXPECT_GE(shot.degrees, 8.0f);
     EXPECT_LE(shot.degrees, 172.0f);
+    EXPECT_EQ(shot.item != 0, GetParam());
+    if (shot.usesTool()) EXPECT_GT(s.board().logical(shot.toolCell), 0) << "a tool is put down on a ball";
 }
+
+INSTANTIATE_TEST_SUITE_P(Items, PlannerLeavesTheGameUntouched, testing::Bool());
 
 } // namespace
