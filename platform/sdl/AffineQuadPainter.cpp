@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/SaturatingInt.h"
 
 namespace platform {
@@ -62,6 +66,52 @@ template <Blend B> inline void blendOne(std::uint32_t& d, std::uint32_t s)
     }
 }
 
+// blendOne<Normal> over a row of texels, four pixels at a time where SSE2 is there.
+void blendNormalRow(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+        const __m128i whole = _mm_cmpeq_epi32(alpha, alphaMask);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        __m128i res[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            // Colour: (s * a + d * (255 - a)) / 255 rounded; alpha: a + d * (255 - a) / 255.
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_and_si128(a, colourLanes)),
+                                      _mm_mullo_epi16(d16, _mm_sub_epi16(ff, a)));
+            t = _mm_add_epi16(t, half);
+            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            res[h] = _mm_add_epi16(t, _mm_and_si128(a, alphaLane));
+        }
+        __m128i blended = _mm_packus_epi16(res[0], res[1]);
+        blended = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, blended));
+        blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
+    }
+#endif
+    for (; x < n; ++x) blendOne<Blend::Normal>(out[x], in[x]);
+}
+
+// Blends a span's gathered texels: the normal blend a run at a time, the others each.
+template <Blend B> inline void blendRun(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    if constexpr (B == Blend::Normal) blendNormalRow(out, in, n);
+    else
+        for (int i = 0; i < n; ++i) blendOne<B>(out[i], in[i]);
+}
+
 // One span of a row: texel (u, v) in 16.16 steps by (du, dv) per pixel, clamped to the frame.
 struct Span {
     std::uint32_t* row;
@@ -89,12 +139,21 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
         std::max(v, vEnd) <= vmax) {
         // The whole span samples inside the frame (u and v are linear along it): the same
         // texels without clamping each one, in 32 bits.
+        // The texels are gathered a run at a time and then blended together.
         std::int32_t u32 = std::int32_t(u), v32 = std::int32_t(v);
         const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
-        for (std::int64_t n = last; n >= 0; --n, u32 += du32, v32 += dv32, ++out) {
-            std::uint32_t px = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
-            if constexpr (Tinted) px = modulate(px, tint);
-            blendOne<B>(*out, px);
+        constexpr int kRun = 64;
+        std::uint32_t run[kRun];
+        for (std::int64_t left = last + 1; left > 0;) {
+            const int n = int(std::min<std::int64_t>(left, kRun));
+            for (int i = 0; i < n; ++i, u32 += du32, v32 += dv32) {
+                std::uint32_t px = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
+                if constexpr (Tinted) px = modulate(px, tint);
+                run[i] = px;
+            }
+            blendRun<B>(out, run, n);
+            out += n;
+            left -= n;
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/render/WordHash.h"
 #include "platform/sdl/AffineQuadPainter.h"
 #include "platform/sdl/ImageFile.h"
+#include "platform/sdl/ScreenBlitter.h"
 
 namespace platform {
 
@@ -584,10 +585,12 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
     presentRects_.clear();
     if (full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
         clip_ = {0, 0, screenW_, screenH_};
+        if (!fillOnScreen(clip_, int(Mode::Opaque), 0, 0, 0, 255)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         for (const DrawCommand& q : quads) drawQuad(q, screen);
         lastRedrawn_ = long(screenW_) * screenH_;
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
@@ -597,12 +600,13 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             const PixRect& pr = rects[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
             SDL_RenderSetClipRect(renderer_, &r);
-            if (regionQuads[k].empty() || !coversOpaquely(quads[std::size_t(regionQuads[k].front())], r)) {
+            clip_ = r;
+            if ((regionQuads[k].empty() || !coversOpaquely(quads[std::size_t(regionQuads[k].front())], r)) &&
+                !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
                 SDL_RenderFillRect(renderer_, &r);
             }
-            clip_ = r;
             for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
             lastRedrawn_ += pr.area();
             presentRects_.push_back(r);
@@ -693,15 +697,27 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
                            : mode == Mode::Multiply ? SDL_BLENDMODE_MOD
                            : mode == Mode::Erase    ? eraseBlend_
                                                     : SDL_BLENDMODE_BLEND;
-        SDL_SetRenderDrawBlendMode(renderer_, bm);
-        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
         if (q.axisAligned) {
             engine::DrawBounds b = q.bounds();
             SDL_FRect r{b.minX * f.scaleX, (f.heightPoints - b.maxY) * f.scaleY, (b.maxX - b.minX) * f.scaleX,
                         (b.maxY - b.minY) * f.scaleY};
+            // The software renderer truncates the rectangle's corner and size, keeping a pixel at least.
+            const SDL_Rect d{engine::saturatingInt(r.x), engine::saturatingInt(r.y),
+                             std::max(engine::saturatingInt(r.w), 1),
+                             std::max(engine::saturatingInt(r.h), 1)};
+            if (f.target == 0 && r.w > 0 && r.h > 0 && std::fabs(r.x) <= kCopyReach &&
+                std::fabs(r.y) <= kCopyReach && r.x + r.w <= kCopyReach && r.y + r.h <= kCopyReach &&
+                fillOnScreen(d, int(mode), q.color.r, q.color.g, q.color.b, q.color.a))
+                return;
+            SDL_SetRenderDrawBlendMode(renderer_, bm);
+            SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(renderer_, &r);
-        } else if (!(f.target == 0 && paintAffine(q, nullptr, nullptr, q.color.r, q.color.g, q.color.b,
-                                                  q.color.a, int(mode)))) {
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, bm);
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        if (!(f.target == 0 &&
+              paintAffine(q, nullptr, nullptr, q.color.r, q.color.g, q.color.b, q.color.a, int(mode)))) {
             SDL_Vertex vs[4];
             for (int i = 0; i < 4; ++i)
                 vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
@@ -730,9 +746,13 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         g = Uint8(g * a / 255);
         b = Uint8(b * a / 255);
     }
-    SDL_SetTextureBlendMode(src, bm);
-    SDL_SetTextureColorMod(src, r, g, b);
-    SDL_SetTextureAlphaMod(src, a);
+    // (SDL's state is set only for what SDL draws.)
+    auto setState = [&](SDL_Texture* tex) {
+        SDL_SetTextureBlendMode(tex, bm);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+    };
+    const bool ownCopy = f.target == 0 && !premulSource;
 
     const engine::DrawVertex* v = q.v;
     // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
@@ -765,15 +785,20 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
                 // The software renderer truncates the destination rectangle as well.
                 const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
                                  engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
-                SDL_SetTextureBlendMode(scaled, bm);
-                SDL_SetTextureColorMod(scaled, r, g, b);
-                SDL_SetTextureAlphaMod(scaled, a);
+                if (ownCopy && blitToScreen(scaled, SDL_Rect{0, 0, d.w, d.h}, d, int(mode), r, g, b, a))
+                    return;
+                setState(scaled);
                 SDL_RenderCopy(renderer_, scaled, nullptr, &d);
                 return;
             }
-        if (flip == SDL_FLIP_NONE && mode == Mode::Opaque && f.target == 0 && !t->target && r == 255 &&
-            g == 255 && b == 255 && a == 255 && copyRows(src, *t, sr, dr))
-            return;
+        if (flip == SDL_FLIP_NONE && ownCopy) {
+            // SDL truncates the destination's corner and size: where the size is then the
+            // source's, it blits 1:1.
+            const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
+                             engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
+            if (d.w == sr.w && d.h == sr.h && blitToScreen(src, sr, d, int(mode), r, g, b, a)) return;
+        }
+        setState(src);
         if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, src, &sr, &dr);
         else SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
         return;
@@ -786,43 +811,62 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         vs[i].tex_coord = SDL_FPoint{v[i].u / float(t->w), v[i].v / float(t->h)};
     }
     // Vertex colour already carries the tint; reset the texture's own modulation.
+    SDL_SetTextureBlendMode(src, bm);
     SDL_SetTextureColorMod(src, 255, 255, 255);
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
 }
 
-bool SdlGraphicsDevice::copyRows(SDL_Texture* src, const Tex& t, const SDL_Rect& sr, const SDL_FRect& dr)
+bool SdlGraphicsDevice::blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int blendMode,
+                                     Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    // Only a 1:1 copy to whole pixels: SDL would blit the same pixels (its masked copy from
-    // a texture with alpha to a screen without it is several times slower than memcpy;
-    // the screen's unused top byte takes the texture's alpha, which nothing reads).
-    if (!ownPainter_ || outputScaled_ || dr.w != float(sr.w) || dr.h != float(sr.h) ||
-        dr.x != std::floor(dr.x) || dr.y != std::floor(dr.y) || sr.x < 0 || sr.y < 0 || sr.x + sr.w > t.w ||
-        sr.y + sr.h > t.h)
-        return false;
+    const Mode mode = Mode(blendMode);
+    if (!ownBlitsNow() || mode == Mode::Erase) return false;
     SDL_Surface* screen = screenSurface();
     if (!screen || SDL_MUSTLOCK(screen)) return false;
-    int access = 0;
-    if (SDL_QueryTexture(src, nullptr, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(src, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    const int x0 = std::max({int(dr.x), clip_.x, 0}), y0 = std::max({int(dr.y), clip_.y, 0});
-    const int x1 = std::min({int(dr.x) + sr.w, clip_.x + clip_.w, screen->w});
-    const int y1 = std::min({int(dr.y) + sr.h, clip_.y + clip_.h, screen->h});
-    if (x0 >= x1 || y0 >= y1) return true;
     SDL_RenderFlush(renderer_); // what SDL has queued goes first
     void* pixels = nullptr;
     int pitch = 0;
+    // (Locking a software texture only hands out its pixels.)
     if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
-    const auto* in = static_cast<const std::uint8_t*>(pixels);
-    auto* out = static_cast<std::uint8_t*>(screen->pixels);
-    const std::size_t bytes = std::size_t(x1 - x0) * 4;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(out + std::size_t(y) * screen->pitch + std::size_t(x0) * 4,
-                    in + std::size_t(sr.y + y - int(dr.y)) * pitch + std::size_t(sr.x + x0 - int(dr.x)) * 4,
-                    bytes);
+    using Blit = ScreenBlitter;
+    const Blit::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
+                              screen->h, screen->format->Amask != 0};
+    const Blit::Texels texels{static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h};
+    const Blit::Blend blend = mode == Mode::Add        ? Blit::Blend::Add
+                              : mode == Mode::Multiply ? Blit::Blend::Multiply
+                              : mode == Mode::Opaque   ? Blit::Blend::Opaque
+                                                       : Blit::Blend::Normal;
+    const bool done =
+        Blit::copy(target, {clip_.x, clip_.y, clip_.w, clip_.h}, texels, {sr.x, sr.y, sr.w, sr.h}, d.x, d.y,
+                   SDL_MapRGBA(texPixelFormat_, r, g, b, a), blend);
     SDL_UnlockTexture(src);
+    return done;
+}
+
+bool SdlGraphicsDevice::fillOnScreen(const SDL_Rect& d, int blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    const Mode mode = Mode(blendMode);
+    if (!ownBlitsNow() || mode == Mode::Erase) return false;
+    SDL_Surface* screen = screenSurface();
+    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    SDL_RenderFlush(renderer_);
+    using Blit = ScreenBlitter;
+    const Blit::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
+                              screen->h, screen->format->Amask != 0};
+    const Blit::Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    if (mode == Mode::Opaque) {
+        Blit::fill(target, {d.x, d.y, d.w, d.h}, clip, SDL_MapRGBA(screen->format, r, g, b, a));
+        return true;
+    }
+    Blit::blendFill(target, {d.x, d.y, d.w, d.h}, clip, SDL_MapRGBA(texPixelFormat_, r, g, b, a),
+                    mode == Mode::Add
+                        ? Blit::Blend::Add
+                        : (mode == Mode::Multiply ? Blit::Blend::Multiply : Blit::Blend::Normal));
     return true;
 }
 
@@ -831,7 +875,7 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
 {
     using Painter = AffineQuadPainter;
     const Mode mode = Mode(blendMode);
-    if (!ownPainter_ || mode == Mode::Erase || q.alphaOnly) return false;
+    if (!ownPainter_ || mode == Mode::Erase || q.alphaOnly || SDL_GetRenderTarget(renderer_)) return false;
     SDL_Surface* screen = screenSurface();
     if (!screen || SDL_MUSTLOCK(screen)) return false;
     Painter::Texels texels;
@@ -927,17 +971,31 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
         scaled_.clear();
         cachedPixels_ = 0;
     }
-    cachedPixels_ += long(w) * h;
-    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!tex) return nullptr;
-    // The same stretch the renderer applies before blending a scaled copy, done once.
+    SDL_Texture* stretched = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = stretched ? newTexture(SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    if (!tex) {
+        if (stretched) SDL_DestroyTexture(stretched);
+        return nullptr;
+    }
+    // The same stretch the renderer applies before blending a scaled copy, done once; kept
+    // in a streaming texture, whose pixels the screen's own copies read.
     SDL_Texture* old = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderTarget(renderer_, stretched);
     SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t.tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.tex, 255);
     SDL_RenderCopy(renderer_, t.tex, &src, nullptr);
+    std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
+    const SDL_Rect area{0, 0, w, h};
+    const bool read = SDL_RenderReadPixels(renderer_, &area, texFormat_, px.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer_, old);
+    SDL_DestroyTexture(stretched);
+    if (!read) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    cachedPixels_ += long(w) * h;
     scaled_.emplace(key, tex);
     return tex;
 }

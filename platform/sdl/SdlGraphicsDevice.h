@@ -3,9 +3,11 @@
 // surface with no window (headless runs and tests). Unrotated quads go through the plain
 // copy path; rotated or skewed ones through SDL_RenderGeometry, except on the software
 // screen, where AffineQuadPainter paints them into the screen's pixels (SDL's triangle
-// filler is several times slower and ignores the clip). On the software renderer textures
-// keep the screen's channel order, so copies blend without converting pixels. Custom blend modes exist only on the accelerated
-// renderers; elsewhere the "erase" blend and premultiplied targets use a CPU path.
+// filler is several times slower and ignores the clip), and ScreenBlitter does its 1:1
+// copies and fills (in SDL's own arithmetic, without SDL's cost per call). On the
+// software renderer textures keep the screen's channel order, so copies blend without
+// converting pixels. Custom blend modes exist only on the accelerated renderers;
+// elsewhere the "erase" blend and premultiplied targets use a CPU path.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -74,6 +76,10 @@ public:
     // (the own painter writes the window's pixels unscaled) and frames are drawn whole.
     void setOutputScaled(bool on);
 
+    // Copies and fills on the software screen go through ScreenBlitter, in SDL's own
+    // arithmetic; off leaves them to SDL's renderer (to compare both in tests).
+    void setOwnBlits(bool on) { ownBlits_ = on; }
+
     // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
     void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
     SDL_Renderer* renderer() { return renderer_; }
@@ -109,8 +115,17 @@ private:
     SDL_Texture* newTexture(int access, int w, int h);
     bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);
     void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h);
-    // An opaque 1:1 copy onto the software screen as row copies; false to leave it to SDL.
-    bool copyRows(SDL_Texture* src, const Tex& t, const SDL_Rect& sr, const SDL_FRect& dr);
+    // A 1:1 copy of `sr` to `d` on the software screen by ScreenBlitter; false to leave it to SDL.
+    bool blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int mode, Uint8 r, Uint8 g,
+                      Uint8 b, Uint8 a);
+    // A fill of `d` on the software screen by ScreenBlitter; false to leave it to SDL.
+    bool fillOnScreen(const SDL_Rect& d, int mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    // The own paths write the screen's pixels: only while SDL draws to the screen too (a
+    // scratch target may be drawn with the screen's frame).
+    bool ownBlitsNow() const
+    {
+        return ownBlits_ && ownPainter_ && !outputScaled_ && !SDL_GetRenderTarget(renderer_);
+    }
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
                      Uint8 a, int blend);
     SDL_Surface* screenSurface();
@@ -128,6 +143,7 @@ private:
     Uint32 texFormat_ = SDL_PIXELFORMAT_ABGR8888;
     SDL_PixelFormat* texPixelFormat_ = nullptr;
     bool ownPainter_ = false;  // turned quads on the screen are painted by AffineQuadPainter
+    bool ownBlits_ = true;     // and copies and fills drawn by ScreenBlitter
     bool painterFits_ = false; // the screen's layout suits the painter
     bool outputScaled_ = false;
     SDL_Rect clip_{0, 0, 0, 0}; // the region being redrawn on the screen

@@ -73,9 +73,10 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess)
 
 // Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
 // dying, so the quad list changes length and order) over a background, a ball flying
-// across them, one turning, one flipped and one stretched across the top. Every frame, partial redraws with the cache
-// of scaled copies must match full redraws that let SDL stretch every copy, exactly, and
-// the partial ones must really redraw less.
+// across them, one turning, one flipped, one stretched across the top, one tinted, one
+// fading and one added. Every frame, partial redraws with the cache of scaled copies and
+// the screen's own copies must match full redraws that let SDL stretch and blit every
+// copy, exactly, and the partial ones must really redraw less.
 class PartialRedrawPlay : public ::testing::TestWithParam<Uint32> {};
 
 TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
@@ -98,10 +99,10 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         std::unique_ptr<Director> director;
         std::unique_ptr<Resources> res;
         std::unique_ptr<FrameRenderer> renderer;
-        std::shared_ptr<Sprite> flyer, turner;
+        std::shared_ptr<Sprite> flyer, turner, fader, glow;
         platform::SdlGraphicsDevice* sdl = nullptr;
     };
-    // The device under test against the reference (full frames, SDL stretching every copy),
+    // The device under test against the reference (full frames, SDL stretching and blitting every copy),
     // on an RGBA screen and on an XRGB one (a window under X).
     const Uint32 screenFormat = GetParam();
     auto make = [&](bool partial) {
@@ -110,6 +111,7 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         r.sdl = static_cast<platform::SdlGraphicsDevice*>(r.dev.get());
         r.sdl->setPartialRedraw(partial);
         r.sdl->setScaledCopyCache(partial);
+        r.sdl->setOwnBlits(partial);
         r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
         r.res = std::make_unique<Resources>(art.str(), r.dev.get());
         auto scene = Node::create<Scene>();
@@ -146,6 +148,17 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         flipped->setPosition(120, 600);
         flipped->setFlipX(true);
         scene->addChild(flipped, 1);
+        auto tinted = Sprite::create(*r.res, "ball.png");
+        tinted->setPosition(300.5f, 650.25f);
+        tinted->setColor(Color3B{200, 120, 60});
+        scene->addChild(tinted, 1);
+        r.fader = Sprite::create(*r.res, "flake.png");
+        r.fader->setPosition(200, 300);
+        scene->addChild(r.fader, 1);
+        r.glow = Sprite::create(*r.res, "flake.png");
+        r.glow->setBlendFunc(BlendFunc::additive());
+        r.glow->setPosition(100, 500);
+        scene->addChild(r.glow, 2);
         return r;
     };
     Run partial = make(true), full = make(false);
@@ -154,6 +167,8 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         for (Run* r : {&partial, &full}) {
             r->flyer->setPosition(r->flyer->position() + Vec2(2.5f, 4.5f));
             r->turner->setRotation(float(step * 3));
+            r->fader->setOpacity(std::uint8_t(255 - step));
+            r->glow->setPosition(r->glow->position() + Vec2(1.25f, -0.5f));
             r->director->stepFrame();
         }
         if (step >= 100)

@@ -1,0 +1,247 @@
+#include "platform/sdl/ScreenBlitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+using Blend = ScreenBlitter::Blend;
+using Rect = ScreenBlitter::Rect;
+
+constexpr std::uint32_t kRB = 0x00FF00FFu;
+
+// x / 255 rounded down, exact for x up to 255 * 255 * 2.
+constexpr std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The part of r inside clip and the target; empty (w or h <= 0) when none is.
+Rect cut(Rect r, const Rect& clip, int width, int height)
+{
+    using L = long long; // (a corner far off the screen plus its size may pass the int range)
+    const L x0 = std::max({L(r.x), L(clip.x), 0ll}), y0 = std::max({L(r.y), L(clip.y), 0ll});
+    const L x1 = std::min({L(r.x) + r.w, L(clip.x) + clip.w, L(width)});
+    const L y1 = std::min({L(r.y) + r.h, L(clip.y) + clip.h, L(height)});
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// A texel over a pixel with the texel's own alpha, unmodulated: SDL's fast path, which
+// scales each side by >> 8 (so alpha 255 and 0 are taken whole, the rest a shade darker).
+inline std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t a = s >> 24, na = 255 - a;
+    const std::uint32_t rb = ((((s & kRB) * a) >> 8) & kRB) + ((((d & kRB) * na) >> 8) & kRB);
+    const std::uint32_t g = ((((s >> 8) & 0xFFu) * a) >> 8) + ((((d >> 8) & 0xFFu) * na) >> 8);
+    const std::uint32_t al = ((a * 255) >> 8) + (((d >> 24) * na) >> 8);
+    const std::uint32_t out = rb | (g << 8) | (al << 24);
+    return a == 0 ? d : (a == 255 ? s : out);
+}
+
+void blendPlainRow(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, the same sums as blendPlain.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i ff = _mm_set1_epi16(255);
+    // Per pixel (a, a, a, 255) for the source's factors: its alpha lane takes 255.
+    const __m128i srcAlphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i keepColour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+        const __m128i whole = _mm_cmpeq_epi32(alpha, alphaMask);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        __m128i res[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            // Each pixel's alpha in all four of its lanes.
+            __m128i a16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            a16 = _mm_shufflehi_epi16(a16, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i na16 = _mm_sub_epi16(ff, a16);
+            const __m128i sa16 = _mm_or_si128(_mm_and_si128(a16, keepColour), srcAlphaLane);
+            const __m128i sp = _mm_srli_epi16(_mm_mullo_epi16(s16, sa16), 8);
+            const __m128i dp = _mm_srli_epi16(_mm_mullo_epi16(d16, na16), 8);
+            res[half] = _mm_add_epi16(sp, dp);
+        }
+        __m128i blended = _mm_packus_epi16(res[0], res[1]);
+        blended = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, blended));
+        blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
+    }
+#endif
+    for (; x < n; ++x) out[x] = blendPlain(in[x], out[x]);
+}
+
+// The general path (a tint, or add and multiply), SDL's per-channel arithmetic: the
+// texel modulated by the tint, colour premultiplied by alpha for blend and add.
+template <Blend B>
+inline std::uint32_t blendTinted(std::uint32_t s, std::uint32_t d, std::uint32_t tint, bool hasAlpha)
+{
+    std::uint32_t sa = div255((s >> 24) * (tint >> 24));
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        std::uint32_t sc = div255(((s >> shift) & 0xFFu) * ((tint >> shift) & 0xFFu));
+        const std::uint32_t dc = (d >> shift) & 0xFFu;
+        std::uint32_t c;
+        if constexpr (B == Blend::Opaque) {
+            c = sc;
+        } else if constexpr (B == Blend::Multiply) {
+            c = div255(sc * dc);
+        } else {
+            if (sa < 255) sc = div255(sc * sa);
+            c = B == Blend::Add ? std::min(sc + dc, 255u) : sc + div255((255 - sa) * dc);
+        }
+        out |= c << shift;
+    }
+    if (hasAlpha) {
+        const std::uint32_t da = d >> 24;
+        const std::uint32_t a =
+            B == Blend::Opaque ? sa : (B == Blend::Normal ? sa + div255((255 - sa) * da) : da);
+        out |= a << 24;
+    }
+    return out;
+}
+
+// A tinted texel over a pixel with SDL's per-channel sums, four pixels at a time: the
+// same numbers as blendTinted<Normal>.
+void blendTintedRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tint, bool hasAlpha)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), ff = _mm_set1_epi16(255);
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    // Colour lanes are premultiplied by the texel's alpha; its alpha lane stays (times 255).
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i keep = hasAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00FFFFFF);
+    auto div255 = [&](__m128i v) { // exact x / 255 for x up to 255 * 255
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        __m128i res[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i m = div255(_mm_mullo_epi16(s16, tint16));
+            __m128i a = _mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i factor = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLane);
+            const __m128i src = div255(_mm_mullo_epi16(m, factor));
+            const __m128i dst = div255(_mm_mullo_epi16(d16, _mm_sub_epi16(ff, a)));
+            res[half] = _mm_add_epi16(src, dst);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_and_si128(_mm_packus_epi16(res[0], res[1]), keep));
+    }
+#endif
+    for (; x < n; ++x) out[x] = blendTinted<Blend::Normal>(in[x], out[x], tint, hasAlpha);
+}
+
+template <Blend B>
+void blendTintedRows(const ScreenBlitter::Pixels& t, const Rect& r, const ScreenBlitter::Texels& s, int sx,
+                     int sy, std::uint32_t tint)
+{
+    for (int y = 0; y < r.h; ++y) {
+        std::uint32_t* out = t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x);
+        const std::uint32_t* in =
+            s.pixels + std::size_t(sy + y) * std::size_t(s.pitchWords) + std::size_t(sx);
+        if constexpr (B == Blend::Normal) blendTintedRow(out, in, r.w, tint, t.hasAlpha);
+        else
+            for (int x = 0; x < r.w; ++x) out[x] = blendTinted<B>(in[x], out[x], tint, t.hasAlpha);
+    }
+}
+
+// A colour over a pixel as SDL's blended fill does: colour premultiplied for blend and add.
+template <Blend B>
+inline std::uint32_t fillOne(std::uint32_t d, std::uint32_t premul, std::uint32_t colour, bool hasAlpha)
+{
+    const std::uint32_t a = colour >> 24, na = 255 - a;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t dc = (d >> shift) & 0xFFu;
+        std::uint32_t c;
+        if constexpr (B == Blend::Normal) c = div255(na * dc) + ((premul >> shift) & 0xFFu);
+        else if constexpr (B == Blend::Add) c = std::min(dc + ((premul >> shift) & 0xFFu), 255u);
+        else c = div255(dc * ((colour >> shift) & 0xFFu));
+        out |= c << shift;
+    }
+    if (hasAlpha) out |= (B == Blend::Normal ? div255(na * (d >> 24)) + a : d >> 24) << 24;
+    return out;
+}
+
+template <Blend B> void fillRows(const ScreenBlitter::Pixels& t, const Rect& r, std::uint32_t colour)
+{
+    const std::uint32_t a = colour >> 24;
+    std::uint32_t premul = 0;
+    for (int shift = 0; shift < 24; shift += 8) premul |= div255(((colour >> shift) & 0xFFu) * a) << shift;
+    for (int y = 0; y < r.h; ++y) {
+        std::uint32_t* out = t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x);
+        for (int x = 0; x < r.w; ++x) out[x] = fillOne<B>(out[x], premul, colour, t.hasAlpha);
+    }
+}
+
+} // namespace
+
+void ScreenBlitter::fill(const Pixels& t, Rect r, const Rect& clip, std::uint32_t value)
+{
+    r = cut(r, clip, t.width, t.height);
+    if (r.w <= 0 || r.h <= 0) return;
+    for (int y = 0; y < r.h; ++y)
+        std::fill_n(t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x), r.w,
+                    value);
+}
+
+void ScreenBlitter::blendFill(const Pixels& t, Rect r, const Rect& clip, std::uint32_t rgba, Blend blend)
+{
+    r = cut(r, clip, t.width, t.height);
+    if (r.w <= 0 || r.h <= 0) return;
+    switch (blend) {
+    case Blend::Opaque: fill(t, r, r, rgba); break;
+    case Blend::Normal: fillRows<Blend::Normal>(t, r, rgba); break;
+    case Blend::Add: fillRows<Blend::Add>(t, r, rgba); break;
+    case Blend::Multiply: fillRows<Blend::Multiply>(t, r, rgba); break;
+    }
+}
+
+bool ScreenBlitter::copy(const Pixels& t, const Rect& clip, const Texels& s, Rect from, int dx, int dy,
+                         std::uint32_t tint, Blend blend)
+{
+    if (from.x < 0 || from.y < 0 || from.w < 0 || from.h < 0 || from.x + from.w > s.width ||
+        from.y + from.h > s.height)
+        return false;
+    const Rect r = cut({dx, dy, from.w, from.h}, clip, t.width, t.height);
+    if (r.w <= 0 || r.h <= 0) return true;
+    const int sx = from.x + r.x - dx, sy = from.y + r.y - dy;
+    if (tint == 0xFFFFFFFFu && (blend == Blend::Opaque || blend == Blend::Normal)) {
+        for (int y = 0; y < r.h; ++y) {
+            std::uint32_t* out =
+                t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x);
+            const std::uint32_t* in =
+                s.pixels + std::size_t(sy + y) * std::size_t(s.pitchWords) + std::size_t(sx);
+            if (blend == Blend::Opaque) std::memcpy(out, in, std::size_t(r.w) * 4);
+            else blendPlainRow(out, in, r.w);
+        }
+        return true;
+    }
+    switch (blend) {
+    case Blend::Opaque: blendTintedRows<Blend::Opaque>(t, r, s, sx, sy, tint); break;
+    case Blend::Normal: blendTintedRows<Blend::Normal>(t, r, s, sx, sy, tint); break;
+    case Blend::Add: blendTintedRows<Blend::Add>(t, r, s, sx, sy, tint); break;
+    case Blend::Multiply: blendTintedRows<Blend::Multiply>(t, r, s, sx, sy, tint); break;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,160 @@
+// The software screen's own copies and fills give the bytes SDL's blitters give, in
+// every blend, with and without a tint, on a screen with alpha and on one without.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/ScreenBlitter.h"
+
+using platform::ScreenBlitter;
+using Blend = ScreenBlitter::Blend;
+
+namespace {
+
+struct Formats {
+    Uint32 screen, texture;
+    const char* name;
+};
+// A window under X (XRGB, ARGB textures) and the headless screen (ABGR, ABGR textures).
+const Formats kFormats[] = {{SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, "xrgb"},
+                            {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ABGR8888, "abgr"}};
+
+SDL_BlendMode sdlMode(Blend b)
+{
+    switch (b) {
+    case Blend::Opaque: return SDL_BLENDMODE_NONE;
+    case Blend::Normal: return SDL_BLENDMODE_BLEND;
+    case Blend::Add: return SDL_BLENDMODE_ADD;
+    case Blend::Multiply: return SDL_BLENDMODE_MOD;
+    }
+    return SDL_BLENDMODE_NONE;
+}
+
+std::uint32_t next(std::uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+}
+
+// A screen of varied pixels (and varied alpha where it has alpha).
+SDL_Surface* screen(Uint32 format, int w, int h, std::uint32_t seed)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    for (int i = 0; i < w * h; ++i) px[i] = next(seed);
+    return s;
+}
+
+// Compares what the screen shows: all four bytes where it has alpha, else the colour.
+int differences(const SDL_Surface* a, const std::vector<std::uint32_t>& b, std::uint32_t& firstA,
+                std::uint32_t& firstB)
+{
+    const std::uint32_t mask = a->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const auto* px = static_cast<const std::uint32_t*>(a->pixels);
+    int n = 0;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if ((px[i] & mask) != (b[i] & mask)) {
+            if (n++ == 0) {
+                firstA = px[i];
+                firstB = b[i];
+            }
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(ScreenBlitter, CopiesMatchSdlsBlitsInEveryBlendAndTint)
+{
+    // Texel (x, y): alpha x, colour bytes from y, so every alpha meets every colour.
+    constexpr int kW = 256, kH = 256;
+    struct Tint {
+        Uint8 r, g, b, a;
+    };
+    const Tint tints[] = {
+        {255, 255, 255, 255}, {255, 255, 255, 100}, {200, 100, 50, 180}, {90, 255, 255, 255}};
+    const Blend blends[] = {Blend::Opaque, Blend::Normal, Blend::Add, Blend::Multiply};
+    for (const Formats& f : kFormats) {
+        SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, f.texture);
+        auto* tp = static_cast<std::uint32_t*>(tex->pixels);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                tp[y * kW + x] = std::uint32_t(x) << 24 | std::uint32_t(y) << 16 |
+                                 std::uint32_t((y * 7) & 255) << 8 | std::uint32_t(255 - y);
+        for (Blend blend : blends)
+            for (const Tint& tint : tints) {
+                // The copy lands at (5, 3), cut by a clip that takes off a few rows and columns.
+                const SDL_Rect clip{9, 4, kW - 2, kH - 6};
+                SDL_Surface* want = screen(f.screen, kW + 8, kH + 8, 77);
+                std::vector<std::uint32_t> got(static_cast<const std::uint32_t*>(want->pixels),
+                                               static_cast<const std::uint32_t*>(want->pixels) +
+                                                   (kW + 8) * (kH + 8));
+                SDL_SetSurfaceBlendMode(tex, sdlMode(blend));
+                SDL_SetSurfaceColorMod(tex, tint.r, tint.g, tint.b);
+                SDL_SetSurfaceAlphaMod(tex, tint.a);
+                SDL_SetClipRect(want, &clip);
+                SDL_Rect at{5, 3, kW, kH};
+                SDL_BlitSurface(tex, nullptr, want, &at);
+
+                SDL_PixelFormat* pf = SDL_AllocFormat(f.texture);
+                const std::uint32_t packed = SDL_MapRGBA(pf, tint.r, tint.g, tint.b, tint.a);
+                SDL_FreeFormat(pf);
+                const ScreenBlitter::Pixels target{got.data(), kW + 8, kW + 8, kH + 8,
+                                                   f.screen != SDL_PIXELFORMAT_RGB888};
+                ASSERT_TRUE(ScreenBlitter::copy(target, {clip.x, clip.y, clip.w, clip.h}, {tp, kW, kW, kH},
+                                                {0, 0, kW, kH}, 5, 3, packed, blend));
+                std::uint32_t a = 0, b = 0;
+                EXPECT_EQ(differences(want, got, a, b), 0)
+                    << f.name << " blend " << int(blend) << " tint " << int(tint.r) << "," << int(tint.g)
+                    << "," << int(tint.b) << "," << int(tint.a) << std::hex << ": sdl " << a << " ours " << b;
+                SDL_FreeSurface(want);
+            }
+        // A source rectangle outside the texture is refused, drawing nothing.
+        std::vector<std::uint32_t> px(16, 7u);
+        EXPECT_FALSE(ScreenBlitter::copy({px.data(), 4, 4, 4, true}, {0, 0, 4, 4}, {tp, kW, kW, kH},
+                                         {kW - 2, 0, 4, 4}, 0, 0, 0xFFFFFFFFu, Blend::Normal));
+        EXPECT_EQ(px, std::vector<std::uint32_t>(16, 7u));
+        SDL_FreeSurface(tex);
+    }
+}
+
+TEST(ScreenBlitter, FillsMatchSdlsRendererInEveryBlend)
+{
+    struct Colour {
+        Uint8 r, g, b, a;
+    };
+    const Colour colours[] = {{0, 0, 0, 128}, {255, 200, 10, 77}, {30, 60, 90, 255}, {250, 250, 250, 1}};
+    const Blend blends[] = {Blend::Opaque, Blend::Normal, Blend::Add, Blend::Multiply};
+    for (const Formats& f : kFormats)
+        for (Blend blend : blends)
+            for (const Colour& c : colours) {
+                SDL_Surface* want = screen(f.screen, 64, 48, 5);
+                std::vector<std::uint32_t> got(static_cast<const std::uint32_t*>(want->pixels),
+                                               static_cast<const std::uint32_t*>(want->pixels) + 64 * 48);
+                SDL_Renderer* r = SDL_CreateSoftwareRenderer(want);
+                ASSERT_NE(r, nullptr);
+                const SDL_Rect clip{2, 3, 50, 40};
+                SDL_RenderSetClipRect(r, &clip);
+                SDL_SetRenderDrawBlendMode(r, sdlMode(blend));
+                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+                const SDL_Rect area{-4, 6, 40, 60};
+                SDL_RenderFillRect(r, &area);
+                SDL_RenderFlush(r);
+                SDL_DestroyRenderer(r);
+
+                const std::uint32_t packed = SDL_MapRGBA(want->format, c.r, c.g, c.b, c.a) |
+                                             (want->format->Amask ? 0u : std::uint32_t(c.a) << 24);
+                const ScreenBlitter::Pixels target{got.data(), 64, 64, 48, want->format->Amask != 0};
+                if (blend == Blend::Opaque)
+                    ScreenBlitter::fill(target, {-4, 6, 40, 60}, {2, 3, 50, 40},
+                                        SDL_MapRGBA(want->format, c.r, c.g, c.b, c.a));
+                else ScreenBlitter::blendFill(target, {-4, 6, 40, 60}, {2, 3, 50, 40}, packed, blend);
+                std::uint32_t a = 0, b = 0;
+                EXPECT_EQ(differences(want, got, a, b), 0)
+                    << f.name << " blend " << int(blend) << " colour " << int(c.r) << "," << int(c.g) << ","
+                    << int(c.b) << "," << int(c.a) << std::hex << ": sdl " << a << " ours " << b;
+                SDL_FreeSurface(want);
+            }
+}
