@@ -4,6 +4,11 @@
 # second in interleaved windows (level play, and the start menu), peak memory (VmHWM)
 # in play, and the time from exec until the picture looks like the one it settles on
 # (screen-poll, the same measure for both). Prints each figure and the game/peer ratio.
+# Beside level play and the start menu it measures the game's other scenes, each reached
+# by a replay of bench/peer/scenes (a window keeps running after the replay's last tap):
+# the level map, the map with its prize wheel, start dialog or shop open, level play's
+# pause dialog and challenge play. FIZZ_SCENES names the extra ones to measure (default
+# all: map,wheel,start-dialog,shop,pause,challenge; "none" for just the two).
 #
 #   bench/peer/side_by_side.sh <build-dir> [seconds-per-window] [rounds]
 #
@@ -53,6 +58,26 @@ measure() {
 game_play=("$game" --level 1 --seed 7 --data-dir "$data")
 game_menu=("$game" --data-dir "$data")
 peer_play=("$peer" --solo --no-sound --no-fullscreen)
+replays=$(cd "$(dirname "$0")/scenes" && pwd)
+
+# The extra scenes: name, label, seconds until it stands, the game's arguments.
+declare -A scene_label scene_delay scene_args
+add_scene() { scene_label[$1]=$2; scene_delay[$1]=$3; scene_args[$1]=$4; }
+# A run that replays taps goes on after the last one (--frames far beyond it).
+after="--frames 1000000"
+add_scene map "level map" 12 "--seed 5 $after --replay $replays/map.txt"
+add_scene wheel "map, prize wheel open" 10 "--seed 5 $after --replay $replays/wheel.txt"
+add_scene start-dialog "map, start dialog open" 13 "--seed 5 $after --replay $replays/start-dialog.txt"
+add_scene shop "map, shop open" 13 "--seed 5 $after --replay $replays/shop.txt"
+add_scene pause "level play, pause dialog" 5 "--level 1 --seed 7 $after --replay $replays/pause.txt"
+add_scene challenge "challenge play" 3 "--challenge --seed 5"
+extra=${FIZZ_SCENES:-map,wheel,start-dialog,shop,pause,challenge}
+[ "$extra" = none ] && extra=""
+IFS=, read -r -a extras <<<"$extra"
+for e in "${extras[@]}"; do
+  [ -n "${scene_label[$e]:-}" ] || { echo "unknown scene \"$e\" in FIZZ_SCENES" >&2; exit 2; }
+done
+declare -A scene_cpu
 
 # Interleaved windows: game, peer, game, peer ... so load on the machine hits both alike.
 declare -a gp=() pp=() gm=() gh=() ph=()
@@ -61,6 +86,13 @@ for ((r = 0; r < rounds; r++)); do
   if [ $have_peer = 1 ]; then read -r c h < <(measure 2 "${peer_play[@]}"); pp+=("$c"); ph+=("$h"); fi
   # The start menu comes after the splash's 3.5 s and a fade of 0.5 s.
   read -r c h < <(measure 5 "${game_menu[@]}"); gm+=("$c")
+  for e in "${extras[@]}"; do
+    # shellcheck disable=SC2206 # the arguments are words without spaces
+    args=(${scene_args[$e]})
+    rm -rf "${data:?}"/* # each replay starts as a new player's first day
+    read -r c h < <(measure "${scene_delay[$e]}" "$game" --data-dir "$data" "${args[@]}")
+    scene_cpu[$e]="${scene_cpu[$e]:-} $c"
+  done
 done
 mean() { printf '%s\n' "$@" | awk '{ s += $1; n++ } END { printf "%.4f", n ? s / n : 0 }'; }
 peak() { printf '%s\n' "$@" | awk '{ if ($1 > m) m = $1 } END { printf "%.0f", m / 1024 }'; }
@@ -72,6 +104,13 @@ if [ $have_peer = 1 ]; then
   echo "peer, solo play:    $p CPU-s/s, VmHWM $(peak "${ph[@]}") MB"
   echo "ratio play (game/peer): $(awk -v a="$g" -v b="$p" 'BEGIN { printf "%.2f", a / b }')  start menu/peer play: $(awk -v a="$m" -v b="$p" 'BEGIN { printf "%.2f", a / b }')  memory: $(awk -v a="$(peak "${gh[@]}")" -v b="$(peak "${ph[@]}")" 'BEGIN { printf "%.2f", a / b }')"
 fi
+for e in "${extras[@]}"; do
+  # shellcheck disable=SC2086 # one figure per round
+  c=$(mean ${scene_cpu[$e]})
+  line=$(printf 'game, %-26s %s CPU-s/s' "${scene_label[$e]}:" "$c")
+  [ $have_peer = 1 ] && line="$line, game/peer play: $(awk -v a="$c" -v b="$p" 'BEGIN { printf "%.2f", a / b }')"
+  echo "$line"
+done
 if [ -x "$poll" ]; then
   # Each start is polled $rounds times on a fresh store; the medians are printed.
   median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }

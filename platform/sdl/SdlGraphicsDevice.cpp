@@ -46,6 +46,37 @@ Mode classify(BlendFunc b)
     return Mode::Normal;
 }
 
+// An unturned, unflipped copy of an upright texture rectangle, placed where the software
+// renderer places it: in whole pixels, the float destination truncated. Its pixels are
+// decided by these rectangles alone, so a quad that moved less than a pixel draws the same.
+// False for any other quad (turned, flipped, skewed texture corners, or beyond the reach
+// of SDL's blit).
+bool plainCopy(const DrawCommand& q, float scaleX, float scaleY, float heightPoints, SDL_Rect& src,
+               SDL_Rect& dst)
+{
+    // SDL's scaled blit gives up on a destination far larger than any screen (a sprite
+    // scaled a million times draws nothing); such a quad takes the general path, which clips.
+    constexpr float kCopyReach = 65536.0f;
+    const engine::DrawVertex* v = q.v;
+    if (!q.axisAligned || !(v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v))
+        return false;
+    const engine::DrawBounds b = q.bounds();
+    const SDL_FRect d{b.minX * scaleX, (heightPoints - b.maxY) * scaleY, (b.maxX - b.minX) * scaleX,
+                      (b.maxY - b.minY) * scaleY};
+    if (!(std::fabs(d.x) <= kCopyReach && std::fabs(b.maxX * scaleX) <= kCopyReach &&
+          std::fabs(d.y) <= kCopyReach && std::fabs((heightPoints - b.minY) * scaleY) <= kCopyReach))
+        return false;
+    const bool uvFlipX = v[0].u > v[1].u;
+    const bool uvFlipY = v[3].v > v[0].v; // top edge sampling below the bottom one
+    if (uvFlipX != (v[1].x < v[0].x) || uvFlipY != (v[3].y < v[0].y)) return false;
+    const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
+    const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
+    src = {engine::saturatingRound(u0), engine::saturatingRound(t0), engine::saturatingRound(u1 - u0),
+           engine::saturatingRound(t1 - t0)};
+    dst = {int(d.x), int(d.y), int(d.w), int(d.h)};
+    return true;
+}
+
 } // namespace
 
 SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints,
@@ -304,6 +335,7 @@ void SdlGraphicsDevice::setScreenSize(float wPt, float hPt, int wPx, int hPx)
     screenPointsH_ = hPt;
     screenW_ = wPx;
     screenH_ = hPx;
+    planner_.reset();
 }
 
 void SdlGraphicsDevice::setTarget(TextureId id)
@@ -381,70 +413,19 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
     drawScreen(std::move(screenQuads), screen);
 }
 
-namespace {
-
-// A quad's pixel rectangle on the screen, one pixel more on each side (linear filtering
-// reaches past the edge), clamped to the screen; empty when off screen.
-struct PixRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    bool intersects(const PixRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool contains(const PixRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
-    void unite(const PixRect& o)
-    {
-        x0 = std::min(x0, o.x0);
-        y0 = std::min(y0, o.y0);
-        x1 = std::max(x1, o.x1);
-        y1 = std::max(y1, o.y1);
-    }
-    long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
-};
-
-} // namespace
-
 void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen)
 {
-    const int n = int(quads.size());
-    const int tilesX = (screenW_ + kTile - 1) / kTile, tilesY = (screenH_ + kTile - 1) / kTile;
-    std::vector<PixRect> pix(static_cast<std::size_t>(n));
-    std::vector<bool> whole(static_cast<std::size_t>(n), false);
+    // What decides each quad's pixels, and where they can lie, for the redraw planner.
+    std::vector<engine::RedrawPlanner::Quad> items(quads.size());
     bool cpuErase = false;
-    std::vector<std::uint64_t> tiles(static_cast<std::size_t>(tilesX) * tilesY, 0x9e3779b97f4a7c15ull);
-    for (int i = 0; i < n; ++i) {
-        const DrawCommand& q = quads[std::size_t(i)];
-        const engine::DrawBounds b = q.bounds();
-        PixRect& r = pix[std::size_t(i)];
-        r.x0 = std::max(0, engine::saturatingFloor(double(b.minX) * screen.scaleX) - 1);
-        r.x1 = std::min(screenW_, engine::saturatingCeil(double(b.maxX) * screen.scaleX) + 1);
-        r.y0 =
-            std::max(0, engine::saturatingFloor((double(screen.heightPoints) - b.maxY) * screen.scaleY) - 1);
-        r.y1 = std::min(screenH_,
-                        engine::saturatingCeil((double(screen.heightPoints) - b.minY) * screen.scaleY) + 1);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const DrawCommand& q = quads[i];
+        engine::RedrawPlanner::Quad& item = items[i];
         if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
         Tex* t = q.texture ? find(q.texture) : nullptr;
-        if (t && q.axisAligned) {
-            // A scaled or flipped copy samples differently when a clip rectangle cuts it, so
-            // a redrawn region must hold it whole.
-            const engine::DrawVertex* v = q.v;
-            const float sw = std::fabs(v[1].u - v[0].u), sh = std::fabs(v[0].v - v[3].v);
-            const float dw = (b.maxX - b.minX) * screen.scaleX, dh = (b.maxY - b.minY) * screen.scaleY;
-            const bool flipped =
-                (v[0].u > v[1].u) != (v[1].x < v[0].x) || (v[3].v > v[0].v) != (v[3].y < v[0].y);
-            const bool uvUpright =
-                v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v;
-            // A small scaled copy drawn from the cache is a 1:1 blit, which clips exactly.
-            // (Sizes from a crafted atlas can be anything: compare before converting.)
-            const bool small = dw >= 1 && dh >= 1 && double(dw) * dh <= kMaxCachedPixels;
-            const int iw = small ? int(dw) : 0, ih = small ? int(dh) : 0;
-            const bool cached = software_ && scaledCache_ && uvUpright && !flipped && !t->target && small &&
-                                (iw != engine::saturatingRound(sw) || ih != engine::saturatingRound(sh));
-            // (SDL truncates the destination size, so only an exact match is sure to be 1:1.)
-            whole[std::size_t(i)] = flipped || (!cached && (sw != dw || sh != dh));
-        }
-        if (r.empty()) continue;
-        // Everything that decides the quad's pixels, including its texture's content version.
         engine::WordHash f;
         f.add(q.texture);
+        f.add(t ? t->version : 0u);
         f.add(q.solid);
         f.add(q.color.r);
         f.add(q.color.g);
@@ -453,137 +434,48 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         f.add(q.blend.src);
         f.add(q.blend.dst);
         f.add(q.alphaOnly);
-        f.add(q.axisAligned);
-        for (const auto& v : q.v) {
-            f.add(v.x);
-            f.add(v.y);
-            f.add(v.u);
-            f.add(v.v);
-        }
-        f.add(t ? t->version : 0u);
-        // Each tile folds in, in drawing order, every quad that reaches it: a tile whose
-        // sequence is the same as last frame's has the same pixels.
-        for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
-            for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) {
-                std::uint64_t& h = tiles[std::size_t(ty) * tilesX + tx];
-                h = (h ^ f.h) * 1099511628211ull + 0x632be59bd9b4e019ull;
+        SDL_Rect sr, d;
+        if (t && plainCopy(q, screen.scaleX, screen.scaleY, screen.heightPoints, sr, d)) {
+            // A copy's pixels are its rectangles' alone, and lie within its destination.
+            for (int w : {sr.x, sr.y, sr.w, sr.h, d.x, d.y, d.w, d.h}) f.add(w);
+            item.rect = {std::max(0, d.x), std::max(0, d.y), std::min(screenW_, d.x + d.w),
+                         std::min(screenH_, d.y + d.h)};
+            // A scaled copy samples differently when a clip cuts it, unless it is drawn from
+            // the cache of stretched copies (a 1:1 blit, which clips exactly).
+            const bool scaled = d.w != sr.w || d.h != sr.h;
+            const bool cached = software_ && scaledCache_ && !t->target && d.w > 0 && d.h > 0 &&
+                                long(d.w) * d.h <= kMaxCachedPixels;
+            item.whole = scaled && !cached;
+        } else {
+            f.add(q.axisAligned);
+            for (const auto& v : q.v) {
+                f.add(v.x);
+                f.add(v.y);
+                f.add(v.u);
+                f.add(v.v);
             }
+            // One pixel more on each side (linear filtering reaches past the edge), clamped.
+            const engine::DrawBounds b = q.bounds();
+            item.rect = {
+                std::max(0, engine::saturatingFloor(double(b.minX) * screen.scaleX) - 1),
+                std::max(0,
+                         engine::saturatingFloor((double(screen.heightPoints) - b.maxY) * screen.scaleY) - 1),
+                std::min(screenW_, engine::saturatingCeil(double(b.maxX) * screen.scaleX) + 1),
+                std::min(screenH_,
+                         engine::saturatingCeil((double(screen.heightPoints) - b.minY) * screen.scaleY) + 1)};
+            // A flipped copy samples differently when a clip cuts it.
+            item.whole = t && q.axisAligned;
+            // SDL's triangle filler walks the whole triangle whatever the clip; the painter
+            // of turned quads walks only the clip.
+            item.clipOnly = q.axisAligned || ownPainter_;
+        }
+        item.key = f.h;
     }
+    const bool forceFull = !(software_ && partialRedraw_ && !outputScaled_) || cpuErase;
+    const engine::RedrawPlanner::Plan plan = planner_.plan(items, screenW_, screenH_, forceFull);
 
-    std::vector<PixRect> rects;
-    std::vector<std::vector<int>> regionQuads; // per region, the quads under it in order
-    bool full = !(software_ && partialRedraw_ && !outputScaled_ && havePrev_ &&
-                  prevTiles_.size() == tiles.size() && prevTilesX_ == tilesX) ||
-                cpuErase;
-    if (!full) {
-        // Dirty tiles to rectangles: the bounding box of each 4-connected patch (a moving
-        // particle's old and new place make one patch, or two).
-        std::vector<std::uint8_t> dirty(tiles.size());
-        for (std::size_t k = 0; k < tiles.size(); ++k) dirty[k] = tiles[k] != prevTiles_[k];
-        std::vector<int> stack;
-        for (int k0 = 0; k0 < int(tiles.size()); ++k0) {
-            if (!dirty[std::size_t(k0)]) continue;
-            int tx0 = tilesX, ty0 = tilesY, tx1 = -1, ty1 = -1;
-            dirty[std::size_t(k0)] = 0;
-            stack.push_back(k0);
-            while (!stack.empty()) {
-                const int k = stack.back();
-                stack.pop_back();
-                const int tx = k % tilesX, ty = k / tilesX;
-                tx0 = std::min(tx0, tx);
-                tx1 = std::max(tx1, tx);
-                ty0 = std::min(ty0, ty);
-                ty1 = std::max(ty1, ty);
-                auto visit = [&](int nk) {
-                    if (dirty[std::size_t(nk)]) {
-                        dirty[std::size_t(nk)] = 0;
-                        stack.push_back(nk);
-                    }
-                };
-                if (tx > 0) visit(k - 1);
-                if (tx + 1 < tilesX) visit(k + 1);
-                if (ty > 0) visit(k - tilesX);
-                if (ty + 1 < tilesY) visit(k + tilesX);
-            }
-            rects.push_back({tx0 * kTile, ty0 * kTile, std::min(screenW_, (tx1 + 1) * kTile),
-                             std::min(screenH_, (ty1 + 1) * kTile)});
-        }
-        // Quads by horizontal band of the screen, so a region looks only at those near it.
-        constexpr int kBand = 64;
-        const int bands = (screenH_ + kBand - 1) / kBand;
-        std::vector<std::vector<int>> all(std::size_t(std::max(bands, 1))), wholeBand(all.size());
-        for (int i = 0; i < n; ++i) {
-            const PixRect& p = pix[std::size_t(i)];
-            if (p.empty()) continue;
-            for (int band = p.y0 / kBand; band <= (p.y1 - 1) / kBand; ++band) {
-                all[std::size_t(band)].push_back(i);
-                if (whole[std::size_t(i)]) wholeBand[std::size_t(band)].push_back(i);
-            }
-        }
-        auto under = [&](const PixRect& r, const std::vector<std::vector<int>>& index,
-                         std::vector<int>& out) {
-            out.clear();
-            if (r.empty()) return;
-            for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band)
-                for (int i : index[std::size_t(band)])
-                    if (pix[std::size_t(i)].intersects(r)) out.push_back(i);
-            std::sort(out.begin(), out.end()); // drawing order
-            out.erase(std::unique(out.begin(), out.end()), out.end());
-        };
-        // Grow each region over the quads it must hold whole, until none is cut (regions
-        // only grow, so this ends). Regions may overlap: each one clears and redraws all it
-        // covers, so an overlap is drawn twice the same. Two are joined only when their
-        // bounding rectangle is no bigger than both apart, so joining never spreads.
-        std::vector<int> near;
-        auto grow = [&](PixRect& r) {
-            for (bool grew = true; grew;) {
-                grew = false;
-                under(r, wholeBand, near);
-                for (int i : near)
-                    if (!r.contains(pix[std::size_t(i)])) {
-                        r.unite(pix[std::size_t(i)]);
-                        grew = true;
-                    }
-            }
-        };
-        for (PixRect& r : rects) grow(r);
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t j = i + 1; j < rects.size();) {
-                PixRect u = rects[i];
-                u.unite(rects[j]);
-                if (rects[i].intersects(rects[j]) && u.area() <= rects[i].area() + rects[j].area()) {
-                    grow(u);
-                    rects[i] = u;
-                    rects[j] = rects.back();
-                    rects.pop_back();
-                    j = i + 1;
-                } else {
-                    ++j;
-                }
-            }
-        // Each region redraws every quad under it: when that overdraw (and the calls) cost
-        // more than drawing the frame once, draw it once.
-        double partialCost = 0, fullCost = double(screenW_) * screenH_;
-        for (int i = 0; i < n; ++i) fullCost += double(pix[std::size_t(i)].area()) + kCallCost;
-        regionQuads.resize(rects.size());
-        for (std::size_t k = 0; k < rects.size() && !full; ++k) {
-            const PixRect& r = rects[k];
-            under(r, all, regionQuads[k]);
-            partialCost += double(r.area()) + kCallCost;
-            for (int i : regionQuads[k]) {
-                const PixRect& p = pix[std::size_t(i)];
-                const PixRect cut{std::max(p.x0, r.x0), std::max(p.y0, r.y0), std::min(p.x1, r.x1),
-                                  std::min(p.y1, r.y1)};
-                // SDL's triangle filler walks the whole triangle whatever the clip; the
-                // painter of turned quads walks only the clip.
-                const bool clipped = quads[std::size_t(i)].axisAligned || ownPainter_;
-                partialCost += double(clipped ? cut.area() : p.area()) + kCallCost;
-            }
-            if (partialCost > 0.7 * fullCost) full = true;
-        }
-    }
     presentRects_.clear();
-    if (full) {
+    if (plan.full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         clip_ = {0, 0, screenW_, screenH_};
         if (!fillOnScreen(clip_, int(Mode::Opaque), 0, 0, 0, 255)) {
@@ -592,29 +484,27 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             SDL_RenderClear(renderer_);
         }
         for (const DrawCommand& q : quads) drawQuad(q, screen);
-        lastRedrawn_ = long(screenW_) * screenH_;
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
-        lastRedrawn_ = 0;
-        for (std::size_t k = 0; k < rects.size(); ++k) {
-            const PixRect& pr = rects[k];
+        for (std::size_t k = 0; k < plan.regions.size(); ++k) {
+            const engine::PixelRect& pr = plan.regions[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
-            if ((regionQuads[k].empty() || !coversOpaquely(quads[std::size_t(regionQuads[k].front())], r)) &&
+            const std::vector<int>& under = plan.quads[k];
+            if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], r)) &&
                 !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
                 SDL_RenderFillRect(renderer_, &r);
             }
-            for (int i : regionQuads[k]) drawQuad(quads[std::size_t(i)], screen);
-            lastRedrawn_ += pr.area();
+            for (int i : under) drawQuad(quads[std::size_t(i)], screen);
             presentRects_.push_back(r);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    prevTiles_ = std::move(tiles);
-    prevTilesX_ = tilesX;
+    lastRedrawn_ = plan.pixels;
+    lastRegions_ = plan.full ? 1 : int(plan.regions.size());
     havePrev_ = true;
 }
 
@@ -799,8 +689,14 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
             if (d.w == sr.w && d.h == sr.h && blitToScreen(src, sr, d, int(mode), r, g, b, a)) return;
         }
         setState(src);
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, src, &sr, &dr);
-        else SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE) {
+            // In whole pixels, as SDL would place it: the redraw planner keys a copy by these.
+            const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
+                             engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
+            SDL_RenderCopy(renderer_, src, &sr, &d);
+        } else {
+            SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
+        }
         return;
     }
     if (f.target == 0 && !premulSource && paintAffine(q, t, src, r, g, b, a, int(mode))) return;

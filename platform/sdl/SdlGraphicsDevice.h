@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RedrawPlanner.h"
 
 namespace platform {
 
@@ -49,20 +50,22 @@ public:
     std::string name() const override { return rendererName_; }
 
     // The software renderer's screen keeps its pixels between frames, so a frame whose
-    // quads mostly equal the last one's redraws only the rectangles around the quads that
-    // changed. On by default there; off forces full redraws (and on GL it is never used).
-    // Change is found per 8-pixel tile (the quads reaching a tile, in order, against the
-    // last frame's), and the changed tiles are redrawn as a few clipped rectangles.
+    // quads mostly equal the last one's redraws only the rectangles where quads changed
+    // (engine::RedrawPlanner: each quad keyed by what decides its pixels; a copy by the
+    // whole pixels it lands on, so one that moved less than a pixel is no change). On by
+    // default there; off forces full redraws (and on GL it is never used).
     void setPartialRedraw(bool on)
     {
         partialRedraw_ = on;
-        prevTiles_.clear();
+        planner_.reset();
     }
-    // Pixels redrawn by the last submit (the whole screen for a full redraw).
+    // Pixels redrawn by the last submit (the whole screen for a full redraw), and in how
+    // many rectangles (1 for a full redraw, 0 when nothing changed).
     long lastRedrawnPixels() const { return lastRedrawn_; }
+    int lastRedrawnRegions() const { return lastRegions_; }
     void invalidate() override
     {
-        prevTiles_.clear();
+        planner_.reset();
         havePrev_ = false;
     }
 
@@ -184,12 +187,11 @@ private:
     static constexpr float kCopyReach = 65536.0f;
     static constexpr long kCacheBudgetPixels = 4l << 20; // 16 MB
     long cachedPixels_ = 0;
-    static constexpr int kTile = 8;
     // What one draw call costs the software renderer beyond its pixels, in pixels.
     static constexpr double kCallCost = 64;
-    std::vector<std::uint64_t> prevTiles_; // per tile: a hash of the quads that reached it
-    int prevTilesX_ = 0;
+    engine::RedrawPlanner planner_{kCallCost};
     long lastRedrawn_ = 0;
+    int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// Which rectangles of a screen that keeps its pixels between frames a new frame must
+// redraw. Each quad of a frame comes with a key of everything that decides its pixels and
+// the pixel rectangle it can touch; the frame is matched quad by quad against the last
+// one planned. Pixels can differ only where a quad appeared, went away, changed (a new
+// key), or moved in the drawing order against the quads around it, so only those quads'
+// rectangles (the old one of a quad that went) are redrawn, to the pixel: a falling
+// flake costs its own few pixels, not the screen tiles around it. Rectangles close
+// enough that one costs less than two are joined, every rectangle is grown over the
+// quads that must be drawn whole, and when redrawing the regions would cost more than
+// most of a whole frame the whole frame is drawn.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) x [y0, y1), rows from the top
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+    bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool contains(const PixelRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    PixelRect united(const PixelRect& o) const;
+    PixelRect cut(const PixelRect& o) const; // the intersection (empty when apart)
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class RedrawPlanner {
+public:
+    struct Quad {
+        std::uint64_t key = 0; // equal keys draw equal pixels
+        PixelRect rect;        // every pixel it can touch, clamped to the screen (empty: off it)
+        bool whole = false;    // a clip that cuts it would change its pixels: regions hold it whole
+        bool clipOnly = true;  // drawing it clipped costs only the clipped pixels
+    };
+    struct Plan {
+        bool full = true;                    // draw the whole screen (then `regions` is empty)
+        std::vector<PixelRect> regions;      // may overlap; each is cleared and redrawn whole
+        std::vector<std::vector<int>> quads; // per region, the quads reaching it, in drawing order
+        long pixels = 0;                     // the pixels the plan redraws
+    };
+
+    // What one draw call costs beyond its pixels, in pixels.
+    explicit RedrawPlanner(double callCost = 64)
+        : callCost_(callCost)
+    {}
+
+    // Plans this frame (quads in drawing order) on a screen of w x h pixels, and keeps it
+    // as the frame the next one is matched against. A full frame is planned the first time,
+    // after reset(), when the size changed, or when `forceFull`.
+    Plan plan(std::span<const Quad> quads, int w, int h, bool forceFull = false);
+    // The screen's pixels are no longer the last frame's: the next plan is a full frame.
+    void reset() { havePrev_ = false; }
+
+private:
+    double callCost_;
+    bool havePrev_ = false;
+    int prevW_ = 0, prevH_ = 0;
+    std::vector<std::uint64_t> prevKeys_;
+    std::vector<PixelRect> prevRects_;
+    std::vector<std::pair<std::uint64_t, int>> sortedPrev_; // scratch: (key, index) of the last frame
+};
+
+} // namespace engine

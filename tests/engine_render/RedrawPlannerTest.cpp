@@ -1,0 +1,154 @@
+// The redraw planner: which rectangles a frame redraws on a screen that keeps its pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/RedrawPlanner.h"
+
+using engine::PixelRect;
+using engine::RedrawPlanner;
+
+namespace {
+
+constexpr int kW = 480, kH = 800;
+
+RedrawPlanner::Quad quad(std::uint64_t key, PixelRect r, bool whole = false)
+{
+    RedrawPlanner::Quad q;
+    q.key = key;
+    q.rect = r;
+    q.whole = whole;
+    return q;
+}
+
+// A background, a few sprites and a whole (scaled) panel: the frame every case starts from.
+std::vector<RedrawPlanner::Quad> scene()
+{
+    return {quad(1, {0, 0, kW, kH}), quad(2, {10, 10, 30, 30}), quad(3, {100, 100, 120, 130}),
+            quad(4, {200, 400, 300, 500}, true), quad(5, {400, 700, 410, 710})};
+}
+
+long total(const RedrawPlanner::Plan& p)
+{
+    long s = 0;
+    for (const PixelRect& r : p.regions) s += r.area();
+    return s;
+}
+
+} // namespace
+
+TEST(RedrawPlanner, RedrawsExactlyWhereAQuadAppearedWentChangedOrMovedInTheOrder)
+{
+    using Edit = void (*)(std::vector<RedrawPlanner::Quad>&);
+    struct Case {
+        const char* what;
+        Edit change;
+        std::vector<PixelRect> regions; // in any order
+        Edit before = nullptr;          // a change to the first frame
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](auto&) {}, {}},
+        {"a sprite moved two pixels: its old and new place, as one rectangle",
+         [](auto& q) {
+             q[2] = quad(30, {102, 101, 122, 131});
+         },
+         {{100, 100, 122, 131}}},
+        {"a sprite went away", [](auto& q) { q.erase(q.begin() + 1); }, {{10, 10, 30, 30}}},
+        {"a sprite appeared",
+         [](auto& q) {
+             q.push_back(quad(9, {50, 60, 58, 66}));
+         },
+         {{50, 60, 58, 66}}},
+        {"two sprites far apart changed: two rectangles",
+         [](auto& q) {
+             q[1].key = 20;
+             q[4].key = 50;
+         },
+         {{10, 10, 30, 30}, {400, 700, 410, 710}}},
+        {"two overlapping sprites swapped in the drawing order: the overlap lies in the rectangle of the one "
+         "now drawn after it",
+         [](auto& q) { std::swap(q[1], q[2]); },
+         {{10, 10, 30, 30}},
+         [](auto& q) {
+             q[2].rect = {20, 20, 40, 40};
+         }},
+        {"a change over a whole quad redraws all of it",
+         [](auto& q) {
+             q.push_back(quad(9, {290, 490, 310, 510}));
+         },
+         {{200, 400, 310, 510}}},
+        {"an empty quad (off the screen) changes nothing",
+         [](auto& q) {
+             q.push_back(quad(9, {0, 0, 0, 0}));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedrawPlanner planner;
+        std::vector<RedrawPlanner::Quad> first = scene();
+        if (c.before) c.before(first);
+        EXPECT_TRUE(planner.plan(first, kW, kH).full); // nothing to match the first frame against
+        std::vector<RedrawPlanner::Quad> next = first;
+        c.change(next);
+        const RedrawPlanner::Plan p = planner.plan(next, kW, kH);
+        ASSERT_FALSE(p.full);
+        std::vector<PixelRect> got = p.regions, want = c.regions;
+        auto byCorner = [](const PixelRect& a, const PixelRect& b) {
+            return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+        };
+        std::sort(got.begin(), got.end(), byCorner);
+        std::sort(want.begin(), want.end(), byCorner);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(p.pixels, total(p));
+        // Each region lists every quad reaching it, in drawing order (the background first).
+        for (std::size_t k = 0; k < p.regions.size(); ++k) {
+            ASSERT_FALSE(p.quads[k].empty());
+            EXPECT_EQ(p.quads[k].front(), 0);
+            EXPECT_TRUE(std::is_sorted(p.quads[k].begin(), p.quads[k].end()));
+            for (int i = 0; i < int(next.size()); ++i)
+                EXPECT_EQ(std::count(p.quads[k].begin(), p.quads[k].end(), i),
+                          next[std::size_t(i)].rect.intersects(p.regions[k]) ? 1 : 0);
+        }
+    }
+}
+
+TEST(RedrawPlanner, DrawsTheWholeFrameWhenItsPixelsCannotBeTrustedOrRegionsCostMore)
+{
+    RedrawPlanner planner;
+    const auto frame = scene();
+    planner.plan(frame, kW, kH);
+    EXPECT_FALSE(planner.plan(frame, kW, kH).full);
+    EXPECT_TRUE(planner.plan(frame, kW, kH, true).full); // asked for
+    planner.reset();
+    EXPECT_TRUE(planner.plan(frame, kW, kH).full); // the screen was lost
+    EXPECT_FALSE(planner.plan(frame, kW, kH).full);
+    EXPECT_TRUE(planner.plan(frame, kW, kH + 8).full); // another size
+    // Most of the screen changing: one full frame is cheaper than the regions.
+    std::vector<RedrawPlanner::Quad> busy = scene();
+    for (int i = 0; i < 40; ++i) busy.push_back(quad(100 + i, {0, i * 20, kW, i * 20 + 15}));
+    planner.plan(scene(), kW, kH + 8);
+    const RedrawPlanner::Plan p = planner.plan(busy, kW, kH + 8);
+    EXPECT_TRUE(p.full);
+    EXPECT_EQ(p.pixels, long(kW) * (kH + 8));
+    EXPECT_TRUE(p.regions.empty());
+}
+
+TEST(RedrawPlanner, JoinsNearbyChangesOnlyWhenOneRegionCostsLessThanTwo)
+{
+    RedrawPlanner planner(64);
+    std::vector<RedrawPlanner::Quad> frame = {quad(1, {0, 0, kW, kH}), quad(2, {10, 10, 20, 20}),
+                                              quad(3, {22, 10, 32, 20}), quad(4, {300, 300, 310, 310})};
+    planner.plan(frame, kW, kH);
+    for (auto& q : frame) q.key += 100;
+    frame[0].key = 1; // the background stays
+    const RedrawPlanner::Plan p = planner.plan(frame, kW, kH);
+    ASSERT_FALSE(p.full);
+    // The two close flakes share one region (24 pixels more than apart, under two calls);
+    // the far one keeps its own.
+    std::vector<PixelRect> got = p.regions;
+    std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.x0 < b.x0; });
+    EXPECT_EQ(got, (std::vector<PixelRect>{{10, 10, 32, 20}, {300, 300, 310, 310}}));
+}

@@ -1,0 +1,111 @@
+// The game's scenes on the software screen: redrawing only where something changed gives
+// the very pixels of whole frames, frame after frame, while redrawing far less. Level play
+// (falling snow, the launcher cat, the turning swap arrow), the start menu's breathing
+// title and buttons, the sinking challenge board, and the map with its prize wheel and
+// start dialog, each played the same way twice.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Image.h"
+#include "engine/render/WordHash.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameContext.h"
+#include "game/app/GameSettings.h"
+#include "game/app/Globals.h"
+#include "game/app/LaunchSetup.h"
+#include "game/app/Screens.h"
+#include "game/flow/GameFlow.h"
+#include "platform/sdl/SdlGraphicsDevice.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+using game::Screen;
+
+struct Frames {
+    std::vector<std::uint64_t> pictures; // a hash of each frame's pixels
+    long redrawn = 0;                    // pixels redrawn over all frames
+    int unchanged = 0;                   // frames that redrew nothing
+};
+
+using Input = std::function<void(fizztest::Harness&, int frame)>;
+
+Frames play(Screen first, bool partial, int frames, const Input& input = {})
+{
+    Frames out;
+    {
+        fizztest::Harness h;
+        auto& device = static_cast<platform::SdlGraphicsDevice&>(h.withGraphics(FIZZ_FLOW_TEST_RESOURCES));
+        device.setPartialRedraw(partial);
+        game::GameSettings settings(*h.settings());
+        settings.setCurrentLevel(first == Screen::Challenge ? 0 : 1);
+        settings.flush();
+        game::installGameFlow();
+        auto app = std::make_unique<game::AppDelegate>([first] {
+            game::prepareLaunch(game::gameContext());
+            return game::makeScreen(first);
+        });
+        h.launch(*app);
+        engine::Image picture;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (input) input(h, frame);
+            h.runFrames(1);
+            EXPECT_TRUE(device.readPixels(0, picture));
+            engine::WordHash hash;
+            for (std::size_t i = 0; i + 8 <= picture.pixels.size(); i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, picture.pixels.data() + i, 8);
+                hash.add(w);
+            }
+            out.pictures.push_back(hash.h);
+            out.redrawn += device.lastRedrawnPixels();
+            if (device.lastRedrawnPixels() == 0) ++out.unchanged;
+        }
+        app.reset();
+        game::uninstallGameFlow();
+    }
+    game::resetGlobals();
+    return out;
+}
+
+} // namespace
+
+TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
+{
+    struct Case {
+        const char* what;
+        Screen first;
+        int frames;
+        Input input;
+        double mostRedrawn; // of the whole frames' pixels
+    };
+    const long screen = 480 * 800;
+    const std::vector<Case> cases = {
+        {"level play", Screen::LevelPlay, 240, {}, 0.3},
+        {"the start menu", Screen::StartMenu, 150, {}, 0.3},
+        {"challenge play, sinking", Screen::Challenge, 600, {}, 0.7},
+        // The prize wheel a new day opens, closed; then level 1's start dialog.
+        {"the map, its wheel and a start dialog", Screen::LevelMap, 240,
+         [](fizztest::Harness& h, int frame) {
+             if (frame == 60) h.tap(447, 661);
+             if (frame == 120) h.tap(146, 91);
+         },
+         0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Frames partial = play(c.first, true, c.frames, c.input);
+        const Frames full = play(c.first, false, c.frames, c.input);
+        ASSERT_EQ(partial.pictures.size(), full.pictures.size());
+        for (std::size_t i = 0; i < full.pictures.size(); ++i)
+            ASSERT_EQ(partial.pictures[i], full.pictures[i]) << "frame " << i;
+        EXPECT_EQ(full.redrawn, long(c.frames) * screen);
+        EXPECT_LT(double(partial.redrawn), c.mostRedrawn * double(full.redrawn));
+    }
+}
