@@ -77,10 +77,17 @@ BENCHMARK(BM_LevelPlayFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3);
 
+// us_per_frame: the whole game's time, planning included, over its simulated frames.
 void BM_WholeBotGame(benchmark::State& state)
 {
     GameRun run;
-    for (auto _ : state) run = playLevel(static_cast<int>(state.range(0)));
+    int64_t frames = 0;
+    for (auto _ : state) {
+        run = playLevel(static_cast<int>(state.range(0)));
+        frames += run.frames;
+    }
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["frames"] = static_cast<double>(run.frames);
     state.counters["shots"] = run.result.shotsFired;
     state.counters["won"] = run.result.won ? 1 : 0;

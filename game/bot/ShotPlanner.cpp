@@ -18,7 +18,8 @@ constexpr int kProbeFrames = 600;
 int ballsOnBoard(const Board& b)
 {
     int n = 0;
-    for (int cell = 0; cell < Board::kCells; ++cell) n += b.logical(cell) > 0 ? 1 : 0;
+    const auto& logical = b.logicalBoard();
+    for (int cell = 0; cell < b.usedEnd(); ++cell) n += logical[cell] > 0 ? 1 : 0;
     return n;
 }
 
@@ -135,21 +136,22 @@ float ShotPlanner::gaussian()
 struct ShotPlanner::Before {
     explicit Before(const Board& board)
         : balls(ballsOnBoard(board))
+        , end(board.usedEnd())
         , was(board.logicalBoard())
         , cats(catCells(board))
         , exposed(catExposure(board, cats))
     {}
     int balls;
+    int end; // no ball from this cell on
     std::array<int32_t, Board::kCells> was;
     std::vector<int> cats;
     int exposed;
 };
 
-ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
+ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees, const Before& before)
 {
     ++probes_;
     Outcome out;
-    const Before before(probe.board());
     probe.clearEvents();
     if (!probe.shooter().fire(aimPoint(probe.board().geometry().shooterPoint, degrees, 1000.0f))) return out;
     playOut(probe);
@@ -158,13 +160,12 @@ ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees)
     return out;
 }
 
-ShotPlanner::Outcome ShotPlanner::useTool(PlayRules& probe, int item, int cell)
+ShotPlanner::Outcome ShotPlanner::useTool(PlayRules& probe, int item, int cell, const Before& before)
 {
     ++probes_;
     Outcome out;
     Items* items = probe.extension<Items>();
     if (!items) return out;
-    const Before before(probe.board());
     probe.clearEvents();
     items->press(probe, item);
     if (items->selectedTool() != item) return out;
@@ -214,7 +215,7 @@ ShotPlanner::Outcome ShotPlanner::score(PlayRules& probe, const Before& before) 
     const std::vector<int>& cats = before.cats;
     if (!cats.empty()) {
         const float d = std::max(g.ballDiameter, 1.0f);
-        for (int cell = 0; cell < Board::kCells; ++cell) {
+        for (int cell = 0; cell < before.end; ++cell) {
             if (before.was[cell] <= 0 || board.logical(cell) > 0) continue;
             float nearest = 1e9f;
             for (int cat : cats) {
@@ -240,11 +241,12 @@ double ShotPlanner::bestFollowUp(const PlayRules& after)
 {
     // Let the settled step run, so the shooter is ready as it would be for the player.
     double best = -1.0e9;
+    const Before before(after.board());
     for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.nextFanStep) {
         Board board = after.board();
         engine::Random48 rng = after.random();
         PlayRules probe(after, board, rng);
-        const Outcome o = fly(probe, d);
+        const Outcome o = fly(probe, d, before);
         if (o.fired) best = std::max(best, o.value);
     }
     return best > -1.0e9 ? best : 0.0;
@@ -264,6 +266,7 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
         found = true;
     };
     const Board& board = rules.board();
+    const Before before(board);
 
     // The item balls replace the loaded ball and are fired like it.
     for (int item : {Items::kBombItem, Items::kRainbow, Items::kPiercing}) {
@@ -273,7 +276,7 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
             Probe p(rules);
             p.rules.extension<Items>()->press(p.rules, item);
             if (p.rules.loadedCode() != 30 + item) break;
-            const Outcome o = fly(p.rules, d);
+            const Outcome o = fly(p.rules, d, before);
             if (o.fired) consider(o.value - plainValue, {d, false, o.value, item, -1});
         }
     }
@@ -281,11 +284,11 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
     // The board tools cost no shot: what they do is the gain (the brush's is the better
     // shot it lays out for the ball in the shooter).
     std::vector<int> onScreen;
-    for (int cell = 0; cell < Board::kCells; ++cell)
+    for (int cell = 0; cell < board.usedEnd(); ++cell)
         if (board.logical(cell) > 0 && rules.onScreenBelowTop(cell)) onScreen.push_back(cell);
     auto tryTool = [&](int item, int cell) {
         Probe p(rules);
-        const Outcome o = useTool(p.rules, item, cell);
+        const Outcome o = useTool(p.rules, item, cell, before);
         if (o.fired) consider(o.value, {90.0f, false, o.value, item, cell});
     };
     if (items->count(Items::kHammer) > 0 && items->enabled(Items::kHammer))
@@ -313,14 +316,14 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
             if (rowTried[row] || board.logical(cell) != colour || !BallCode::isColour(colour)) continue;
             rowTried[row] = true;
             Probe p(rules);
-            if (useTool(p.rules, Items::kBrush, cell).fired)
+            if (useTool(p.rules, Items::kBrush, cell, before).fired)
                 strokes.push_back({cell, groupSize(p.board, cell)});
         }
         std::stable_sort(strokes.begin(), strokes.end(),
                          [](const Stroke& a, const Stroke& b) { return a.group > b.group; });
         for (size_t k = 0; k < strokes.size() && k < 3; ++k) {
             Probe p(rules);
-            const Outcome o = useTool(p.rules, Items::kBrush, strokes[k].cell);
+            const Outcome o = useTool(p.rules, Items::kBrush, strokes[k].cell, before);
             const double after = bestFollowUp(p.rules);
             consider(o.value + after - plainValue,
                      {90.0f, false, o.value + after, Items::kBrush, strokes[k].cell});
@@ -341,13 +344,14 @@ PlannedShot ShotPlanner::plan(const PlayRules& rules)
     const bool swapHelps = settings_.trySwap && rules.nextCode() != rules.loadedCode() &&
                            rules.shotsLeft() > 1 && rules.shooter().loadedShown() &&
                            rules.shooter().nextShown();
+    const Before before(rules.board());
     for (int swap = 0; swap <= (swapHelps ? 1 : 0); ++swap) {
         for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.fanStep) {
             Board board = rules.board();
             engine::Random48 rng = rules.random();
             PlayRules probe(rules, board, rng);
             if (swap) probe.shooter().swapBalls();
-            const Outcome o = fly(probe, d);
+            const Outcome o = fly(probe, d, before);
             if (o.fired) fan.push_back({d, swap == 1, o});
         }
     }
@@ -391,7 +395,7 @@ PlannedShot ShotPlanner::plan(const PlayRules& rules)
             engine::Random48 rng = rules.random();
             PlayRules probe(rules, board, rng);
             if (c.swap) probe.shooter().swapBalls();
-            fly(probe, c.degrees);
+            fly(probe, c.degrees, before);
             const double total = groups[k].value + 0.7 * bestFollowUp(probe);
             if (total > best) {
                 best = total;

@@ -74,12 +74,12 @@ private:
         int snapCell = -1;
         double value = 0.0;
     };
-    // What is scored against: the board before the move.
+    // What is scored against: the board before the move (the same for every aim of a fan).
     struct Before;
     // Flies one shot on `probe` (already a copy) and scores what it did.
-    Outcome fly(PlayRules& probe, float degrees);
+    Outcome fly(PlayRules& probe, float degrees, const Before& before);
     // Board tool `item` used on `cell` on `probe` (already a copy), played out and scored.
-    Outcome useTool(PlayRules& probe, int item, int cell);
+    Outcome useTool(PlayRules& probe, int item, int cell, const Before& before);
     Outcome score(PlayRules& probe, const Before& before) const;
     double bestFollowUp(const PlayRules& after);
     // The best item move, if one gains enough over `plainValue`.

@@ -92,7 +92,7 @@ int Board::getCellAtPoint(BoardPoint p) const
 
 int Board::getAllBallHeight() const
 {
-    for (int cell = kCells - 1; cell >= 0; --cell)
+    for (int cell = usedEnd_ - 1; cell >= 0; --cell)
         if (logical_[cell] > 0) return rowOf(cell) + 1;
     return 0;
 }
@@ -116,6 +116,7 @@ void Board::clear()
 {
     logical_.fill(0);
     display_.fill(0);
+    usedEnd_ = 0;
     topRow_.fill(0);
     for (auto& slot : cats_) slot = {-1, -1};
     catTotal_ = 0;
@@ -136,6 +137,7 @@ void Board::loadLayoutRows(int level, int rowCount)
         display_[i] = layout[i];
         logical_[i] = layout[i];
     }
+    usedEnd_ = std::max(usedEnd_, rowCount * kColumns);
 }
 
 void Board::loadLevel(int level)
@@ -162,6 +164,7 @@ bool Board::shiftRowsDown(int rows)
         }
         if (cell < by) logical_[cell] = display_[cell] = 0;
     }
+    usedEnd_ = std::min(kCells, usedEnd_ + by);
     return true;
 }
 
@@ -199,10 +202,11 @@ int Board::findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) c
         for (int cell : hanging) marks[cell] = 0;
     }
     loose.clear();
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < usedEnd_; ++cell) {
         if (marks[cell] > 0) loose.push(cell);
         else marks[cell] = 0;
     }
+    std::fill(marks.begin() + usedEnd_, marks.end(), 0);
     return loose.count;
 }
 

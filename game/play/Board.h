@@ -128,7 +128,9 @@ public:
     int display(int cell) const { return isCell(cell) ? display_[cell] : 0; }
     void setLogical(int cell, int code)
     {
-        if (isCell(cell)) logical_[cell] = code;
+        if (!isCell(cell)) return;
+        logical_[cell] = code;
+        if (code > 0 && cell >= usedEnd_) usedEnd_ = cell + 1;
     }
     void setDisplay(int cell, int code)
     {
@@ -140,6 +142,9 @@ public:
         setDisplay(cell, code);
     }
     const std::array<int32_t, kCells>& logicalBoard() const { return logical_; }
+    // No cell from this index on holds a logical ball (a bound that only grows until the
+    // board is cleared): the scans over the board stop here instead of at row 149.
+    int usedEnd() const { return usedEnd_; }
     const std::array<int32_t, kCells>& displayBoard() const { return display_; }
 
     // Cat slots: (row, column) per slot, -1, -1 when empty or rescued.
@@ -166,6 +171,7 @@ private:
     BoardGeometry geometry_;
     std::array<int32_t, kCells> logical_{};
     std::array<int32_t, kCells> display_{};
+    int usedEnd_ = 0;
     std::array<int, kColumns> topRow_{};
     // Every slot starts empty: a slot of (0, 0) would hide a cat in cell 0.
     static constexpr std::array<std::array<int, 2>, kCatSlots> noCats()

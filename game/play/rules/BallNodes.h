@@ -8,7 +8,9 @@
 #include "engine/base/Vec2.h"
 #include "game/play/Board.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace game {
@@ -34,8 +36,14 @@ public:
     engine::Vec2 offset(int cell) const { return valid(cell) ? offset_[cell] : engine::Vec2{}; }
     void setOffset(int cell, engine::Vec2 o)
     {
-        if (valid(cell)) offset_[cell] = o;
+        if (!valid(cell)) return;
+        offset_[cell] = o;
+        const float reach = std::max(std::fabs(o.x), std::fabs(o.y));
+        if (reach > maxOffset_) maxOffset_ = reach;
     }
+    // No offset has ever been larger than this on either axis (the collision check skips
+    // the rows no node can reach).
+    float maxOffset() const { return maxOffset_; }
 
     // Running an action until tick `until` (settle move, bump, fade).
     bool busy(int cell, int64_t now) const { return valid(cell) && busyUntil_[cell] > now; }
@@ -50,6 +58,7 @@ private:
     std::array<int64_t, kCells> busyUntil_{};
     std::array<engine::Vec2, kCells> offset_{};
     uint32_t nextId_ = 1;
+    float maxOffset_ = 0.0f;
 };
 
 } // namespace game

@@ -147,7 +147,22 @@ void Flight::checkCollision()
     int hitCount = 0;
     const float shooterY = g.shooterPoint.y;
     const auto& logical = board.logicalBoard();
-    for (int cell = Board::kCells - 1; cell >= 0; --cell) {
+    // Only the rows within a ball's reach of the flying ball can touch it: the scan runs over
+    // them alone, in the same order as over the whole board (a row's centre is boardTop -
+    // row x rowHeight; one row more each side keeps rounding out of it).
+    int firstCell = Board::kCells - 1;
+    int lastCell = 0;
+    if (g.rowHeight > 0.0f && std::isfinite(p.y) && std::fabs(p.y - g.boardTop) < 1.0e6f) {
+        const float reach = d + nodes.maxOffset();
+        const int low = static_cast<int>(std::floor((g.boardTop - p.y - reach) / g.rowHeight)) - 1;
+        const int high = static_cast<int>(std::ceil((g.boardTop - p.y + reach) / g.rowHeight)) + 1;
+        if (high < 0 || low >= Board::kRows) firstCell = -1;
+        else {
+            firstCell = (std::min(high, Board::kRows - 1) + 1) * Board::kColumns - 1;
+            lastCell = std::max(low, 0) * Board::kColumns;
+        }
+    }
+    for (int cell = firstCell; cell >= lastCell; --cell) {
         if (logical[cell] <= 0 || !nodes.has(cell)) continue;
         const engine::Vec2 centre = rules_->cellCentre(cell);
         if (centre.y < shooterY || centre.y > config.winHeight) continue;

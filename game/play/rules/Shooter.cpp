@@ -196,7 +196,8 @@ void Shooter::collectColours()
     colourCount_ = 0;
     bool seen[8] = {};
     const auto& logical = rules_->board().logicalBoard();
-    for (int cell = 0; cell < Board::kCells && colourCount_ < 7; ++cell) {
+    const int end = rules_->board().usedEnd();
+    for (int cell = 0; cell < end && colourCount_ < 7; ++cell) {
         const int code = logical[cell];
         if (BallCode::isColour(code) && !seen[code]) {
             seen[code] = true;
