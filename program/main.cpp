@@ -22,6 +22,7 @@
 #include "game/app/Screens.h"
 #include "game/app/VideoOverlay.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/MenuWalker.h"
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/flow/GameFlow.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     std::string skill = "perfect";
     bool useItems = false;
     std::optional<game::AutoPlayer> bot;
+    std::optional<game::MenuWalker> walker; // the window's demo through the menus
     bool headlessRun = false;
     long runSeed = 1;
     // The desktop stands in for the phone's host app; it lives as long as the run.
@@ -94,7 +96,8 @@ int main(int argc, char** argv)
             ->check(platform::outputFile());
         cli.add_flag("--autoplay", autoplay,
                      "The player program plays level play (with --headless: the --level given, default 1, "
-                     "then prints one line and exits; in a window: every level opened, as a demo)");
+                     "then prints one line and exits; in a window: a demo that also taps its way "
+                     "through the menus from level to level)");
         cli.add_option("--skill", skill, "The player program's skill: perfect or human")
             ->check(CLI::IsMember({"perfect", "human"}));
         cli.add_flag("--items", useItems,
@@ -125,6 +128,7 @@ int main(int argc, char** argv)
             o.thinkFrames = headlessRun ? 1 : 40; // a window shows each aim for a moment
             o.useItems = useItems;
             bot.emplace(o);
+            if (!headlessRun) walker.emplace();
         }
         if (autoplay && useItems && services.settings) {
             // The bot's stock: what a player holds who bought the smallest package of each
@@ -174,7 +178,9 @@ int main(int argc, char** argv)
     hook.autoStep = [&]() -> std::vector<platform::InputEvent> {
         if (!bot || !director) return {};
         std::vector<platform::InputEvent> out;
-        for (const game::AutoPlayer::Touch& t : bot->step(*director)) {
+        std::vector<game::AutoPlayer::Touch> touches = bot->step(*director);
+        if (walker && touches.empty()) touches = walker->step(*director);
+        for (const game::AutoPlayer::Touch& t : touches) {
             using P = game::AutoPlayer::Touch::Phase;
             const auto kind = t.phase == P::Down   ? platform::InputEvent::Kind::Down
                               : t.phase == P::Move ? platform::InputEvent::Kind::Move
