@@ -26,7 +26,7 @@
 #include "game/characters/CatsGallery.h"
 #include "game/data/LevelDump.h"
 #include "game/flow/GameFlow.h"
-#include "game/flow/KeyboardPlay.h"
+#include "game/flow/KeyboardInput.h"
 #include "game/play/rules/Items.h"
 #include "platform/sdl/DesktopRunner.h"
 #include "platform/sdl/OpenUrl.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
 
     platform::GameOptionsHook hook;
     engine::Director* director = nullptr;
-    game::KeyboardPlay keyboard;
+    game::KeyboardInput keyboard;
     // The window shows the cat's face of the play screen's counter as its icon.
     hook.iconAtlas = "common/top.plist";
     hook.iconFrame = "icon_cat.png";
@@ -145,11 +145,11 @@ int main(int argc, char** argv)
         director = services.director;
         return std::nullopt;
     };
-    // Keyboard play: the keys become the touches a finger would make.
-    auto asEvents = [](const std::vector<game::KeyboardPlay::Touch>& touches) {
+    // The keyboard: the keys become the touches a finger would make.
+    auto asEvents = [](const std::vector<game::KeyboardInput::Touch>& touches) {
         std::vector<platform::InputEvent> out;
         for (const auto& t : touches) {
-            using P = game::KeyboardPlay::Touch::Phase;
+            using P = game::KeyboardInput::Touch::Phase;
             const auto kind = t.phase == P::Down   ? platform::InputEvent::Kind::Down
                               : t.phase == P::Move ? platform::InputEvent::Kind::Move
                                                    : platform::InputEvent::Kind::Up;
@@ -159,17 +159,22 @@ int main(int argc, char** argv)
     };
     hook.playKey = [&](platform::GameOptionsHook::PlayKey key, bool down) {
         using PK = platform::GameOptionsHook::PlayKey;
-        using K = game::KeyboardPlay::Key;
-        const K k = key == PK::Left    ? K::Left
-                    : key == PK::Right ? K::Right
-                    : key == PK::Up    ? K::Up
-                    : key == PK::Down  ? K::Down
-                    : key == PK::Fire  ? K::Fire
-                                       : K::Swap;
+        using K = game::KeyboardInput::Key;
+        const K k = key == PK::Left       ? K::Left
+                    : key == PK::Right    ? K::Right
+                    : key == PK::Up       ? K::Up
+                    : key == PK::Down     ? K::Down
+                    : key == PK::Fire     ? K::Space
+                    : key == PK::Enter    ? K::Enter
+                    : key == PK::SwapBack ? K::BackTab
+                                          : K::Tab;
         return director ? asEvents(keyboard.key(*director, k, down)) : std::vector<platform::InputEvent>{};
     };
     hook.playKeysStep = [&] {
         return director ? asEvents(keyboard.step(*director)) : std::vector<platform::InputEvent>{};
+    };
+    hook.pointerUsed = [&] {
+        if (director) keyboard.pointerUsed(*director);
     };
 
     // The player program's touches, and one line per game it finished.

@@ -85,6 +85,9 @@ void FrameRenderer::drawFrame()
     const auto t0 = std::chrono::steady_clock::now();
     list_.clear();
     director_.drawScene(list_);
+    if (auto ring = director_.menuFocus().ring())
+        focusRing_.add(list_, device_, *ring, director_.menuFocus().ringStyle(),
+                       director_.contentScaleFactor());
     const Director::FadeState fade = director_.fadeState();
     if (fade.active && fade.alpha > 0) {
         const Size win = director_.winSize();

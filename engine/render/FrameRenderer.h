@@ -1,6 +1,6 @@
 #pragma once
 // The draw pass: each frame it visits the scene the director shows into a DrawList,
-// adds the fade overlay (black, at the director's fade alpha) and, when switched on,
+// adds the keyboard focus ring (while it shows), the fade overlay (black, at the director's fade alpha) and, when switched on,
 // the statistics overlay (frames per second and ms per frame, as segment digits at
 // the bottom left), then submits the list to the graphics device and presents it.
 // When the list is the same as the last one submitted nothing is submitted or
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FocusRing.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ private:
     Director& director_;
     GraphicsDevice* device_;
     DrawList list_;
+    FocusRing focusRing_;
     std::uint64_t lastSignature_ = 0;
     bool haveLast_ = false;
     bool lastSubmitted_ = false;

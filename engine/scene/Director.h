@@ -23,6 +23,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/KeypadDispatcher.h"
+#include "engine/scene/MenuFocus.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
 
@@ -113,6 +114,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TouchDispatcher& touchDispatcher() { return touches_; }
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
+    // The keyboard's focus over the menus on stage (the frame drawer shows it).
+    MenuFocus& menuFocus() { return focus_; }
     // Steps run so far, and the game time they add up to.
     uint64_t frameCount() const { return frames_; }
     double gameTime() const { return frames_ * interval_; }
@@ -130,6 +133,7 @@ private:
     Scheduler scheduler_;
     TouchDispatcher touches_;
     KeypadDispatcher keypad_;
+    MenuFocus focus_{*this};
 
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> outgoing_;

@@ -60,6 +60,16 @@ public:
 
     virtual void keyBackClicked() {}
 
+    // Keyboard focus (see MenuFocus): while a focus scope shows and holds items the keyboard
+    // can press, the focus stays among the menus inside it (the scope drawn last wins), so
+    // a dialog keeps it from the screen beneath.
+    void setFocusScope(bool scope) { focusScope_ = scope; }
+    bool isFocusScope() const { return focusScope_; }
+    // A layer whose content a finger's drag scrolls (a map). When the focus finds nothing
+    // more in a direction, the keyboard drags such a layer, so the scroll is made of
+    // touches like a finger's.
+    virtual bool scrollsByDrag() const { return false; }
+
     void onEnter() override;
     void onExit() override;
 
@@ -74,6 +84,7 @@ private:
     int touchPriority_ = 0;
     bool swallows_ = true;
     bool keypadEnabled_ = false;
+    bool focusScope_ = false;
     bool touchRegistered_ = false;
     bool keypadRegistered_ = false;
 };

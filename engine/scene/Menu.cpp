@@ -53,14 +53,13 @@ bool Menu::visibleOnStage() const
     return true;
 }
 
-std::shared_ptr<MenuItem> Menu::itemForTouch(const Touch& touch) const
+std::shared_ptr<MenuItem> Menu::itemForTouch(Vec2 world) const
 {
     // Topmost first: the last child in draw order wins where items overlap.
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto item = std::dynamic_pointer_cast<MenuItem>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(touch.location()))
-            return item;
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(world)) return item;
     }
     return nullptr;
 }
@@ -68,7 +67,7 @@ std::shared_ptr<MenuItem> Menu::itemForTouch(const Touch& touch) const
 bool Menu::touchBegan(Touch& touch)
 {
     if (tracking_ || !enabled_ || !visibleOnStage()) return false;
-    selectedItem_ = itemForTouch(touch);
+    selectedItem_ = itemForTouch(touch.location());
     if (!selectedItem_) return false;
     tracking_ = true;
     selectedItem_->selected();
@@ -78,7 +77,7 @@ bool Menu::touchBegan(Touch& touch)
 void Menu::touchMoved(Touch& touch)
 {
     if (!tracking_) return;
-    auto item = itemForTouch(touch);
+    auto item = itemForTouch(touch.location());
     if (item == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
     selectedItem_ = item;
@@ -95,7 +94,7 @@ void Menu::touchEnded(Touch& touch)
     if (!item) return;
     item->unselected();
     // Released on the item it started on (or moved back onto), with the menu still live.
-    if (enabled_ && itemForTouch(touch) == item) item->activate();
+    if (enabled_ && itemForTouch(touch.location()) == item) item->activate();
 }
 
 void Menu::touchCancelled(Touch& touch)

@@ -40,6 +40,15 @@ public:
     // The item being pressed, if any.
     MenuItem* selectedItem() const { return selectedItem_.get(); }
 
+    // Whether a touch beginning now would be looked at: enabled, on stage and shown.
+    bool answersTouches() const { return enabled_ && isRunning() && visibleOnStage(); }
+    // The enabled, shown item a touch at this window point would press (topmost first).
+    MenuItem* itemAt(Vec2 world) const { return itemForTouch(world).get(); }
+    // A menu whose screen has keys of its own (level play's buttons) keeps out of the
+    // keyboard focus; its items still take touches.
+    void setKeyboardFocusable(bool focusable) { keyboardFocusable_ = focusable; }
+    bool isKeyboardFocusable() const { return keyboardFocusable_; }
+
     bool touchBegan(Touch& touch) override;
     void touchMoved(Touch& touch) override;
     void touchEnded(Touch& touch) override;
@@ -47,10 +56,11 @@ public:
     void onExit() override;
 
 private:
-    std::shared_ptr<MenuItem> itemForTouch(const Touch& touch) const;
+    std::shared_ptr<MenuItem> itemForTouch(Vec2 world) const;
     bool visibleOnStage() const;
 
     bool enabled_ = true;
+    bool keyboardFocusable_ = true;
     bool tracking_ = false;
     std::shared_ptr<MenuItem> selectedItem_;
 };

@@ -28,6 +28,11 @@ public:
     // Runs the call-back (if enabled). The item is kept alive while it runs.
     virtual void activate();
 
+    // The keyboard focus starts here when it comes to the screen or dialog that shows
+    // the item (its main button), rather than on the first item in reading order.
+    void setPreferredFocus(bool preferred) { preferredFocus_ = preferred; }
+    bool isPreferredFocus() const { return preferredFocus_; }
+
     // The content rectangle in the parent's space (the menu's).
     Rect rect() const { return boundingBox(); }
     // Hit test of a world point against the content rectangle in the item's own space.
@@ -37,6 +42,7 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    bool preferredFocus_ = false;
 };
 
 } // namespace engine

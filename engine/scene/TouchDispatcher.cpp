@@ -49,6 +49,15 @@ bool TouchDispatcher::hasHandler(const Layer& layer) const
 
 size_t TouchDispatcher::handlerCount() const { return handlers_.size(); }
 
+std::vector<std::shared_ptr<Layer>> TouchDispatcher::targetedLayers() const
+{
+    std::vector<std::shared_ptr<Layer>> out;
+    for (const auto& h : handlers_)
+        if (h->targeted && !h->removed)
+            if (auto layer = h->layer.lock()) out.push_back(std::move(layer));
+    return out;
+}
+
 void TouchDispatcher::dispatch(Phase phase, Touch& touch)
 {
     const auto snapshot = handlers_;

@@ -24,6 +24,8 @@ public:
     void removeHandler(Layer& layer);
     bool hasHandler(const Layer& layer) const;
     size_t handlerCount() const;
+    // The targeted handlers' layers in the order a new touch would ask them.
+    std::vector<std::shared_ptr<Layer>> targetedLayers() const;
 
     // When disabled (during a scene fade), new touches are ignored; touches already
     // claimed still move and end.

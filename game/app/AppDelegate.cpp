@@ -38,10 +38,24 @@ bool AppDelegate::applicationDidFinishLaunching(engine::Services& services)
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     setScreenMetrics(director.winSize(), director.winSizeInPixels().width);
+    director.menuFocus().setRingStyle(keyboardFocusStyle());
 
     std::shared_ptr<engine::Scene> first = firstScene_ ? firstScene_() : nullptr;
     if (first) director.runWithScene(std::move(first));
     return true;
+}
+
+engine::MenuFocus::RingStyle AppDelegate::keyboardFocusStyle()
+{
+    // The buttons' own warm light: a cream line in a honey glow, sized with the screen.
+    engine::MenuFocus::RingStyle style;
+    style.line = {255, 250, 225, 255};
+    style.glow = {255, 190, 40, 235};
+    style.lineWidth = 3.0f * fScaleN;
+    style.glowWidth = 11.0f * fScaleN;
+    style.radius = 16.0f * fScaleN;
+    style.padding = 2.0f * fScaleN;
+    return style;
 }
 
 namespace {

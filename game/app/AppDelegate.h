@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Application.h"
+#include "engine/scene/MenuFocus.h"
 #include "engine/scene/Services.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
     ~AppDelegate() override;
 
     bool applicationDidFinishLaunching(engine::Services& services) override;
+    // How the keyboard focus looks on this game's screens (needs the screen metrics).
+    static engine::MenuFocus::RingStyle keyboardFocusStyle();
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 

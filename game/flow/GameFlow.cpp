@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "game/app/ButtonsOnScreen.h"
 #include "game/app/Screens.h"
 #include "game/app/StateSource.h"
 #include "game/challenge/GameChallengeScene.h"
@@ -41,7 +43,20 @@ void uninstallGameFlow()
     GameSuccessScene::setRateDialogMaker({});
 }
 
-std::string sceneStateJson(engine::Director& director)
+namespace {
+
+// `keyboard_focus`: the centre of the button the keyboard's focus is on, only while it
+// shows (a run without keys dumps just as before).
+std::string withKeyboardFocus(engine::Director& director, std::string dump)
+{
+    engine::MenuItem* item = director.menuFocus().focused();
+    if (!item) return dump;
+    nlohmann::json out = nlohmann::json::parse(dump);
+    out["keyboard_focus"] = centreOnScreen(*item);
+    return out.dump();
+}
+
+std::string stateJsonWithoutFocus(engine::Director& director)
 {
     if (runningGameScene(director)) return playStateJson(director);
     nlohmann::json out = nlohmann::json::object();
@@ -55,6 +70,13 @@ std::string sceneStateJson(engine::Director& director)
         }
     }
     return out.dump();
+}
+
+} // namespace
+
+std::string sceneStateJson(engine::Director& director)
+{
+    return withKeyboardFocus(director, stateJsonWithoutFocus(director));
 }
 
 bool writeSceneStateDump(engine::Director& director, const std::string& path)

@@ -78,6 +78,18 @@ std::vector<KeyboardPlay::Touch> KeyboardPlay::key(engine::Director& director, K
     return out;
 }
 
+std::vector<KeyboardPlay::Touch> KeyboardPlay::letGo(engine::Director& director)
+{
+    std::vector<Touch> out;
+    left_ = right_ = false;
+    if (!aiming_) return out;
+    aiming_ = false;
+    if (!locate(director)) return out;
+    out.push_back({Touch::Phase::Move, next_});
+    out.push_back({Touch::Phase::Up, next_});
+    return out;
+}
+
 std::vector<KeyboardPlay::Touch> KeyboardPlay::step(engine::Director& director)
 {
     std::vector<Touch> out;

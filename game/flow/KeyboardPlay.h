@@ -32,6 +32,12 @@ public:
     std::vector<Touch> key(engine::Director& director, Key key, bool down);
     // Once before each step: held arrows turn the aim.
     std::vector<Touch> step(engine::Director& director);
+    // The keys go elsewhere (a dialog opened): a shot being aimed ends without firing,
+    // the finger leaving over the shooter; held arrows are forgotten.
+    std::vector<Touch> letGo(engine::Director& director);
+
+    // A finger is down aiming, or an arrow is held.
+    bool busy() const { return aiming_ || left_ || right_; }
 
     // The aim in degrees, 90 straight up.
     float angle() const { return angle_; }

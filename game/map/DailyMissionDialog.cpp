@@ -60,6 +60,7 @@ DailyMissionDialog::DailyMissionDialog(SelectLevelScene& map)
 
 void DailyMissionDialog::build()
 {
+    setFocusScope(true); // the keyboard stays in the dialog
     setAnchorPoint({0, 0});
     setContentSize(winSize);
     panel_ = CommonUtiles::newSprite("background/dlg_bg.png", W() / 2, H() / 2, this, 0, true, 1.0f);

@@ -14,6 +14,8 @@ engine::Sprite& MapNotice::buildPanel(std::function<void()> onOk, std::function<
         dialog::buildOkCloseNotice(*this, std::move(onOk), std::move(onClose));
     ok_ = notice.ok;
     close_ = notice.close;
+    setFocusScope(true); // the keyboard stays in the notice
+    if (ok_) ok_->setPreferredFocus(true);
     panel_ = notice.panel;
     return *panel_;
 }

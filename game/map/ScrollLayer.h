@@ -40,6 +40,8 @@ public:
     static constexpr int kGlideTag = 5;
 
     bool init() override;
+    // The keyboard scrolls the map with drags too.
+    bool scrollsByDrag() const override { return true; }
 
     void setInitPosition(engine::Vec2 p);
     void setViewHeight(float h) { viewHeight_ = h; }

@@ -308,6 +308,8 @@ void SelectLevelScene::onDrawLevels()
         number->setPosition(0.45f * size.width, 0.79f * size.height);
         button->addChild(number, 1);
 
+        // The keyboard starts on the frontier level, the one to play next.
+        button->setPreferredFocus(i == std::min(completedLevels_, kLevelCount - 1));
         if (i > completedLevels_) {
             button->setEnabled(false);
         } else {

@@ -88,6 +88,7 @@ engine::MenuItemSprite* ShopDialog::tabButton(int tab) const
 
 void ShopDialog::build()
 {
+    setFocusScope(true); // the keyboard stays in the dialog
     setAnchorPoint({0, 0});
     setContentSize(winSize);
     setPosition(0, 0);
@@ -232,6 +233,7 @@ void ShopDialog::addPurchaseLayer1()
     pressed->setScale(1.1f, 0.95f / 0.87f);
     buy_ = engine::MenuItemSprite::create(frame("btn_dlg_ok.png"), pressed, frame("btn_dlg_ok.png"),
                                           [this](engine::MenuItem&) { getOrRaiseCharacter1(); });
+    buy_->setPreferredFocus(true);
     buy_->setScale(fN(), 0.87f * fN());
     buy_->setPosition(0.5f * W(), 0.5f * H() - 0.38f * container_.height);
     putAt(*buy_, frame("coin.png"), 0.17f, 0.5f, 0, kCoinTag);

@@ -35,6 +35,7 @@ SpinMachine::SpinMachine(SelectLevelScene& map)
 
 void SpinMachine::build()
 {
+    setFocusScope(true); // the keyboard stays in the dialog
     // The machine grows from the middle of the screen.
     coverWindow(*this);
 
@@ -59,6 +60,7 @@ void SpinMachine::build()
     spin_ = makeMenuButton(ButtonSource::AtlasFrame, "btn_dlg_ok.png", "btn_dlg_ok.png", "btn_dlg_ok.png",
                            0.5f * b.width, 0.16f * b.height, 1.0f, kSpinButtonTag,
                            [this](engine::MenuItem&) { spinAction(); });
+    spin_->setPreferredFocus(true);
     coin_ = frame("coin.png");
     coin_->setScale(0.8f);
     coin_->setPosition(35, 42);

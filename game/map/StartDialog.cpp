@@ -94,6 +94,7 @@ Character* StartDialog::cat(int number) const
 
 void StartDialog::build()
 {
+    setFocusScope(true); // the keyboard stays in the dialog
     // The dialog grows from the middle of the screen.
     setContentSize(winSize);
     setAnchorPoint({0.5f, 0.5f});
@@ -134,6 +135,7 @@ void StartDialog::buildButtons()
         "btn_start.png", [this](engine::MenuItem&) { onClickStart(); }, kStartTag);
     putAt(*start_, frame("txt_btn_start.png"), 0.5f, 0.5f, 1);
     start_->setPosition(0.5f * W(), 0.5f * H() - 0.5f * bgH + 0.9f * scaledHeight(*start_));
+    start_->setPreferredFocus(true);
 
     close_ = button(
         "btn_dlg_close.png", [this](engine::MenuItem&) { onClickStartClose(); }, kCloseTag);

@@ -2,6 +2,8 @@
 
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Touch.h"
 #include "game/app/AdsManager.h"
 #include "game/app/CommonUtiles.h"
@@ -13,6 +15,7 @@ namespace game {
 bool ExitScene::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     AdsManager::hideAddMob();
     AdsManager::showAddMobRectangle();
 
@@ -44,11 +47,31 @@ bool ExitScene::init()
     no_ = answer("common/no.png", 0.5f * p.width + 100, p.height - 278);
     moreGames_ = answer("common/more_games.png", 0.5f * p.width, p.height - 380);
 
+    addKeyboardTargets();
+
     setTouchMode(engine::TouchMode::AllAtOnce);
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(false);
     setTouchEnabled(true);
     return true;
+}
+
+void ExitScene::addKeyboardTargets()
+{
+    // Empty items over the three pictures give the keyboard something to focus; its press
+    // is a touch there, which the pictures' own hit test answers. The menu takes touches
+    // without keeping them from that test, and its items do nothing themselves.
+    auto menu = engine::Menu::create();
+    menu->setSwallowsTouches(false);
+    for (const auto& picture : {yes_, no_, moreGames_}) {
+        auto item = engine::Node::create<engine::MenuItem>();
+        const engine::Rect box = picture->boundingBox();
+        item->setContentSize(box.size);
+        item->setPosition(box.center());
+        item->setPreferredFocus(picture == no_);
+        menu->addItem(item);
+    }
+    addChild(menu, kZ);
 }
 
 void ExitScene::touchesBegan(const std::vector<engine::Touch*>& touches)

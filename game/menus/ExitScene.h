@@ -37,6 +37,7 @@ public:
 
 private:
     void close(bool quit);
+    void addKeyboardTargets();
 
     std::shared_ptr<engine::Sprite> panel_, yes_, no_, moreGames_;
 };

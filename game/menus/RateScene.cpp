@@ -19,6 +19,7 @@ namespace game {
 bool RateScene::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     const float w = winSize.width, h = winSize.height;
     panel_ = CommonUtiles::newSprite("rateme/rate-panel.png", w / 2, h / 2, this, kZ, true, 1.0f);
 

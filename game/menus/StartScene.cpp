@@ -69,6 +69,7 @@ bool StartScene::init()
     auto play =
         newMenuSprite("btn_play.png", "btn_play.png", "btn_play.png", 0.5f * w, 0.54f * h, s, kPlayTag, 1.0f);
     play->runAction(breathe(1.3f, 0.93f, 1.07f, 0.02f));
+    play->setPreferredFocus(true);
     playMenu_ = engine::Menu::create(play);
     playMenu_->setPosition(0, 0);
     addChild(playMenu_, 1);

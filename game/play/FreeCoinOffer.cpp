@@ -51,6 +51,7 @@ void FreeCoinOffer::showVideoAd()
 bool FreeCoinOffer::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     const float W = winSize.width;
     const float H = winSize.height;
     const float n = fScaleN;

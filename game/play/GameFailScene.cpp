@@ -15,6 +15,7 @@ namespace game {
 bool GameFailScene::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     const float W = winSize.width;
     const float H = winSize.height;
     const float n = fScaleN;
@@ -37,6 +38,7 @@ bool GameFailScene::init()
     home_ = dialogButton("btn_home.png", W / 2 - 110 * n, y - 90 * n, s, kHomeTag, press, PressedLook::Faded);
     retry_ = dialogButton(level_ < 1 ? "btn_next.png" : "btn_restart.png", W / 2 + 110 * n, y - 90 * n, s,
                           kRetryTag, press, PressedLook::Faded);
+    retry_->setPreferredFocus(true);
     auto menu = engine::Menu::create(home_, retry_);
     menu->setPosition(0, 0);
     addChild(menu, 6);

@@ -20,6 +20,7 @@ namespace game {
 bool GamePauseScene::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     const float W = winSize.width;
     const float H = winSize.height;
     const float n = fScaleN;
@@ -49,6 +50,7 @@ bool GamePauseScene::init()
     icon(*music_, "icon_btn_music.png");
     icon(*sound_, "icon_btn_sound.png");
 
+    resume_->setPreferredFocus(true);
     menu_ = engine::Menu::create(home_, restart_, resume_, music_, sound_);
     menu_->setPosition(0, 0);
     addChild(menu_, 5);

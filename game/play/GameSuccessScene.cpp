@@ -38,6 +38,7 @@ void GameSuccessScene::setRateDialogMaker(RateMaker maker) { rateMaker() = std::
 bool GameSuccessScene::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     readValues();
     build();
     starsShown_ = 0;
@@ -136,12 +137,14 @@ void GameSuccessScene::build()
     if (level_ < 1) {
         restart_ = dialogButton("btn_next.png", W / 2 + 120 * n, y - 70 * n, s, kRestartTag, press,
                                 PressedLook::Faded);
+        restart_->setPreferredFocus(true);
         menu = engine::Menu::create(home_, restart_);
     } else {
         restart_ =
             dialogButton("btn_restart.png", W / 2, y - 130 * n, s, kRestartTag, press, PressedLook::Faded);
         next_ =
             dialogButton("btn_next.png", W / 2 + 120 * n, y - 70 * n, s, kNextTag, press, PressedLook::Faded);
+        next_->setPreferredFocus(true);
         menu = engine::Menu::create(home_, restart_, next_);
     }
     menu->setPosition(0, 0);

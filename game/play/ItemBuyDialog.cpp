@@ -78,6 +78,7 @@ std::shared_ptr<ItemBuyDialog> ItemBuyDialog::open(engine::Node& layer, int item
 bool ItemBuyDialog::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     engine::Resources& res = *gameContext().resources;
     auto panel = CommonUtiles::newSprite("background/bg_buyitem.png", winSize.width / 2, panelBottom_, this,
                                          0, true, 1.0f);

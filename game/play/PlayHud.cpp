@@ -20,10 +20,12 @@ std::string number(int v) { return std::to_string(v); }
 
 float widthFactor() { return fScaleX * fScaleRetina; }
 
-// A menu of its own at (0, 0) holding one button, on the layer at z.
+// A menu of its own at (0, 0) holding one button, on the layer at z. While playing, the
+// keys aim and fire, so these buttons stay out of the keyboard focus (Escape pauses).
 void addInMenu(engine::Node& layer, const std::shared_ptr<engine::MenuItemSprite>& item, int z)
 {
     auto menu = engine::Menu::create(item);
+    menu->setKeyboardFocusable(false);
     menu->setPosition(0.0f, 0.0f);
     layer.addChild(menu, z);
 }

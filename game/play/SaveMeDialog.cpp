@@ -26,6 +26,7 @@ std::shared_ptr<SaveMeDialog> SaveMeDialog::open(engine::Node& layer, engine::Me
 bool SaveMeDialog::init()
 {
     if (!engine::Layer::init()) return false;
+    setFocusScope(true); // the keyboard stays in the dialog
     const float W = winSize.width;
     const float H = winSize.height;
     setContentSize(winSize);
@@ -50,6 +51,7 @@ bool SaveMeDialog::init()
     close_ = button("btn_dlg_close.png", 0.95f, 0.95f, kCloseTag);
     continue_ = button("btn_saveme_add.png", 0.55f, 0.65f, kContinueTag);
     skip_ = button("btn_saveme_skip.png", 0.55f, 0.32f, kSkipTag);
+    continue_->setPreferredFocus(true);
     auto menu = engine::Menu::create(close_, continue_, skip_);
     menu->setPosition(0, 0);
     panel->addChild(menu, 2);

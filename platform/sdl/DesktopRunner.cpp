@@ -416,6 +416,7 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                     case SDL_QUIT: director.end(); break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (ev.button.button == SDL_BUTTON_LEFT && opt.replay.empty()) {
+                            if (hook.pointerUsed) hook.pointerUsed();
                             mouseDown = true;
                             record({0, InputEvent::Kind::Down, float(ev.button.x),
                                     float(opt.height - ev.button.y)});
@@ -451,7 +452,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                             else if (k == SDLK_UP) key = PK::Up;
                             else if (k == SDLK_DOWN) key = PK::Down;
                             else if (k == SDLK_SPACE) key = PK::Fire;
-                            else if (k == SDLK_TAB) key = PK::Swap;
+                            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = PK::Enter;
+                            else if (k == SDLK_TAB)
+                                key = (ev.key.keysym.mod & KMOD_SHIFT) ? PK::SwapBack : PK::Swap;
                             if (key)
                                 for (const InputEvent& e : hook.playKey(*key, down)) record(e);
                         }

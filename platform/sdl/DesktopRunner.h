@@ -49,12 +49,14 @@ struct GameOptionsHook {
     // Called after parsing, once the services exist and before the application is made.
     // Return an exit status to stop there (e.g. a dump option), or nullopt to launch.
     std::function<std::optional<int>(const DesktopOptions&, engine::Services&)> beforeLaunch;
-    // Keys for play beside the mouse (arrows, Space, Tab): the game answers a key going
-    // down or up, and each step while keys are held, with the touches they stand for,
-    // which are delivered and recorded as touches. Unset: those keys do nothing.
-    enum class PlayKey { Left, Right, Up, Down, Fire, Swap };
+    // Keys beside the mouse (arrows, Space, Enter, Tab, Shift+Tab): the game answers a key
+    // going down or up, and each step, with the touches they stand for, which are
+    // delivered and recorded as touches. Unset: those keys do nothing. `pointerUsed` is
+    // told of every mouse press (the game hides its keyboard focus).
+    enum class PlayKey { Left, Right, Up, Down, Fire, Swap, Enter, SwapBack };
     std::function<std::vector<InputEvent>(PlayKey, bool down)> playKey;
     std::function<std::vector<InputEvent>()> playKeysStep;
+    std::function<void()> pointerUsed;
     // An automatic player: once before every step, in a window and headless alike, the
     // touches it makes, delivered and recorded as touches. Not called while replaying.
     std::function<std::vector<InputEvent>()> autoStep;
