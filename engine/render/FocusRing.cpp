@@ -28,6 +28,7 @@ Image FocusRing::makeImage(const MenuFocus::RingStyle& style, float ratio, int& 
     const float glow = std::max(1.0f, style.glowWidth * r);
     const float radius = std::max(0.0f, style.radius * r);
     const float halfLine = std::max(0.5f, style.lineWidth * r / 2);
+    const float rimWidth = r;
     corner = int(std::ceil(radius + glow + halfLine)) + 1;
     const int size = 2 * corner + 4;
     Image img;
@@ -43,20 +44,29 @@ Image FocusRing::makeImage(const MenuFocus::RingStyle& style, float ratio, int& 
             const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
             const float sd = outside + std::min(std::max(qx, qy), 0.0f) - radius; // < 0 inside
             const float line = clamp01(halfLine + 0.5f - std::fabs(sd));
+            // The rim: a band of one pixel a point just outside the line.
+            const float rimCentre = halfLine + rimWidth / 2;
+            const float rim = clamp01(rimWidth / 2 + 0.5f - std::fabs(sd - rimCentre));
             float halo = 0;
-            if (sd > 0) halo = std::pow(1.0f - clamp01(sd / glow), 2.0f);
+            if (sd > 0) halo = std::pow(1.0f - clamp01(sd / glow), 1.6f);
             else halo = 0.55f * std::pow(1.0f - clamp01(-sd / (glow / 2)), 2.0f);
-            halo *= float(style.glow.a) / 255.0f;
-            const float lineA = line * float(style.line.a) / 255.0f;
-            const float a = lineA + halo * (1 - lineA);
-            std::uint8_t* p = &img.pixels[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            // Straight-alpha "over": the line over the rim over the glow.
+            const float layers[3] = {line * float(style.line.a) / 255.0f, rim * float(style.rim.a) / 255.0f,
+                                     halo * float(style.glow.a) / 255.0f};
+            const Color4B* colours[3] = {&style.line, &style.rim, &style.glow};
+            float a = 0, cr = 0, cg = 0, cb = 0; // premultiplied while adding up
+            for (int l = 0; l < 3; ++l) {
+                const float w = layers[l] * (1 - a);
+                cr += w * float(colours[l]->r);
+                cg += w * float(colours[l]->g);
+                cb += w * float(colours[l]->b);
+                a += w;
+            }
             if (a <= 0) continue;
-            auto mix = [&](std::uint8_t l, std::uint8_t g) {
-                return std::uint8_t(std::lround((float(l) * lineA + float(g) * halo * (1 - lineA)) / a));
-            };
-            p[0] = mix(style.line.r, style.glow.r);
-            p[1] = mix(style.line.g, style.glow.g);
-            p[2] = mix(style.line.b, style.glow.b);
+            std::uint8_t* p = &img.pixels[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(std::lround(cr / a));
+            p[1] = std::uint8_t(std::lround(cg / a));
+            p[2] = std::uint8_t(std::lround(cb / a));
             p[3] = std::uint8_t(std::lround(a * 255));
         }
     }

@@ -53,10 +53,12 @@ public:
     };
 
     // How the frame drawer paints the focus: a bright line round the item's box, `padding`
-    // points outside it with corners of `radius`, in a soft glow that fades over `glow`
-    // points out (and half that in). Lengths in points.
+    // points outside it with corners of `radius`, edged outside by a thin rim (so it reads
+    // on light ground too), in a soft glow that fades over `glowWidth` points out (and half
+    // that in). Lengths in points.
     struct RingStyle {
         Color4B line{255, 255, 255, 255};
+        Color4B rim{0, 0, 0, 0};
         Color4B glow{255, 200, 60, 230};
         float lineWidth = 3.0f;
         float glowWidth = 10.0f;

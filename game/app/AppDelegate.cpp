@@ -47,10 +47,12 @@ bool AppDelegate::applicationDidFinishLaunching(engine::Services& services)
 
 engine::MenuFocus::RingStyle AppDelegate::keyboardFocusStyle()
 {
-    // The buttons' own warm light: a cream line in a honey glow, sized with the screen.
+    // The buttons' own warm light: a golden line edged in brown (it reads on the snow
+    // too) in a honey glow, sized with the screen.
     engine::MenuFocus::RingStyle style;
-    style.line = {255, 250, 225, 255};
-    style.glow = {255, 190, 40, 235};
+    style.line = {255, 214, 64, 255};
+    style.rim = {140, 70, 10, 220};
+    style.glow = {255, 170, 20, 220};
     style.lineWidth = 3.0f * fScaleN;
     style.glowWidth = 11.0f * fScaleN;
     style.radius = 16.0f * fScaleN;

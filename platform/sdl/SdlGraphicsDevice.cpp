@@ -664,8 +664,8 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         engine::DrawBounds bd = q.bounds();
         SDL_Rect sr{engine::saturatingRound(u0), engine::saturatingRound(t0),
                     engine::saturatingRound(u1 - u0), engine::saturatingRound(t1 - t0)};
-        SDL_FRect dr{bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY,
-                     (bd.maxX - bd.minX) * f.scaleX, (bd.maxY - bd.minY) * f.scaleY};
+        const SDL_FRect dr = meetingEdges({bd.minX * f.scaleX, (f.heightPoints - bd.maxY) * f.scaleY,
+                                           (bd.maxX - bd.minX) * f.scaleX, (bd.maxY - bd.minY) * f.scaleY});
         int flip = SDL_FLIP_NONE;
         if (uvFlipX != posFlipX) flip |= SDL_FLIP_HORIZONTAL;
         if (uvFlipY != posFlipY) flip |= SDL_FLIP_VERTICAL;
@@ -689,7 +689,10 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
             if (d.w == sr.w && d.h == sr.h && blitToScreen(src, sr, d, int(mode), r, g, b, a)) return;
         }
         setState(src);
-        if (flip == SDL_FLIP_NONE) {
+        if (flip == SDL_FLIP_NONE && outputScaled_) {
+            // The full screen's scale applies to the unrounded rectangle (see meetingEdges).
+            SDL_RenderCopyF(renderer_, src, &sr, &dr);
+        } else if (flip == SDL_FLIP_NONE) {
             // In whole pixels, as SDL would place it: the redraw planner keys a copy by these.
             const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
                              engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
@@ -712,6 +715,21 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+}
+
+SDL_FRect SdlGraphicsDevice::meetingEdges(SDL_FRect dr) const
+{
+    // The software renderer scales a copy's corner and its size and truncates each apart,
+    // so two quads that meet (the slices of a frame) could leave a pixel's gap between
+    // them on the full screen. The size is set so its far edge truncates to where the
+    // neighbour's corner does.
+    if (!outputScaled_) return dr;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (!(sx > 0) || !(sy > 0)) return dr;
+    dr.w = (std::floor((dr.x + dr.w) * sx) - std::floor(dr.x * sx) + 0.5f) / sx;
+    dr.h = (std::floor((dr.y + dr.h) * sy) - std::floor(dr.y * sy) + 0.5f) / sy;
+    return dr;
 }
 
 bool SdlGraphicsDevice::blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int blendMode,
@@ -856,8 +874,9 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
 SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h)
 {
     // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
-    // whose scale is animated makes a new entry each frame).
-    if (!software_ || !scaledCache_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) ||
+    // whose scale is animated makes a new entry each frame). Not on the full screen, whose
+    // scale stretches every copy again (and would part quads that meet).
+    if (!software_ || !scaledCache_ || outputScaled_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) ||
         long(w) * h > kMaxCachedPixels)
         return nullptr;
     const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};

@@ -129,6 +129,9 @@ private:
     {
         return ownBlits_ && ownPainter_ && !outputScaled_ && !SDL_GetRenderTarget(renderer_);
     }
+    // Under the full screen's scale, `dr` sized so that its far edges land where a
+    // neighbour starting there begins (see the definition).
+    SDL_FRect meetingEdges(SDL_FRect dr) const;
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
                      Uint8 a, int blend);
     SDL_Surface* screenSurface();
