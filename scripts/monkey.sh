@@ -3,7 +3,7 @@
 # trips to the background, replayed headless into level play of a spread of levels and
 # into the menus from launch. Any crash, hang or sanitizer finding fails the run; meant
 # for the sanitizer build, where each run is a few seconds. Beside them the player program
-# plays three whole games.
+# plays four whole games, one of them with items.
 #   scripts/monkey.sh PROGRAM [FRAMES]
 set -euo pipefail
 exe=${1:?usage: monkey.sh PROGRAM [FRAMES]}
@@ -49,10 +49,10 @@ run() { # name, then the program's options
 
 # A whole game of the player program: it must reach its end dialog (won or lost, never
 # stuck) without a fault.
-bot() { # level, skill
-  local name=bot$1-$2
+bot() { # level, skill [--items]
+  local name=bot$1-$2${3:-}
   mkdir -p "$work/$name"
-  if ! timeout 300 "$exe" --headless --no-draw --autoplay --level "$1" --seed "$1" --skill "$2" \
+  if ! timeout 300 "$exe" --headless --no-draw --autoplay --level "$1" --seed "$1" --skill "$2" ${3:-} \
     --data-dir "$work/$name" >"$work/$name.log" 2>&1 || ! grep -Eq '^level=.* result=(won|lost) ' "$work/$name.log"; then
     echo "monkey: the player program's game of level $1 ($2) failed:" >&2
     cat "$work/$name.log" >&2
@@ -61,7 +61,7 @@ bot() { # level, skill
 }
 
 pids=()
-for game in "6 perfect" "40 human" "113 human"; do
+for game in "6 perfect" "40 human" "113 human" "59 perfect --items"; do
   bot $game &
   pids+=($!)
 done
@@ -73,5 +73,5 @@ run menus --seed 3 &
 pids+=($!)
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
-[ $status -eq 0 ] && echo "monkey: ${#pids[@]} runs (three of them whole bot games), no fault"
+[ $status -eq 0 ] && echo "monkey: ${#pids[@]} runs (four of them whole bot games), no fault"
 exit $status

@@ -138,6 +138,8 @@ std::vector<AutoPlayer::Touch> AutoPlayer::step(engine::Director& director)
         items.enabled(Items::kAimingGuide) && tapItem(out, *scene, Items::kAimingGuide))
         return out;
 
+    if (const engine::Node* bar = scene->hud().topBar())
+        planner_.setToolCeiling(scene->convertToNodeSpace(bar->convertToWorldSpace({0.0f, 0.0f})).y);
     PlannedShot shot = planner_.plan(rules);
     if (shot.item != 0) {
         if (tapItem(out, *scene, shot.item)) {

@@ -284,8 +284,11 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
     // The board tools cost no shot: what they do is the gain (the brush's is the better
     // shot it lays out for the ball in the shooter).
     std::vector<int> onScreen;
+    const float half = board.geometry().ballDiameter / 2.0f;
     for (int cell = 0; cell < board.usedEnd(); ++cell)
-        if (board.logical(cell) > 0 && rules.onScreenBelowTop(cell)) onScreen.push_back(cell);
+        if (board.logical(cell) > 0 && rules.onScreenBelowTop(cell) &&
+            rules.cellCentre(cell).y + half < toolCeiling_)
+            onScreen.push_back(cell);
     auto tryTool = [&](int item, int cell) {
         Probe p(rules);
         const Outcome o = useTool(p.rules, item, cell, before);

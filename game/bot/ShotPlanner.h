@@ -60,6 +60,10 @@ public:
     // The shot to take from `rules` at rest (ready to fire). Leaves `rules` untouched.
     PlannedShot plan(const PlayRules& rules);
 
+    // Balls whose top reaches above this height (layer points) are not touched with a tool:
+    // the play screen's top bar and its pause button are there.
+    void setToolCeiling(float y) { toolCeiling_ = y; }
+
     // Where a touch must be for an aim of `degrees` from the shooter point `from`.
     static engine::Vec2 aimPoint(engine::Vec2 from, float degrees, float reach);
 
@@ -91,6 +95,7 @@ private:
     engine::Random48 noise_;
     int probes_ = 0;
     PlannedShot plain_;
+    float toolCeiling_ = 1.0e9f;
 };
 
 } // namespace game

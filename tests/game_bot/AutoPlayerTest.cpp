@@ -124,4 +124,28 @@ TEST_P(PlannerLeavesTheGameUntouched, WithOrWithoutItems)
 
 INSTANTIATE_TEST_SUITE_P(Items, PlannerLeavesTheGameUntouched, testing::Bool());
 
+TEST(ShotPlanner, PutsAToolDownOnlyUnderTheTopBar)
+{
+    // Only the hammer: its best blow on level 5 is high on the board, where the balls hang.
+    playtest::PlayScreen s(5, [](game::GameSettings& settings) {
+        settings.setCompleteLevel(40);
+        settings.setItemCount(2, 2);
+    });
+    ASSERT_TRUE(s.startPlay());
+    s.settle();
+    game::PlannerSettings settings = game::PlannerSettings::forSkill(BotSkill::Perfect);
+    settings.useItems = true;
+    settings.itemGain = -1.0e9;
+    game::ShotPlanner free(settings, 1);
+    const game::PlannedShot anywhere = free.plan(s.rules());
+    ASSERT_EQ(anywhere.item, 2);
+    const float top = s.rules().cellCentre(anywhere.toolCell).y;
+
+    game::ShotPlanner barred(settings, 1);
+    barred.setToolCeiling(top); // that ball's top is now under the bar
+    const game::PlannedShot below = barred.plan(s.rules());
+    ASSERT_EQ(below.item, 2);
+    EXPECT_LT(s.rules().cellCentre(below.toolCell).y + s.board().geometry().ballDiameter / 2.0f, top);
+}
+
 } // namespace
