@@ -55,8 +55,10 @@ measure() {
     'BEGIN { printf "%.4f %d\n", (c1 - c0) / hz / (t1 - t0), h }'
 }
 
-game_play=("$game" --level 1 --seed 7 --data-dir "$data")
-game_menu=("$game" --data-dir "$data")
+# Both run without sound: the peer is started with --no-sound, so the game is started with
+# its --no-sound too (no audio device, no music decoded; a plain start plays both).
+game_play=("$game" --level 1 --seed 7 --no-sound --data-dir "$data")
+game_menu=("$game" --no-sound --data-dir "$data")
 peer_play=("$peer" --solo --no-sound --no-fullscreen)
 replays=$(cd "$(dirname "$0")/scenes" && pwd)
 
@@ -90,7 +92,7 @@ for ((r = 0; r < rounds; r++)); do
     # shellcheck disable=SC2206 # the arguments are words without spaces
     args=(${scene_args[$e]})
     rm -rf "${data:?}"/* # each replay starts as a new player's first day
-    read -r c h < <(measure "${scene_delay[$e]}" "$game" --data-dir "$data" "${args[@]}")
+    read -r c h < <(measure "${scene_delay[$e]}" "$game" --no-sound --data-dir "$data" "${args[@]}")
     scene_cpu[$e]="${scene_cpu[$e]:-} $c"
   done
 done

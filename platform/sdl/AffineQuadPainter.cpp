@@ -135,34 +135,30 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
     std::uint32_t* out = sp.row + sp.x0;
     const std::int64_t last = sp.x1 - sp.x0;
     const std::int64_t uEnd = u + du * last, vEnd = v + dv * last;
-    if (std::min(u, uEnd) >= umin && std::max(u, uEnd) <= umax && std::min(v, vEnd) >= vmin &&
-        std::max(v, vEnd) <= vmax) {
-        // The whole span samples inside the frame (u and v are linear along it): the same
-        // texels without clamping each one, in 32 bits.
-        // The texels are gathered a run at a time and then blended together.
-        std::int32_t u32 = std::int32_t(u), v32 = std::int32_t(v);
-        const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
-        constexpr int kRun = 64;
-        std::uint32_t run[kRun];
-        for (std::int64_t left = last + 1; left > 0;) {
-            const int n = int(std::min<std::int64_t>(left, kRun));
-            for (int i = 0; i < n; ++i, u32 += du32, v32 += dv32) {
-                std::uint32_t px = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
-                if constexpr (Tinted) px = modulate(px, tint);
-                run[i] = px;
-            }
-            blendRun<B>(out, run, n);
-            out += n;
-            left -= n;
+    // Where the whole span samples inside the frame (u and v are linear along it) the
+    // texels need no clamping, and the steps fit 32 bits.
+    const bool inside = std::min(u, uEnd) >= umin && std::max(u, uEnd) <= umax && std::min(v, vEnd) >= vmin &&
+                        std::max(v, vEnd) <= vmax;
+    // The texels are gathered a run at a time and then blended together.
+    constexpr int kRun = 64;
+    std::uint32_t run[kRun];
+    std::int32_t u32 = std::int32_t(u), v32 = std::int32_t(v);
+    const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
+    for (std::int64_t left = last + 1; left > 0;) {
+        const int n = int(std::min<std::int64_t>(left, kRun));
+        if (inside) {
+            for (int i = 0; i < n; ++i, u32 += du32, v32 += dv32)
+                run[i] = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
+        } else {
+            for (int i = 0; i < n; ++i, u += du, v += dv)
+                run[i] = texels[std::size_t(clampTo(v, vmin, vmax) >> 16) * pitch +
+                                std::size_t(clampTo(u, umin, umax) >> 16)];
         }
-        return;
-    }
-    for (std::int64_t n = last; n >= 0; --n, u += du, v += dv, ++out) {
-        const std::size_t iu = std::size_t(clampTo(u, umin, umax) >> 16);
-        const std::size_t iv = std::size_t(clampTo(v, vmin, vmax) >> 16);
-        std::uint32_t px = texels[iv * pitch + iu];
-        if constexpr (Tinted) px = modulate(px, tint);
-        blendOne<B>(*out, px);
+        if constexpr (Tinted)
+            for (int i = 0; i < n; ++i) run[i] = modulate(run[i], tint);
+        blendRun<B>(out, run, n);
+        out += n;
+        left -= n;
     }
 }
 

@@ -74,6 +74,8 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o,
     cli.add_flag("--no-draw", o.noDraw,
                  "With --headless: run the steps without drawing them (a --screenshot draws the last)")
         ->needs(headlessFlag);
+    cli.add_flag("--no-sound", o.noSound,
+                 "Open no audio device: music and sounds are not played (their preferences stay as stored)");
     long frames = 0;
     auto* framesOpt =
         cli.add_option("--frames", frames, "Stop after N frames")->check(wholeNumber(0, LONG_MAX));
@@ -278,7 +280,7 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
         resources.setPixelRatio(ratio);
 
         std::unique_ptr<engine::AudioBackend> backend;
-        if (opt.headless) backend = std::make_unique<engine::NullAudioBackend>(true);
+        if (opt.headless || opt.noSound) backend = std::make_unique<engine::NullAudioBackend>(true);
         else backend = std::make_unique<SdlAudioBackend>();
         engine::AudioEngine audio(std::move(backend), opt.resources);
 

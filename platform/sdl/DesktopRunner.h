@@ -5,9 +5,9 @@
 // audio engine, settings store, notification centre and clock, hands them to the
 // Application and runs the fixed-step loop until the game quits.
 //
-// Options: --size WxH (480x800), --data-dir DIR, --resources DIR, --seed N,
-// --headless, --no-draw, --frames N, --flush-log FILE, --screenshot FILE, --record FILE, --replay FILE, --stats,
-// --help. A bad option prints one line and the program exits with status 2.
+// Options: --size WxH (480x800), --data-dir DIR, --resources DIR, --seed N, --headless,
+// --no-draw, --no-sound, --frames N, --flush-log FILE, --screenshot FILE, --record FILE,
+// --replay FILE, --stats, --help. A bad option prints one line and the program exits with status 2.
 // The game adds its own options through the hook. No SDL in this header.
 #include <functional>
 #include <memory>
@@ -35,6 +35,7 @@ struct DesktopOptions {
     std::optional<long> seed;      // seed for the game's generator instead of the clock
     bool headless = false;
     bool noDraw = false;        // with headless: step the game, draw only for a screenshot
+    bool noSound = false;       // no audio device (the game plays to a silent backend)
     std::optional<long> frames; // stop after this many fixed steps
     std::string screenshot;     // PNG of the last frame
     std::string record;         // write the input events here

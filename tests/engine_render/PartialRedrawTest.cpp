@@ -31,7 +31,7 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess)
         auto dev = platform::createOffscreenGraphicsDevice(120, 200);
         auto* sdl = static_cast<platform::SdlGraphicsDevice*>(dev.get());
         sdl->setPartialRedraw(partial);
-        Image out;
+        std::vector<Image> frames;
         {
             Director director(Size(120, 200), 1.0f);
             Resources res(art.str(), dev.get());
@@ -48,25 +48,40 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess)
                 scene->addChild(b);
                 balls.push_back(b);
             }
+            // Two overlapping balls that never move but change places in the drawing order,
+            // one that hides and shows, and ones taken out and put back in the middle of the
+            // list: unchanged quads in a new order draw new pixels.
+            auto under = Sprite::create(res, "ball.png"), over = Sprite::create(res, "bg.png");
+            under->setPosition(30, 150);
+            over->setPosition(38, 156);
+            over->setScale(0.1f);
+            scene->addChild(under, 2);
+            scene->addChild(over, 3);
             for (int step = 0; step < 12; ++step) {
                 balls[step % 6]->setPosition(balls[step % 6]->position() + Vec2(3.5f, -2.25f));
                 balls[(step + 3) % 6]->setRotation(float(step * 17));
                 balls[1]->setOpacity(std::uint8_t(255 - step * 10));
+                if (step % 3 == 1) {
+                    under->setZOrder(step % 2 ? 4 : 2);
+                    over->setZOrder(3);
+                }
+                balls[4]->setVisible(step % 4 != 2);
+                if (step == 5) balls[2]->removeFromParent();
+                if (step == 8) scene->addChild(balls[2]);
                 director.stepFrame();
                 if (redrawn) redrawn->push_back(sdl->lastRedrawnPixels());
+                frames.emplace_back();
+                dev->readPixels(0, frames.back());
             }
-            dev->readPixels(0, out);
         }
-        return out;
+        return frames;
     };
     std::vector<long> redrawn;
-    const Image partial = run(true, &redrawn);
-    const Image full = run(false, nullptr);
-    ASSERT_EQ(partial.pixels.size(), full.pixels.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < full.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(int(partial.pixels[i]) - int(full.pixels[i])));
-    EXPECT_LE(worst, 1);
+    const std::vector<Image> partial = run(true, &redrawn);
+    const std::vector<Image> full = run(false, nullptr);
+    ASSERT_EQ(partial.size(), full.size());
+    for (std::size_t f = 0; f < full.size(); ++f)
+        EXPECT_EQ(partial[f].pixels, full[f].pixels) << "frame " << f;
     EXPECT_EQ(redrawn.front(), 120 * 200); // the first frame is whole
     for (std::size_t i = 1; i < redrawn.size(); ++i) EXPECT_LT(redrawn[i], 120 * 200 / 2) << i;
 }

@@ -25,7 +25,7 @@ TEST(CommandLine, ParsesTheRunnerOptions)
 {
     DesktopOptions o;
     ASSERT_EQ(parse({"--size", "720x1280", "--seed", "42", "--headless", "--frames", "120", "--screenshot",
-                     "out.png", "--resources", "/r", "--data-dir", "/d", "--stats"},
+                     "out.png", "--resources", "/r", "--data-dir", "/d", "--stats", "--no-sound"},
                     o),
               std::nullopt);
     EXPECT_EQ(o.width, 720);
@@ -37,11 +37,13 @@ TEST(CommandLine, ParsesTheRunnerOptions)
     EXPECT_EQ(o.resources, "/r");
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_TRUE(o.stats);
+    EXPECT_TRUE(o.noSound);
     DesktopOptions d;
     ASSERT_EQ(parse({}, d), std::nullopt);
     EXPECT_EQ(d.width, 480);
     EXPECT_EQ(d.height, 800);
     EXPECT_FALSE(d.seed.has_value());
+    EXPECT_FALSE(d.noSound); // a plain start plays music and sounds
     EXPECT_FALSE(d.resources.empty());
 }
 
