@@ -257,28 +257,22 @@ bool MenuFocus::moveFrom(Move move, bool mayDrag)
         focus(all[move == Move::Next ? (i + 1) % n : (i + n - 1) % n].item);
         return true;
     }
-    // The nearest item in the arrow's direction: its distance along the arrow, plus
-    // twice the gap across it (so an item in the same row or column wins over a nearer
-    // one beside it).
+    // The nearest item in the arrow's direction (its centre beyond the focused item's
+    // edge, so a row a little out of line is still a row): its distance along the arrow
+    // plus twice its centre's offset across it, so an item in the same row or column wins
+    // over a nearer one off to the side.
     const Candidate& from = *at;
     const Candidate* best = nullptr;
     float bestScore = 0;
     for (const Candidate& c : all) {
         if (c.item == current) continue;
         const Vec2 d = c.centre - from.centre;
-        float along = 0, across = 0, gap = 0;
         const bool horizontal = move == Move::Left || move == Move::Right;
-        if (horizontal) {
-            along = move == Move::Right ? d.x : -d.x;
-            across = std::fabs(d.y);
-            gap = std::max({0.0f, c.box.minY() - from.box.maxY(), from.box.minY() - c.box.maxY()});
-        } else {
-            along = move == Move::Up ? d.y : -d.y;
-            across = std::fabs(d.x);
-            gap = std::max({0.0f, c.box.minX() - from.box.maxX(), from.box.minX() - c.box.maxX()});
-        }
-        if (along < 1.0f) continue;
-        const float score = along + 2.0f * gap + 0.25f * across;
+        const float along = horizontal ? (move == Move::Right ? d.x : -d.x) : (move == Move::Up ? d.y : -d.y);
+        const float across = std::fabs(horizontal ? d.y : d.x);
+        if (along < std::max(1.0f, 0.5f * (horizontal ? from.box.size.width : from.box.size.height)))
+            continue;
+        const float score = along + 2.0f * across;
         if (!best || score < bestScore) {
             best = &c;
             bestScore = score;

@@ -157,6 +157,27 @@ TEST(MenuFocus, ArrowsGoToTheNearestItemTheirWayAndTabGoesInReadingOrder)
     EXPECT_EQ(order[4], s.items["bottom"].get());
 }
 
+TEST(MenuFocus, AnArrowPrefersTheItemInItsRowOverANearerOneOffToTheSide)
+{
+    // A question's Yes and No side by side, a wide "More" below between them.
+    Screen s;
+    s.top->setVisible(false);
+    s.bottom->setVisible(false);
+    auto yes = button("yes", {140, 475}, s.log), no = button("no", {340, 475}, s.log);
+    auto more = button("more", {240, 373}, s.log);
+    more->setContentSize({240, 90});
+    no->setPreferredFocus(true);
+    s.layer->addChild(Menu::create(yes, no, more), 2);
+    s.h.runFrames(1);
+    s.focus().move(Move::Left); // shows No
+    s.focus().move(Move::Left);
+    EXPECT_EQ(s.focus().focused(), yes.get());
+    s.focus().move(Move::Down);
+    EXPECT_EQ(s.focus().focused(), more.get());
+    s.focus().move(Move::Right); // nothing to the right of More
+    EXPECT_EQ(s.focus().focused(), more.get());
+}
+
 TEST(MenuFocus, OnlyItemsATapWouldPressTakeTheFocus)
 {
     struct Case {
