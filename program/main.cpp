@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     std::string skill = "perfect";
     bool useItems = false;
     std::optional<game::AutoPlayer> bot;
-    std::optional<game::MenuWalker> walker; // the window's demo through the menus
+    std::optional<game::MenuWalker> walker; // the demo's way through the menus and dialogs
     bool headlessRun = false;
     long runSeed = 1;
     // The desktop stands in for the phone's host app; it lives as long as the run.
@@ -128,7 +128,9 @@ int main(int argc, char** argv)
             o.thinkFrames = headlessRun ? 1 : 40; // a window shows each aim for a moment
             o.useItems = useItems;
             bot.emplace(o);
-            if (!headlessRun) walker.emplace();
+            // Headless it only ever meets a dialog the game did not end with (the pause
+            // dialog, the item shop), which it closes as the window's demo does.
+            walker.emplace();
         }
         if (autoplay && useItems && services.settings) {
             // The bot's stock: what a player holds who bought the smallest package of each
