@@ -59,6 +59,10 @@ void blendPlainRow(std::uint32_t* out, const std::uint32_t* in, int n)
         const __m128i none = _mm_cmpeq_epi32(alpha, zero);
         if (_mm_movemask_epi8(none) == 0xFFFF) continue;
         const __m128i whole = _mm_cmpeq_epi32(alpha, alphaMask);
+        if (_mm_movemask_epi8(whole) == 0xFFFF) { // four opaque texels: a plain copy
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
         __m128i res[2];
         for (int half = 0; half < 2; ++half) {
