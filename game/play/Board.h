@@ -9,6 +9,7 @@
 
 #include "engine/base/Vec2.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,8 +37,22 @@ struct BoardGeometry {
 };
 
 // A list of cells found by one search, in the order found (fixed capacity: the board).
+// Only the first `count` cells are ever read, so only they are copied, and a new list's
+// storage is not cleared: the bot's probe copies carry several of these.
 struct CellList {
-    std::array<int, 1500> cells{};
+    CellList() {}
+    CellList(const CellList& other)
+        : count(other.count)
+    {
+        std::copy_n(other.cells.data(), count, cells.data());
+    }
+    CellList& operator=(const CellList& other)
+    {
+        count = other.count;
+        std::copy_n(other.cells.data(), count, cells.data());
+        return *this;
+    }
+    std::array<int, 1500> cells; // [0, count) hold the list
     int count = 0;
     void clear() { count = 0; }
     void push(int cell) { cells[count++] = cell; }

@@ -119,7 +119,9 @@ TEST_P(PlannerLeavesTheGameUntouched, WithOrWithoutItems)
     EXPECT_GE(shot.degrees, 8.0f);
     EXPECT_LE(shot.degrees, 172.0f);
     EXPECT_EQ(shot.item != 0, GetParam());
-    if (shot.usesTool()) EXPECT_GT(s.board().logical(shot.toolCell), 0) << "a tool is put down on a ball";
+    if (shot.usesTool()) {
+        EXPECT_GT(s.board().logical(shot.toolCell), 0) << "a tool is put down on a ball";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, PlannerLeavesTheGameUntouched, testing::Bool());
