@@ -1,9 +1,12 @@
-// One-off level drafter: writes first drafts of the 130 level files from a library of
-// picture motifs and band patterns plus the campaign's pacing rules (colours, special
-// balls, depth, cats, map path). Run by hand; the committed text files are the source
-// of truth and are edited by hand after drafting.
+// Level drafter: writes the 130 level files from a library of picture motifs and band
+// patterns plus the campaign's pacing rules (colours, special balls, depth, cats, map
+// path) and its difficulty curve (a ladder of board builds, one rung per level, fitted
+// to the aims below by measured play). Run by hand; the committed text files are its
+// output.
 //
 //   fizz_level_drafter game/data/levels
+//   fizz_level_drafter game/data/levels --rung 4   every level from 13 on, on rung 4
+//   fizz_level_drafter --aims                      the fitted levels' aims and rungs
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "tools/levels/FixedLevelValues.h"
 
@@ -68,6 +73,74 @@ int depthOf(int n)
 }
 
 int colourCount(int n) { return n <= 10 ? 4 : n <= 30 ? 5 : n <= 70 ? 6 : 7; }
+
+// The difficulty ladder: how one level's board is built, from the easiest rung to the
+// hardest. Fewer colours make bigger groups and more matches; parts hung on thin stems
+// drop whole once a shot cuts their stem; masses cut into clusters of three take more
+// shots to clear; filling the holes of the art leaves more balls and fewer drops. The
+// player program at human skill won, over levels 13-130 with seeds 1-8, 96 % of its
+// games on rung 0, 74 % on rung 6 (the plain draft), 54 % on rung 9 and, over 61-130,
+// 27 % on rung 11.
+struct Rung {
+    int fewerColours; // colours below the band's full set
+    int stemEvery;    // joints between parts on stems: 1 every joint, 2 every other, 0 none
+    int textureLimit; // masses above this size get clusters of three (0: the band's own)
+    int fillPercent;  // share of the holes of the pictures and patterns filled with balls
+};
+constexpr Rung kLadder[] = {
+    {2, 1, 0, 0},  // 0
+    {1, 1, 0, 0},  // 1
+    {0, 1, 0, 0},  // 2
+    {1, 2, 0, 0},  // 3
+    {0, 2, 0, 0},  // 4
+    {1, 0, 0, 0},  // 5
+    {0, 0, 0, 0},  // 6: the plain draft
+    {0, 0, 6, 0},  // 7
+    {0, 0, 6, 20}, // 8
+    {0, 0, 6, 40}, // 9
+    {0, 0, 6, 60}, // 10
+    {0, 0, 6, 80}, // 11
+};
+constexpr int kRungCount = static_cast<int>(sizeof kLadder / sizeof kLadder[0]);
+
+// The curve the campaign is fitted to, as the player program at human skill plays it:
+// the share of games won and the share of shots left in a won game. Levels 1-12 are the
+// opening, drafted without the ladder, where nearly every game is won. From level 13 the
+// aim falls in a straight line, and every run of five levels climbs to its hardest last
+// level (5, 10, 15, ...), after which the next level is a breather.
+constexpr int kFirstFitted = 13, kLastLevel = 130;
+constexpr double kWinFirst = 0.97, kWinLast = 0.57;          // at levels 13 and 130
+constexpr double kSpareFirst = 0.50, kSpareLast = 0.20;      // the same for the shots left
+constexpr double kWave[5] = {-0.10, 0.12, 0.05, 0.0, -0.05}; // by level mod 5; spare: half
+
+struct Aim {
+    double win, spare;
+};
+Aim aimOf(int n)
+{
+    const double f = static_cast<double>(n - kFirstFitted) / (kLastLevel - kFirstFitted);
+    const double wave = kWave[n % 5];
+    return {std::min(1.0, kWinFirst + (kWinLast - kWinFirst) * f + wave),
+            std::max(0.05, kSpareFirst + (kSpareLast - kSpareFirst) * f + wave / 2)};
+}
+
+// The rung of each level from 13 on, the one whose measured play came nearest its aim
+// (scripts/level-curve.sh measures every rung and prints this table); where the perfect
+// player lost a game of seeds 1-8 on that rung, the next-nearest rung it won every game on.
+constexpr int kLevelRungs[kLastLevel - kFirstFitted + 1] = {
+    5,  6,  8,  0, 6,  5,  5,  9,  3, 5, // 13-22
+    6,  7,  9,  6, 6,  6,  9,  8,  5, 0, // 23-32
+    5,  8,  6,  5, 1,  2,  1,  4,  0, 1, // 33-42
+    3,  5,  1,  5, 5,  6,  6,  4,  0, 3, // 43-52
+    4,  5,  6,  1, 3,  3,  5,  2,  6, 5, // 53-62
+    5,  10, 5,  1, 5,  9,  2,  3,  2, 4, // 63-72
+    4,  8,  10, 5, 6,  1,  5,  8,  2, 3, // 73-82
+    8,  10, 9,  8, 3,  6,  8,  4,  6, 5, // 83-92
+    9,  4,  10, 1, 10, 10, 0,  10, 7, 6, // 93-102
+    11, 4,  9,  4, 8,  10, 8,  10, 5, 3, // 103-112
+    8,  0,  11, 8, 2,  11, 8,  2,  9, 6, // 113-122
+    9,  9,  9,  9, 5,  5,  10, 11,       // 123-130
+};
 
 // Band patterns: the slot (0-6) for row r (relative), column c; -1 = hole.
 int bandSlot(const std::string& kind, int r, int c, int k)
@@ -167,8 +240,8 @@ std::vector<std::string> motif(const std::string& name)
     return rows;
 }
 
-// Builds the slot art for level n, rows 0..depth.
-Draft planLevel(int n, int depth, Rng& rng)
+// Builds the slot art for level n, rows 0..depth; stemEvery as in Rung.
+Draft planLevel(int n, int depth, int stemEvery, Rng& rng)
 {
     Draft d;
     std::vector<std::string> parts;
@@ -210,10 +283,11 @@ Draft planLevel(int n, int depth, Rng& rng)
     // Levels with few shots for their depth hang their parts on thin stems, so a good
     // shot can drop a whole picture and the cats in it.
     static const std::vector<int> kStemLevels = {14, 17, 18, 20, 22, 27, 30, 92, 98, 99, 100, 114, 122};
-    if (std::find(kStemLevels.begin(), kStemLevels.end(), n) != kStemLevels.end()) {
+    if (std::find(kStemLevels.begin(), kStemLevels.end(), n) != kStemLevels.end()) stemEvery = 1;
+    if (stemEvery) {
         std::vector<std::string> linked;
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (i) linked.push_back("stems:1");
+            if (i && (i - 1) % stemEvery == 0) linked.push_back("stems:1");
             linked.push_back(parts[i]);
         }
         parts = linked;
@@ -452,13 +526,18 @@ void breakBigGroups(Level& L, int bound, const std::vector<char>& locked)
     std::exit(1);
 }
 
-Level makeLevel(int n)
+// Drafts level n; from level 13 on it stands on its rung of the ladder, or on `onRung`
+// when that is 0 or more (to measure a rung over the whole campaign).
+Level makeLevel(int n, int onRung)
 {
     Level L;
     L.n = n;
     Rng rng(static_cast<uint64_t>(n));
     const int depth = depthOf(n);
     const int boss = isBoss(n);
+    const Rung plain{0, 0, 0, 0};
+    const Rung& rung =
+        n < kFirstFitted ? plain : kLadder[onRung >= 0 ? onRung : kLevelRungs[n - kFirstFitted]];
 
     // Colours: the set grows with the campaign; slot letters map to a rotation of it.
     static const int order[7] = {1, 3, 4, 5, 2, 6, 7};
@@ -467,10 +546,7 @@ Level makeLevel(int n)
     for (int kind = 0; kind < KindCount; ++kind)
         if (kIntro[kind] == n) introLevel = true;
     if (introLevel && k > 4) --k; // an introduction is an easy level
-    // Levels the player program measured as out of reach or far harder than their
-    // neighbours with the full set of colours play with one colour fewer.
-    static const std::vector<int> kEased = {13, 16, 88, 99, 112, 120};
-    if (std::find(kEased.begin(), kEased.end(), n) != kEased.end() && k > 3) --k;
+    k = std::max(3, k - rung.fewerColours);
     std::vector<int> palette(order, order + k);
     const int rot = n % k;
     std::rotate(palette.begin(), palette.begin() + rot, palette.end());
@@ -508,7 +584,7 @@ Level makeLevel(int n)
         if (feature < 0 && (kind == Water || kind == Coin || kind == Hex || kind == ClearWater))
             feature = kind;
 
-    Draft draft = planLevel(n, depth, rng);
+    Draft draft = planLevel(n, depth, rung.stemEvery, rng);
     L.name = draft.name;
     // A showpiece may fix its colours (the ball colours: 1 red, 2 yellow, 3 green,
     // 4 blue, 5 purple, 6 orange, 7 cyan) so its picture reads as meant.
@@ -564,6 +640,19 @@ Level makeLevel(int n)
                 }
                 L.g[r][c] = colour;
             }
+        // A filled board: the holes of the art (not the boss's chamber, nor letters) take
+        // the colour of a neighbour, so there are more balls to clear and fewer drops.
+        if (rung.fillPercent)
+            for (int r = boss ? 7 : 1; r <= depth; ++r)
+                for (int c = 0; c < kCols; ++c) {
+                    if (L.g[r][c] != 0 || draft.keep[r] || rng.next(100) >= rung.fillPercent) continue;
+                    const int from = rng.next(6);
+                    for (int i = 0; i < 6 && L.g[r][c] == 0; ++i) {
+                        const int m = neighbour(r, c, (from + i) % 6);
+                        if (m >= 0 && isColour(L.g[m / kCols][m % kCols]))
+                            L.g[r][c] = L.g[m / kCols][m % kCols];
+                    }
+                }
         // Feature spots: the level's featured special, else an accent colour.
         for (int r = 0; r <= depth; ++r)
             for (int c = 0; c < kCols; ++c) {
@@ -598,7 +687,7 @@ Level makeLevel(int n)
     // Texture: big one-colour masses get small clusters of three in another colour on
     // their inside (the outline stays), so a well-aimed shot has a group to burst.
     if (n >= 9 && n != 1) {
-        const int limit = n < 30 ? 16 : n < 70 ? 12 : 10;
+        const int limit = rung.textureLimit ? rung.textureLimit : n < 30 ? 16 : n < 70 ? 12 : 10;
         std::vector<char> done(kRows * kCols, 0);
         for (int start = 0; start < kRows * kCols; ++start) {
             if (done[start] || !isColour(at(L, start))) continue;
@@ -954,13 +1043,27 @@ void writeLevel(const Level& L, const std::string& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: fizz_level_drafter <output directory>\n";
+    CLI::App app{"Drafts the 130 level files: level001.txt ... level130.txt"};
+    std::string dir;
+    int onRung = -1;
+    bool aims = false;
+    app.add_option("directory", dir, "where the level files go");
+    app.add_option("--rung", onRung, "put every level from 13 on on this rung of the ladder")
+        ->check(CLI::Range(0, kRungCount - 1));
+    app.add_flag("--aims", aims, "print each fitted level's aim (level, share won, shots left) and stop");
+    CLI11_PARSE(app, argc, argv);
+    if (aims) {
+        for (int n = kFirstFitted; n <= kLastLevel; ++n)
+            std::printf("%d %.3f %.3f %d\n", n, aimOf(n).win, aimOf(n).spare, kLevelRungs[n - kFirstFitted]);
+        return 0;
+    }
+    if (dir.empty()) {
+        std::cerr << "fizz_level_drafter: name the output directory\n";
         return 2;
     }
     std::vector<Level> levels;
-    for (int n = 1; n <= kLevels; ++n) levels.push_back(makeLevel(n));
+    for (int n = 1; n <= kLevels; ++n) levels.push_back(makeLevel(n, onRung));
     placeOnMap(levels);
-    for (const auto& L : levels) writeLevel(L, argv[1]);
+    for (const auto& L : levels) writeLevel(L, dir);
     return 0;
 }
