@@ -53,7 +53,8 @@ private:
 
 } // namespace
 
-RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int h, bool forceFull)
+RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int h, bool forceFull,
+                                        std::span<const PixelRect> alsoDirty)
 {
     Plan p;
     p.full = forceFull || !havePrev_ || w != prevW_ || h != prevH_;
@@ -85,6 +86,7 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         }
         for (std::size_t k = 0; k < sortedPrev_.size(); ++k)
             if (!used[k]) rects.push_back(prevRects_[std::size_t(sortedPrev_[k].second)]); // gone
+        rects.insert(rects.end(), alsoDirty.begin(), alsoDirty.end());
 
         const BandIndex all(quads, h, false), whole(quads, h, true);
         std::vector<int> near;

@@ -48,8 +48,10 @@ public:
 
     // Plans this frame (quads in drawing order) on a screen of w x h pixels, and keeps it
     // as the frame the next one is matched against. A full frame is planned the first time,
-    // after reset(), when the size changed, or when `forceFull`.
-    Plan plan(std::span<const Quad> quads, int w, int h, bool forceFull = false);
+    // after reset(), when the size changed, or when `forceFull`. `alsoDirty` are rectangles
+    // that changed though their quads kept their keys (a texture redrawn in parts).
+    Plan plan(std::span<const Quad> quads, int w, int h, bool forceFull = false,
+              std::span<const PixelRect> alsoDirty = {});
     // The screen's pixels are no longer the last frame's: the next plan is a full frame.
     void reset() { havePrev_ = false; }
 

@@ -77,6 +77,15 @@ bool plainCopy(const DrawCommand& q, float scaleX, float scaleY, float heightPoi
     return true;
 }
 
+// A quad at zero opacity whose blend keeps what lies under it draws nothing (an invisible
+// panel laid over the screen to catch touches, a sprite faded out).
+bool drawsNothing(const DrawCommand& q)
+{
+    const Mode mode = classify(q.blend);
+    return q.color.a == 0 && !q.alphaOnly &&
+           (mode == Mode::Normal || mode == Mode::Add || mode == Mode::Erase);
+}
+
 } // namespace
 
 SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints,
@@ -164,24 +173,24 @@ SDL_Texture* SdlGraphicsDevice::newTexture(int access, int w, int h)
     return SDL_CreateTexture(renderer_, texFormat_, access, w, h);
 }
 
-void SdlGraphicsDevice::uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h)
+void SdlGraphicsDevice::uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h, const SDL_Rect* at)
 {
     if (texFormat_ == SDL_PIXELFORMAT_ABGR8888) {
-        SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+        SDL_UpdateTexture(tex, at, rgba, w * 4);
         return;
     }
     void* pixels = nullptr;
     int pitch = 0;
     int access = 0;
     SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr);
-    if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+    if (access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, at, &pixels, &pitch) == 0) {
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4, texFormat_, pixels, pitch);
         SDL_UnlockTexture(tex);
         return;
     }
     std::vector<Uint8> native(std::size_t(w) * std::size_t(h) * 4);
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4, texFormat_, native.data(), w * 4);
-    SDL_UpdateTexture(tex, nullptr, native.data(), w * 4);
+    SDL_UpdateTexture(tex, at, native.data(), w * 4);
 }
 
 TextureId SdlGraphicsDevice::store(Tex t)
@@ -256,6 +265,7 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
     }
     t->displayDirty = true;
     ++t->version;
+    ++t->wholeVersion;
     t->opaque = opaque;
 }
 
@@ -296,6 +306,7 @@ void SdlGraphicsDevice::destroyTexture(TextureId id)
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     if (it->second.display) SDL_DestroyTexture(it->second.display);
     textures_.erase(it);
+    targetPlanners_.erase(id);
 }
 
 TTF_Font* SdlGraphicsDevice::font(const std::string& path, int size)
@@ -357,8 +368,27 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
     // for pass 2 (targets only ever feed the screen, so this order draws the same).
     std::vector<DrawCommand> screenQuads;
     bool screenCleared = false;
-    for (const DrawCommand& c : list.commands()) {
+    for (auto& [id, t] : textures_) t.redrawn.clear();
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (std::size_t n = 0; n < commands.size(); ++n) {
+        const DrawCommand& c = commands[n];
         const bool onScreen = stack.size() == 1;
+        if (onScreen && c.kind == DrawCommand::Kind::BeginTarget && find(c.texture)) {
+            // A block of one target (none inside it) is planned and drawn by itself.
+            std::size_t end = n + 1;
+            while (end < commands.size() && commands[end].kind == DrawCommand::Kind::Quad) ++end;
+            if (end < commands.size() && commands[end].kind != DrawCommand::Kind::BeginTarget) {
+                // (A clear inside ends the scan too: look on to the block's end.)
+                while (end < commands.size() && commands[end].kind != DrawCommand::Kind::EndTarget &&
+                       commands[end].kind != DrawCommand::Kind::BeginTarget)
+                    ++end;
+                if (end < commands.size() && commands[end].kind == DrawCommand::Kind::EndTarget) {
+                    drawTargetBlock(c, std::span<const DrawCommand>(commands.data() + n + 1, end - n - 1));
+                    n = end;
+                    continue;
+                }
+            }
+        }
         switch (c.kind) {
         case DrawCommand::Kind::Quad:
             if (onScreen) screenQuads.push_back(c);
@@ -394,6 +424,7 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
                 f.heightPoints = c.targetHeight;
                 t->displayDirty = true;
                 ++t->version; // its sprites on the screen redraw
+                ++t->wholeVersion;
             }
             stack.push_back(f);
             setTarget(f.target);
@@ -413,66 +444,159 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
     drawScreen(std::move(screenQuads), screen);
 }
 
+void SdlGraphicsDevice::reclipTarget()
+{
+    // Setting a render target drops its clip (reading a texture back, stretching a copy
+    // into the cache and the CPU erase do): the region of a target being redrawn is set again.
+    if (targetClip_.empty() || !SDL_GetRenderTarget(renderer_)) return;
+    const SDL_Rect clip{targetClip_.x0, targetClip_.y0, targetClip_.x1 - targetClip_.x0,
+                        targetClip_.y1 - targetClip_.y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<const DrawCommand> inner)
+{
+    Tex* t = find(begin.texture);
+    Frame f;
+    f.target = begin.texture;
+    f.scaleX = begin.targetWidth > 0 ? float(t->w) / begin.targetWidth : 1.0f;
+    f.scaleY = begin.targetHeight > 0 ? float(t->h) / begin.targetHeight : 1.0f;
+    f.heightPoints = begin.targetHeight;
+    setTarget(f.target);
+    // Its quads, a clear as a quad that covers the target (a clear drops what came before).
+    std::vector<DrawCommand> quads;
+    for (const DrawCommand& c : inner) {
+        if (c.kind != DrawCommand::Kind::Clear) {
+            quads.push_back(c);
+            continue;
+        }
+        quads.clear();
+        DrawCommand fill;
+        fill.solid = true;
+        fill.color = c.color;
+        fill.blend = BlendFunc::opaque();
+        fill.v[0] = {0, 0, 0, 0};
+        fill.v[1] = {begin.targetWidth, 0, 0, 0};
+        fill.v[2] = {begin.targetWidth, begin.targetHeight, 0, 0};
+        fill.v[3] = {0, begin.targetHeight, 0, 0};
+        quads.push_back(fill);
+    }
+    // Only a block drawn from a clear can be redrawn in parts: another one draws over what
+    // the target held.
+    const bool fromClear = !inner.empty() && inner.front().kind == DrawCommand::Kind::Clear;
+    std::vector<engine::RedrawPlanner::Quad> items(quads.size());
+    for (std::size_t i = 0; i < quads.size(); ++i) items[i] = planQuad(quads[i], f, t->w, t->h);
+    engine::RedrawPlanner& planner = targetPlanners_[begin.texture];
+    const engine::RedrawPlanner::Plan plan =
+        planner.plan(items, t->w, t->h, !(software_ && partialRedraw_ && fromClear));
+    if (plan.full) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        targetClip_ = {};
+        for (const DrawCommand& q : quads) drawQuad(q, f);
+        t->displayDirty = true;
+        ++t->version; // its sprites on the screen redraw
+        ++t->wholeVersion;
+    } else {
+        ++t->version; // (caches of its pixels)
+        for (std::size_t k = 0; k < plan.regions.size(); ++k) {
+            const engine::PixelRect& pr = plan.regions[k];
+            const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
+            SDL_RenderSetClipRect(renderer_, &r);
+            targetClip_ = pr;
+            // (The clear's quad comes first under every region.)
+            for (int i : plan.quads[k]) drawQuad(quads[std::size_t(i)], f);
+            t->redrawn.push_back(pr);
+            t->displayStale = t->displayStale.united(pr);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        targetClip_ = {};
+    }
+    setTarget(0);
+}
+
+engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, const Frame& f, int w, int h)
+{
+    // What decides the quad's pixels, and where they can lie, for a redraw planner.
+    engine::RedrawPlanner::Quad item;
+    Tex* t = q.texture ? find(q.texture) : nullptr;
+    engine::WordHash k;
+    k.add(q.texture);
+    k.add(t ? t->wholeVersion : 0u);
+    k.add(q.solid);
+    k.add(q.color.r);
+    k.add(q.color.g);
+    k.add(q.color.b);
+    k.add(q.color.a);
+    k.add(q.blend.src);
+    k.add(q.blend.dst);
+    k.add(q.alphaOnly);
+    SDL_Rect sr, d;
+    if (t && plainCopy(q, f.scaleX, f.scaleY, f.heightPoints, sr, d)) {
+        // A copy's pixels are its rectangles' alone, and lie within its destination.
+        for (int v : {sr.x, sr.y, sr.w, sr.h, d.x, d.y, d.w, d.h}) k.add(v);
+        item.rect = {std::max(0, d.x), std::max(0, d.y), std::min(w, d.x + d.w), std::min(h, d.y + d.h)};
+        // A scaled copy samples differently when a clip cuts it, unless it is drawn from
+        // the cache of stretched copies (a 1:1 blit, which clips exactly).
+        const bool scaled = d.w != sr.w || d.h != sr.h;
+        const bool cached = software_ && scaledCache_ && !t->target && d.w > 0 && d.h > 0 &&
+                            long(d.w) * d.h <= kMaxCachedPixels;
+        item.whole = scaled && !cached;
+    } else {
+        k.add(q.axisAligned);
+        for (const auto& v : q.v) {
+            k.add(v.x);
+            k.add(v.y);
+            k.add(v.u);
+            k.add(v.v);
+        }
+        // One pixel more on each side (linear filtering reaches past the edge), clamped.
+        const engine::DrawBounds b = q.bounds();
+        item.rect = {std::max(0, engine::saturatingFloor(double(b.minX) * f.scaleX) - 1),
+                     std::max(0, engine::saturatingFloor((double(f.heightPoints) - b.maxY) * f.scaleY) - 1),
+                     std::min(w, engine::saturatingCeil(double(b.maxX) * f.scaleX) + 1),
+                     std::min(h, engine::saturatingCeil((double(f.heightPoints) - b.minY) * f.scaleY) + 1)};
+        // A flipped copy samples differently when a clip cuts it, and so does a turned quad
+        // on a target (SDL draws those, its triangles set by the clip).
+        item.whole = (t && q.axisAligned);
+        // SDL's triangle filler walks the whole triangle whatever the clip; the painter
+        // of turned quads walks only the clip.
+        item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0);
+    }
+    item.key = k.h;
+    if (drawsNothing(q)) item.rect = {};
+    return item;
+}
+
 void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen)
 {
-    // What decides each quad's pixels, and where they can lie, for the redraw planner.
     std::vector<engine::RedrawPlanner::Quad> items(quads.size());
+    std::vector<engine::PixelRect> alsoDirty;
     bool cpuErase = false;
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const DrawCommand& q = quads[i];
-        engine::RedrawPlanner::Quad& item = items[i];
-        if (classify(q.blend) == Mode::Erase && !customBlend_) cpuErase = true;
+        if (classify(q.blend) == Mode::Erase && !customBlend_ && !drawsNothing(q)) cpuErase = true;
         Tex* t = q.texture ? find(q.texture) : nullptr;
-        engine::WordHash f;
-        f.add(q.texture);
-        f.add(t ? t->version : 0u);
-        f.add(q.solid);
-        f.add(q.color.r);
-        f.add(q.color.g);
-        f.add(q.color.b);
-        f.add(q.color.a);
-        f.add(q.blend.src);
-        f.add(q.blend.dst);
-        f.add(q.alphaOnly);
         SDL_Rect sr, d;
-        if (t && plainCopy(q, screen.scaleX, screen.scaleY, screen.heightPoints, sr, d)) {
-            // A copy's pixels are its rectangles' alone, and lie within its destination.
-            for (int w : {sr.x, sr.y, sr.w, sr.h, d.x, d.y, d.w, d.h}) f.add(w);
-            item.rect = {std::max(0, d.x), std::max(0, d.y), std::min(screenW_, d.x + d.w),
-                         std::min(screenH_, d.y + d.h)};
-            // A scaled copy samples differently when a clip cuts it, unless it is drawn from
-            // the cache of stretched copies (a 1:1 blit, which clips exactly).
-            const bool scaled = d.w != sr.w || d.h != sr.h;
-            const bool cached = software_ && scaledCache_ && !t->target && d.w > 0 && d.h > 0 &&
-                                long(d.w) * d.h <= kMaxCachedPixels;
-            item.whole = scaled && !cached;
-        } else {
-            f.add(q.axisAligned);
-            for (const auto& v : q.v) {
-                f.add(v.x);
-                f.add(v.y);
-                f.add(v.u);
-                f.add(v.v);
+        // A render target redrawn only in parts: its sprite keeps its key, changed there.
+        const bool partsOnly = t && t->target && !t->redrawn.empty() &&
+                               plainCopy(q, screen.scaleX, screen.scaleY, screen.heightPoints, sr, d) &&
+                               sr.w > 0 && sr.h > 0;
+        items[i] = planQuad(q, screen, screenW_, screenH_);
+        if (partsOnly) {
+            const double sx = double(d.w) / sr.w, sy = double(d.h) / sr.h;
+            for (const engine::PixelRect& p : t->redrawn) {
+                // Onto the screen, a pixel wider where the copy is scaled.
+                const int pad = (d.w != sr.w || d.h != sr.h) ? 1 : 0;
+                const engine::PixelRect on{d.x + engine::saturatingFloor((p.x0 - sr.x) * sx) - pad,
+                                           d.y + engine::saturatingFloor((p.y0 - sr.y) * sy) - pad,
+                                           d.x + engine::saturatingCeil((p.x1 - sr.x) * sx) + pad,
+                                           d.y + engine::saturatingCeil((p.y1 - sr.y) * sy) + pad};
+                if (const engine::PixelRect c = on.cut(items[i].rect); !c.empty()) alsoDirty.push_back(c);
             }
-            // One pixel more on each side (linear filtering reaches past the edge), clamped.
-            const engine::DrawBounds b = q.bounds();
-            item.rect = {
-                std::max(0, engine::saturatingFloor(double(b.minX) * screen.scaleX) - 1),
-                std::max(0,
-                         engine::saturatingFloor((double(screen.heightPoints) - b.maxY) * screen.scaleY) - 1),
-                std::min(screenW_, engine::saturatingCeil(double(b.maxX) * screen.scaleX) + 1),
-                std::min(screenH_,
-                         engine::saturatingCeil((double(screen.heightPoints) - b.minY) * screen.scaleY) + 1)};
-            // A flipped copy samples differently when a clip cuts it.
-            item.whole = t && q.axisAligned;
-            // SDL's triangle filler walks the whole triangle whatever the clip; the painter
-            // of turned quads walks only the clip.
-            item.clipOnly = q.axisAligned || ownPainter_;
         }
-        item.key = f.h;
     }
     const bool forceFull = !(software_ && partialRedraw_ && !outputScaled_) || cpuErase;
-    const engine::RedrawPlanner::Plan plan = planner_.plan(items, screenW_, screenH_, forceFull);
+    const engine::RedrawPlanner::Plan plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
 
     presentRects_.clear();
     if (plan.full) {
@@ -539,36 +663,44 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
         SDL_SetTextureScaleMode(t.display, SDL_ScaleModeLinear);
         t.displayDirty = true;
     }
-    if (t.displayDirty) {
+    if (t.displayDirty || !t.displayStale.empty()) {
+        // Only what was redrawn since the last refresh, when that is known.
+        const engine::PixelRect& st = t.displayStale;
+        const SDL_Rect part =
+            t.displayDirty ? SDL_Rect{0, 0, t.w, t.h} : SDL_Rect{st.x0, st.y0, st.x1 - st.x0, st.y1 - st.y0};
         std::vector<Uint8> px;
-        if (readTarget(t.tex, t.w, t.h, px)) {
+        if (readTarget(t.tex, t.w, t.h, px, &part)) {
             Image img;
-            img.width = t.w;
-            img.height = t.h;
+            img.width = part.w;
+            img.height = part.h;
             img.premultiplied = true;
             img.pixels = std::move(px);
             engine::unpremultiply(img);
-            uploadRgba(t.display, img.pixels.data(), t.w, t.h);
+            uploadRgba(t.display, img.pixels.data(), part.w, part.h, &part);
         }
         t.displayDirty = false;
+        t.displayStale = {};
     }
     return t.display;
 }
 
-bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba)
+bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba,
+                                   const SDL_Rect* part)
 {
     SDL_Texture* old = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
-    rgba.resize(std::size_t(w) * h * 4);
     // Never more than the buffer holds: a scaled or resized window's viewport may be larger.
-    const SDL_Rect area{0, 0, w, h};
-    const bool ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+    const SDL_Rect area = part ? *part : SDL_Rect{0, 0, w, h};
+    rgba.resize(std::size_t(area.w) * std::size_t(area.h) * 4);
+    const bool ok =
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, rgba.data(), area.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, old);
     return ok;
 }
 
 void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
 {
+    if (drawsNothing(q)) return;
     Mode mode = classify(q.blend);
     if (mode == Mode::Erase && !customBlend_) {
         eraseCpu(q, f);
@@ -619,6 +751,7 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
 
     bool premulSource = false;
     SDL_Texture* src = sourceFor(*t, premulSource);
+    reclipTarget();
     // An opaque picture at full opacity blends as a plain copy (a row copy on the software screen).
     if (mode == Mode::Normal && t->opaque && q.color.a == 255 && !premulSource) mode = Mode::Opaque;
     SDL_BlendMode bm;
@@ -672,6 +805,7 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         if (flip == SDL_FLIP_NONE && !t->target)
             if (SDL_Texture* scaled =
                     scaledCopy(*t, q.texture, sr, engine::saturatingInt(dr.w), engine::saturatingInt(dr.h))) {
+                reclipTarget();
                 // The software renderer truncates the destination rectangle as well.
                 const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
                                  engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
@@ -918,10 +1052,23 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
 void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
 {
     // Draw the quad's coverage alone into a scratch target, then multiply the current
-    // target by (1 - coverage alpha) on the CPU.
+    // target by (1 - coverage alpha) on the CPU: only within the region a target's partial
+    // redraw is drawing, and within the quad.
     Tex* cur = find(f.target);
     int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
     SDL_Texture* curTex = cur ? cur->tex : nullptr;
+    const engine::DrawBounds b = q.bounds();
+    SDL_Rect part{std::max(0, engine::saturatingFloor(double(b.minX) * f.scaleX) - 1),
+                  std::max(0, engine::saturatingFloor((double(f.heightPoints) - b.maxY) * f.scaleY) - 1), 0,
+                  0};
+    part.w = std::min(w, engine::saturatingCeil(double(b.maxX) * f.scaleX) + 1) - part.x;
+    part.h = std::min(h, engine::saturatingCeil((double(f.heightPoints) - b.minY) * f.scaleY) + 1) - part.y;
+    if (cur && !targetClip_.empty()) {
+        const engine::PixelRect c =
+            engine::PixelRect{part.x, part.y, part.x + part.w, part.y + part.h}.cut(targetClip_);
+        part = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+    }
+    if (part.w <= 0 || part.h <= 0) return;
     SDL_Texture* scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scratch) return;
     SDL_SetRenderTarget(renderer_, scratch);
@@ -935,9 +1082,10 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     sf.target = 0;
     drawQuad(cover, sf);
     std::vector<Uint8> mask, dst;
-    const bool ok = readTarget(scratch, w, h, mask) && readTarget(curTex, w, h, dst);
+    const bool ok = readTarget(scratch, w, h, mask, &part) && readTarget(curTex, w, h, dst, &part);
     SDL_DestroyTexture(scratch);
     SDL_SetRenderTarget(renderer_, curTex);
+    reclipTarget();
     if (!ok) return;
     for (std::size_t i = 0; i < dst.size(); i += 4) {
         const unsigned keep = 255u - mask[i + 3];
@@ -946,8 +1094,8 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     }
     if (curTex) {
         // The target's pixels are premultiplied; rewrite them as they are.
-        uploadRgba(curTex, dst.data(), w, h);
-        cur->displayDirty = true;
+        uploadRgba(curTex, dst.data(), part.w, part.h, &part);
+        cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,11 +97,16 @@ private:
         bool target = false;
         bool premultiplied = false;
         SDL_Texture* display = nullptr; // straight-alpha copy of a target (CPU path)
-        bool displayDirty = true;
+        bool displayDirty = true;       // all of the display copy is stale
+        engine::PixelRect displayStale; // or this part of it
+        // What the last submit redrew of this target, when only parts (else its version moved).
+        std::vector<engine::PixelRect> redrawn;
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
         std::uint32_t version = 0; // bumped when the pixels change
-        bool opaque = false;       // every pixel's alpha is 255
+        std::uint32_t wholeVersion =
+            0;               // bumped when they may all have changed (a target redrawn in parts keeps it)
+        bool opaque = false; // every pixel's alpha is 255
     };
     struct Frame {
         engine::TextureId target = 0;
@@ -117,7 +123,7 @@ private:
     SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
     SDL_Texture* newTexture(int access, int w, int h);
     bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);
-    void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h);
+    void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h, const SDL_Rect* at = nullptr);
     // A 1:1 copy of `sr` to `d` on the software screen by ScreenBlitter; false to leave it to SDL.
     bool blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int mode, Uint8 r, Uint8 g,
                       Uint8 b, Uint8 a);
@@ -136,7 +142,8 @@ private:
                      Uint8 a, int blend);
     SDL_Surface* screenSurface();
     void setTarget(engine::TextureId id);
-    bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba);
+    bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba,
+                    const SDL_Rect* part = nullptr);
     TTF_Font* font(const std::string& path, int size);
 
     SDL_Renderer* renderer_;
@@ -193,6 +200,14 @@ private:
     // What one draw call costs the software renderer beyond its pixels, in pixels.
     static constexpr double kCallCost = 64;
     engine::RedrawPlanner planner_{kCallCost};
+    // Render targets redrawn from a clear are planned as the screen is: only where their
+    // quads changed, and their sprites on the screen redraw only there.
+    std::unordered_map<engine::TextureId, engine::RedrawPlanner> targetPlanners_;
+    engine::PixelRect targetClip_; // the region of a target being redrawn (empty: all of it)
+    void reclipTarget();
+    void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
+    // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).
+    engine::RedrawPlanner::Quad planQuad(const engine::DrawCommand& q, const Frame& f, int w, int h);
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen

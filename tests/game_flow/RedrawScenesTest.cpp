@@ -2,7 +2,7 @@
 // the very pixels of whole frames, frame after frame, while redrawing far less. Level play
 // (falling snow, the launcher cat, the turning swap arrow), the start menu's breathing
 // title and buttons, the sinking challenge board, and the map with its prize wheel and
-// start dialog, each played the same way twice.
+// start dialog, the shop, and level play's pause dialog, each played the same way twice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -96,7 +96,18 @@ TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
              if (frame == 60) h.tap(447, 661);
              if (frame == 120) h.tap(146, 91);
          },
-         0.9},
+         0.4},
+        {"the map's shop", Screen::LevelMap, 200,
+         [](fizztest::Harness& h, int frame) {
+             if (frame == 60) h.tap(447, 661);
+             if (frame == 120) h.tap(432, 760);
+         },
+         0.35},
+        {"level play's pause dialog", Screen::LevelPlay, 260,
+         [](fizztest::Harness& h, int frame) {
+             if (frame == 200) h.tap(457, 778);
+         },
+         0.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
