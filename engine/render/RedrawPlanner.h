@@ -9,6 +9,7 @@
 // enough that one costs less than two are joined, every rectangle is grown over the
 // quads that must be drawn whole, and when redrawing the regions would cost more than
 // most of a whole frame the whole frame is drawn.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,18 +22,28 @@ struct PixelRect {
     long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
     bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     bool contains(const PixelRect& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
-    PixelRect united(const PixelRect& o) const;
-    PixelRect cut(const PixelRect& o) const; // the intersection (empty when apart)
+    PixelRect united(const PixelRect& o) const
+    {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    PixelRect cut(const PixelRect& o) const // the intersection (empty when apart)
+    {
+        const PixelRect c{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        return c.empty() ? PixelRect{} : c;
+    }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 class RedrawPlanner {
 public:
     struct Quad {
-        std::uint64_t key = 0; // equal keys draw equal pixels
-        PixelRect rect;        // every pixel it can touch, clamped to the screen (empty: off it)
-        bool whole = false;    // a clip that cuts it would change its pixels: regions hold it whole
-        bool clipOnly = true;  // drawing it clipped costs only the clipped pixels
+        std::uint64_t key = 0;   // equal keys draw equal pixels
+        std::uint64_t group = 0; // what drew it (a changed quad is paired with a gone one of its group)
+        PixelRect rect;          // every pixel it can touch, clamped to the screen (empty: off it)
+        bool whole = false;      // a clip that cuts it would change its pixels: regions hold it whole
+        bool clipOnly = true;    // drawing it clipped costs only the clipped pixels
     };
     struct Plan {
         bool full = true;                    // draw the whole screen (then `regions` is empty)
@@ -41,9 +52,12 @@ public:
         long pixels = 0;                     // the pixels the plan redraws
     };
 
-    // What one draw call costs beyond its pixels, in pixels.
-    explicit RedrawPlanner(double callCost = 64)
+    // What one draw call costs beyond its pixels, in pixels. With `oneRegion` the changes
+    // are redrawn as one rectangle round them all (where quads cost as much drawn clipped
+    // as whole, as SDL's triangles on a render target do, each is drawn once).
+    explicit RedrawPlanner(double callCost = 64, bool oneRegion = false)
         : callCost_(callCost)
+        , oneRegion_(oneRegion)
     {}
 
     // Plans this frame (quads in drawing order) on a screen of w x h pixels, and keeps it
@@ -55,13 +69,21 @@ public:
     // The screen's pixels are no longer the last frame's: the next plan is a full frame.
     void reset() { havePrev_ = false; }
 
+    // Storage of an index of quads by band of rows, kept from frame to frame.
+    struct Bands {
+        std::vector<int> start, items, cursor;
+    };
+
 private:
     double callCost_;
+    bool oneRegion_;
     bool havePrev_ = false;
     int prevW_ = 0, prevH_ = 0;
     std::vector<std::uint64_t> prevKeys_;
     std::vector<PixelRect> prevRects_;
+    std::vector<std::uint64_t> prevGroups_;
     std::vector<std::pair<std::uint64_t, int>> sortedPrev_; // scratch: (key, index) of the last frame
+    Bands bands_[2];                                        // scratch: all quads, whole ones
 };
 
 } // namespace engine

@@ -139,6 +139,8 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
         if (t.display) SDL_DestroyTexture(t.display);
     }
     for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
+    for (auto& [size, tex] : eraseScratch_)
+        if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     SDL_DestroyRenderer(renderer_);
     if (texPixelFormat_) SDL_FreeFormat(texPixelFormat_);
@@ -486,7 +488,8 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
     const bool fromClear = !inner.empty() && inner.front().kind == DrawCommand::Kind::Clear;
     std::vector<engine::RedrawPlanner::Quad> items(quads.size());
     for (std::size_t i = 0; i < quads.size(); ++i) items[i] = planQuad(quads[i], f, t->w, t->h);
-    engine::RedrawPlanner& planner = targetPlanners_[begin.texture];
+    engine::RedrawPlanner& planner =
+        targetPlanners_.try_emplace(begin.texture, kCallCost, true).first->second;
     const engine::RedrawPlanner::Plan plan =
         planner.plan(items, t->w, t->h, !(software_ && partialRedraw_ && fromClear));
     if (plan.full) {
@@ -563,6 +566,7 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
         item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0);
     }
     item.key = k.h;
+    item.group = std::uint64_t(reinterpret_cast<std::uintptr_t>(q.source)) * 31 + q.texture;
     if (drawsNothing(q)) item.rect = {};
     return item;
 }
@@ -1069,12 +1073,14 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
         part = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
     }
     if (part.w <= 0 || part.h <= 0) return;
-    SDL_Texture* scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
+    // One scratch target of each size is kept; only the part read back is cleared.
+    SDL_Texture*& scratch = eraseScratch_[{w, h}];
+    if (!scratch) scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scratch) return;
     SDL_SetRenderTarget(renderer_, scratch);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &part);
     DrawCommand cover = q;
     cover.blend = BlendFunc::normal();
     cover.alphaOnly = false;
@@ -1083,7 +1089,6 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     drawQuad(cover, sf);
     std::vector<Uint8> mask, dst;
     const bool ok = readTarget(scratch, w, h, mask, &part) && readTarget(curTex, w, h, dst, &part);
-    SDL_DestroyTexture(scratch);
     SDL_SetRenderTarget(renderer_, curTex);
     reclipTarget();
     if (!ok) return;

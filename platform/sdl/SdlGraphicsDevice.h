@@ -204,6 +204,7 @@ private:
     // quads changed, and their sprites on the screen redraw only there.
     std::unordered_map<engine::TextureId, engine::RedrawPlanner> targetPlanners_;
     engine::PixelRect targetClip_; // the region of a target being redrawn (empty: all of it)
+    std::map<std::pair<int, int>, SDL_Texture*> eraseScratch_; // the CPU erase's coverage, by size
     void reclipTarget();
     void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
     // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).

@@ -151,4 +151,16 @@ TEST(RedrawPlanner, JoinsNearbyChangesOnlyWhenOneRegionCostsLessThanTwo)
     std::vector<PixelRect> got = p.regions;
     std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.x0 < b.x0; });
     EXPECT_EQ(got, (std::vector<PixelRect>{{10, 10, 32, 20}, {300, 300, 310, 310}}));
+
+    // A planner of one region (for targets whose quads cost as much clipped as whole) puts
+    // every change in one rectangle.
+    RedrawPlanner single(64, true);
+    for (auto& q : frame) q.key -= 100;
+    frame[0].key = 1;
+    single.plan(frame, kW, kH);
+    for (auto& q : frame) q.key += 100;
+    frame[0].key = 1;
+    const RedrawPlanner::Plan one = single.plan(frame, kW, kH);
+    ASSERT_FALSE(one.full);
+    EXPECT_EQ(one.regions, (std::vector<PixelRect>{{10, 10, 310, 310}}));
 }
