@@ -92,8 +92,13 @@ int Board::getCellAtPoint(BoardPoint p) const
 
 int Board::getAllBallHeight() const
 {
-    for (int cell = usedEnd_ - 1; cell >= 0; --cell)
-        if (logical_[cell] > 0) return rowOf(cell) + 1;
+    // The bound is brought down to the last ball while it is found.
+    for (int cell = usedEnd_ - 1; cell >= 0; --cell) {
+        if (logical_[cell] <= 0) continue;
+        usedEnd_ = cell + 1;
+        return rowOf(cell) + 1;
+    }
+    usedEnd_ = 0;
     return 0;
 }
 

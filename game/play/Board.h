@@ -157,8 +157,9 @@ public:
         setDisplay(cell, code);
     }
     const std::array<int32_t, kCells>& logicalBoard() const { return logical_; }
-    // No cell from this index on holds a logical ball (a bound that only grows until the
-    // board is cleared): the scans over the board stop here instead of at row 149.
+    // No cell from this index on holds a logical ball (a bound that grows as balls are set
+    // and comes down to the last ball when the board's height is asked for): the scans over
+    // the board stop here instead of at row 149.
     int usedEnd() const { return usedEnd_; }
     const std::array<int32_t, kCells>& displayBoard() const { return display_; }
 
@@ -186,7 +187,7 @@ private:
     BoardGeometry geometry_;
     std::array<int32_t, kCells> logical_{};
     std::array<int32_t, kCells> display_{};
-    int usedEnd_ = 0;
+    mutable int usedEnd_ = 0; // see usedEnd()
     std::array<int, kColumns> topRow_{};
     // Every slot starts empty: a slot of (0, 0) would hide a cat in cell 0.
     static constexpr std::array<std::array<int, 2>, kCatSlots> noCats()
