@@ -10,6 +10,12 @@ Layer::Layer()
     setIgnoreAnchorPointForPosition(true);
 }
 
+Rect Layer::dragArea() const
+{
+    const Size win = director() ? director()->winSize() : Size{};
+    return {0, 0, win.width, win.height};
+}
+
 void Layer::onEnter()
 {
     // Register before the children enter, so at equal priority a child layer (registered

@@ -65,10 +65,17 @@ public:
     // a dialog keeps it from the screen beneath.
     void setFocusScope(bool scope) { focusScope_ = scope; }
     bool isFocusScope() const { return focusScope_; }
-    // A layer whose content a finger's drag scrolls (a map). When the focus finds nothing
-    // more in a direction, the keyboard drags such a layer, so the scroll is made of
-    // touches like a finger's.
-    virtual bool scrollsByDrag() const { return false; }
+    // A layer whose content a finger's drag scrolls, across (`horizontal`) or up and down:
+    // a map, a carousel, a list. When the focus finds nothing more in a direction, the
+    // keyboard drags it, so the scroll is made of touches like a finger's. The layer is a
+    // touch handler of its own, or the focus scope itself (a dialog whose screen passes
+    // it the touches); the drag runs inside dragArea (window points).
+    virtual bool scrollsByDrag(bool horizontal) const
+    {
+        (void)horizontal;
+        return false;
+    }
+    virtual Rect dragArea() const;
 
     void onEnter() override;
     void onExit() override;

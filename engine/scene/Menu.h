@@ -4,6 +4,7 @@
 // Default position (0, 0): items are placed in the menu's space.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     // keyboard focus; its items still take touches.
     void setKeyboardFocusable(bool focusable) { keyboardFocusable_ = focusable; }
     bool isKeyboardFocusable() const { return keyboardFocusable_; }
+    // Where the keyboard may focus this menu's items: only those whose centre (a window
+    // point) passes, e.g. the rows a masked list shows. Unset: anywhere in the window.
+    using FocusArea = std::function<bool(Vec2 world)>;
+    void setKeyboardArea(FocusArea area) { keyboardArea_ = std::move(area); }
+    bool inKeyboardArea(Vec2 world) const { return !keyboardArea_ || keyboardArea_(world); }
 
     bool touchBegan(Touch& touch) override;
     void touchMoved(Touch& touch) override;
@@ -61,6 +67,7 @@ private:
 
     bool enabled_ = true;
     bool keyboardFocusable_ = true;
+    FocusArea keyboardArea_;
     bool tracking_ = false;
     std::shared_ptr<MenuItem> selectedItem_;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -140,7 +141,7 @@ std::vector<MenuFocus::Candidate> MenuFocus::candidates() const
             auto* item = dynamic_cast<MenuItem*>(child.get());
             if (!item || !item->isVisible() || !item->isEnabled()) continue;
             const Vec2 c = centreOf(*item);
-            if (!inWindow(c, win) || !tapReaches(menus, i, *item, c)) continue;
+            if (!inWindow(c, win) || !menu.inKeyboardArea(c) || !tapReaches(menus, i, *item, c)) continue;
             all.push_back({item, scope, worldBox(*item), c});
         }
     }
@@ -174,7 +175,7 @@ bool MenuFocus::stillPressable(const MenuItem& item) const
     const std::vector<Menu*> menus = menusInTouchOrder(director_);
     const auto at = std::find(menus.begin(), menus.end(), menu);
     const Vec2 c = centreOf(item);
-    if (at == menus.end() || !inWindow(c, director_.winSize()) ||
+    if (at == menus.end() || !inWindow(c, director_.winSize()) || !menu->inKeyboardArea(c) ||
         !tapReaches(menus, size_t(at - menus.begin()), item, c))
         return false;
     // A dialog opened over it takes the focus.
@@ -201,6 +202,34 @@ void MenuFocus::focus(MenuItem* item)
     else item_.reset();
     movedAt_ = director_.frameCount();
     checkedAt_ = director_.frameCount();
+    remember(item);
+}
+
+void MenuFocus::remember(MenuItem* item)
+{
+    if (!item) return;
+    place_.centre = centreOf(*item);
+    auto* menu = dynamic_cast<Menu*>(item->parent());
+    Layer* scope = menu ? scopeOf(*menu) : nullptr;
+    place_.scope = scope ? scope->weak_from_this() : std::weak_ptr<Node>{};
+    place_.inScope = scope != nullptr;
+    Scene* scene = director_.runningScene();
+    place_.scene = scene ? scene->weak_from_this() : std::weak_ptr<Node>{};
+}
+
+MenuItem* MenuFocus::chooseAfterLoss(const std::vector<Candidate>& all)
+{
+    if (all.empty()) return nullptr;
+    // Still on the same screen in the same dialog (a tab that went disabled when chosen):
+    // the nearest item to where the focus was. Anywhere new: its preferred item.
+    const auto scope = place_.scope.lock();
+    const auto scene = place_.scene.lock();
+    const bool sameScope = place_.inScope ? scope && all.front().scope == scope.get() : !all.front().scope;
+    if (!sameScope || !scene || scene.get() != director_.runningScene()) return chooseDefault(all);
+    const Candidate* best = nullptr;
+    for (const Candidate& c : all)
+        if (!best || (c.centre - place_.centre).length() < (best->centre - place_.centre).length()) best = &c;
+    return best->item;
 }
 
 MenuItem* MenuFocus::focused()
@@ -210,8 +239,11 @@ MenuItem* MenuFocus::focused()
     auto* item = static_cast<MenuItem*>(node.get());
     if (checkedAt_ == director_.frameCount() && item) return item;
     checkedAt_ = director_.frameCount();
-    if (item && stillPressable(*item)) return item;
-    MenuItem* next = chooseDefault(candidates());
+    if (item && stillPressable(*item)) {
+        remember(item);
+        return item;
+    }
+    MenuItem* next = chooseAfterLoss(candidates());
     if (next != item) focus(next);
     return next;
 }
@@ -258,7 +290,8 @@ bool MenuFocus::moveFrom(Move move, bool mayDrag)
         return true;
     }
     // The nearest item in the arrow's direction (its centre beyond the focused item's
-    // edge, so a row a little out of line is still a row): its distance along the arrow
+    // edge, so a row a little out of line is still a row, and within about 63 degrees of
+    // the arrow): its distance along the arrow
     // plus twice its centre's offset across it, so an item in the same row or column wins
     // over a nearer one off to the side.
     const Candidate& from = *at;
@@ -272,6 +305,7 @@ bool MenuFocus::moveFrom(Move move, bool mayDrag)
         const float across = std::fabs(horizontal ? d.y : d.x);
         if (along < std::max(1.0f, 0.5f * (horizontal ? from.box.size.width : from.box.size.height)))
             continue;
+        if (across > 2.0f * along) continue; // too far off to the side to be that way
         const float score = along + 2.0f * across;
         if (!best || score < bestScore) {
             best = &c;
@@ -279,42 +313,49 @@ bool MenuFocus::moveFrom(Move move, bool mayDrag)
         }
     }
     if (best) focus(best->item);
-    else if (mayDrag && (move == Move::Up || move == Move::Down)) startDrag(move, all);
+    else if (mayDrag) startDrag(move, all);
     return true;
 }
 
 bool MenuFocus::startDrag(Move move, const std::vector<Candidate>& all)
 {
+    const bool horizontal = move == Move::Left || move == Move::Right;
     Layer* scope = all.empty() ? nullptr : all.front().scope;
-    Layer* scroller = nullptr;
-    for (const auto& layer : director_.touchDispatcher().targetedLayers())
-        if (layer->scrollsByDrag() && shownOnStage(*layer) && scopeOf(*layer) == scope) {
+    Layer* scroller = scope && scope->scrollsByDrag(horizontal) ? scope : nullptr;
+    for (const auto& layer : director_.touchDispatcher().targetedLayers()) {
+        if (scroller) break;
+        if (layer->scrollsByDrag(horizontal) && shownOnStage(*layer) && scopeOf(*layer) == scope)
             scroller = layer.get();
-            break;
-        }
+    }
     if (!scroller) return false;
-    // Start where no button answers, so the touch goes to the scrolling layer. To see
-    // what lies above, the finger pulls the content down.
-    const Size win = director_.winSize();
-    const float from = move == Move::Up ? 0.5f + kDragShare / 2 : 0.5f - kDragShare / 2;
-    const float to = move == Move::Up ? 0.5f - kDragShare / 2 : 0.5f + kDragShare / 2;
+    // Start where no button answers, so the touch goes to the scrolling content. To see
+    // what lies beyond in the arrow's direction, the finger pulls the content the other way.
+    const Rect area = scroller->dragArea();
+    // Up and Right pull towards the bottom or the left, from the far side of the middle.
+    const bool pull = move == Move::Up || move == Move::Right;
+    const float from = pull ? 0.5f + kDragShare / 2 : 0.5f - kDragShare / 2;
+    const float to = pull ? 0.5f - kDragShare / 2 : 0.5f + kDragShare / 2;
+    const auto at = [&](float along, float across) {
+        return horizontal
+                   ? Vec2{area.minX() + along * area.size.width, area.minY() + across * area.size.height}
+                   : Vec2{area.minX() + across * area.size.width, area.minY() + along * area.size.height};
+    };
     const std::vector<Menu*> menus = menusInTouchOrder(director_);
-    std::optional<Vec2> start;
-    for (float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
-        const Vec2 p{fx * win.width, from * win.height};
+    std::optional<float> lane;
+    for (float f : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.1f, 0.9f}) {
+        const Vec2 p = at(from, f);
         const bool onButton = std::any_of(menus.begin(), menus.end(),
                                           [p](Menu* m) { return m->answersTouches() && m->itemAt(p); });
-        if (!onButton) {
-            start = p;
+        if (!onButton && inWindow(p, director_.winSize())) {
+            lane = f;
             break;
         }
     }
-    if (!start) return false;
-    const Vec2 end{start->x, to * win.height};
-    const Vec2 mid{start->x, (start->y + end.y) / 2};
+    if (!lane) return false;
+    const Vec2 start = at(from, *lane), end = at(to, *lane), mid = (start + end) * 0.5f;
     using P = Touch::Phase;
     drag_.clear();
-    drag_.push_back({0, {P::Down, *start}});
+    drag_.push_back({0, {P::Down, start}});
     drag_.push_back({1, {P::Move, mid}});
     for (int s = 2; s < 2 + kDragHoldSteps; ++s) drag_.push_back({s, {P::Move, end}});
     drag_.push_back({2 + kDragHoldSteps, {P::Up, end}});

@@ -110,6 +110,8 @@ private:
     std::vector<Candidate> candidates() const;
     bool stillPressable(const MenuItem& item) const;
     MenuItem* chooseDefault(const std::vector<Candidate>& all);
+    MenuItem* chooseAfterLoss(const std::vector<Candidate>& all);
+    void remember(MenuItem* item);
     void focus(MenuItem* item);
     bool moveFrom(Move move, bool mayDrag);
     bool startDrag(Move move, const std::vector<Candidate>& all);
@@ -117,6 +119,12 @@ private:
     Director& director_;
     RingStyle style_;
     std::weak_ptr<Node> item_;
+    // Where the focused item last was: its centre, its dialog (if any) and screen.
+    struct Place {
+        Vec2 centre;
+        std::weak_ptr<Node> scope, scene;
+        bool inScope = false;
+    } place_;
     bool shown_ = false;
     std::uint64_t movedAt_ = 0;
     std::uint64_t checkedAt_ = UINT64_MAX;

@@ -86,6 +86,28 @@ void DailyMissionDialog::build()
     auto menu = engine::Menu::create(close_);
     menu->setPosition(0, 0);
     panel_->addChild(menu, 2);
+
+    // The rows' buttons are hit-tested by the list: the keyboard gets items over them.
+    keyboard_ = std::make_unique<KeyboardTargets>(
+        *this, 3, int(rows_.size()),
+        [this](int i) -> std::optional<engine::Rect> {
+            if (i >= int(rows_.size())) return std::nullopt;
+            const engine::Node* button = rows_[std::size_t(i)]->getChildByTag(kRowButtonTag);
+            if (!button) return std::nullopt;
+            const engine::Size size = button->boundingBox().size;
+            const float sx = rows_[std::size_t(i)]->scaleX(), sy = rows_[std::size_t(i)]->scaleY();
+            const engine::Vec2 c = rowButtonOnScreen(i);
+            return engine::Rect{c.x - size.width * sx / 2, c.y - size.height * sy / 2, size.width * sx,
+                                size.height * sy};
+        },
+        [this](engine::Vec2 p) { return !collecting_ && list_.contains(p); });
+    keyboard_->follow();
+    schedule([this](float) { keyboard_->follow(); }, "DailyMissionDialog::keyboardTargets");
+}
+
+engine::Rect DailyMissionDialog::dragArea() const
+{
+    return {W() / 2 - list_.width / 2, H() / 2 - list_.height / 2, list_.width, list_.height};
 }
 
 void DailyMissionDialog::addRow(int m, int k)

@@ -57,6 +57,10 @@ public:
 
     void writeState(nlohmann::json& out) const;
 
+    // The keyboard drags the list up and down as a finger does.
+    bool scrollsByDrag(bool horizontal) const override { return !horizontal && !rows_.empty(); }
+    engine::Rect dragArea() const override;
+
     int rowCount() const { return int(rows_.size()); }
     engine::Sprite* row(int index) const { return rows_[std::size_t(index)].get(); }
     // The mission a row shows.
@@ -85,6 +89,7 @@ private:
     int selected_ = -1;
     bool collecting_ = false;
     engine::Vec2 start_, previous_;
+    std::unique_ptr<dialog::KeyboardTargets> keyboard_;
 };
 
 } // namespace game

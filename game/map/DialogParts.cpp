@@ -106,6 +106,7 @@ std::shared_ptr<engine::Menu> modalCover()
     item->setPosition(winSize.width / 2, winSize.height / 2);
     auto menu = engine::Menu::create(item);
     menu->setPosition(0, 0);
+    menu->setKeyboardFocusable(false); // a backdrop, not a button
     return menu;
 }
 
@@ -185,6 +186,38 @@ OkCloseNotice buildOkCloseNotice(engine::Node& dialog, std::function<void()> onO
     menu->setPosition(0, 0);
     bg.addChild(menu, 2);
     return notice;
+}
+
+KeyboardTargets::KeyboardTargets(engine::Node& dialog, int z, int count, Where where,
+                                 std::function<bool(engine::Vec2)> area)
+    : menu_(engine::Menu::create())
+    , where_(std::move(where))
+{
+    menu_->setPosition(0, 0);
+    menu_->setSwallowsTouches(false);
+    menu_->setKeyboardArea(std::move(area));
+    for (int i = 0; i < count; ++i) {
+        auto item = engine::Node::create<engine::MenuItem>();
+        item->setVisible(false);
+        menu_->addItem(item);
+        items_.push_back(std::move(item));
+    }
+    dialog.addChild(menu_, z);
+}
+
+void KeyboardTargets::follow()
+{
+    for (int i = 0; i < int(items_.size()); ++i) {
+        engine::MenuItem& item = *items_[std::size_t(i)];
+        const std::optional<engine::Rect> box = where_(i);
+        item.setVisible(box.has_value());
+        if (!box) continue;
+        // In the menu's own points (the dialog may be scaled as it grows).
+        const engine::Vec2 a = menu_->convertToNodeSpace(box->origin);
+        const engine::Vec2 b = menu_->convertToNodeSpace({box->maxX(), box->maxY()});
+        item.setContentSize({std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+        item.setPosition((a + b) * 0.5f);
+    }
 }
 
 } // namespace game::dialog

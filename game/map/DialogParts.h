@@ -7,7 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/base/Rect.h"
 
 #include "engine/base/Vec2.h"
 #include "engine/render/LabelBMFont.h"
@@ -59,6 +63,27 @@ std::shared_ptr<engine::Menu> modalCover();
 // Makes `dialog` a window-sized layer anchored in its middle, with the modal cover under
 // everything else (how the dialogs that grow from the middle of the screen start).
 void coverWindow(engine::Node& dialog);
+// Empty menu items that give the keyboard's focus the pictures a dialog hit-tests itself
+// (a list's row buttons): every step they move to where the pictures show, and only those
+// inside `area` (the list's mask) can take the focus. A press is a tap at a picture's
+// centre, which the dialog answers as a finger's; their menu takes touches without keeping
+// them from the dialog, and the items do nothing themselves.
+class KeyboardTargets {
+public:
+    // The box of picture `index` on the screen (window points), or nothing.
+    using Where = std::function<std::optional<engine::Rect>(int index)>;
+    // Adds the menu to `dialog` at `z`; up to `count` pictures.
+    KeyboardTargets(engine::Node& dialog, int z, int count, Where where,
+                    std::function<bool(engine::Vec2)> area);
+    // Moves the items to the pictures (the dialog calls it every step).
+    void follow();
+
+private:
+    std::shared_ptr<engine::Menu> menu_;
+    std::vector<std::shared_ptr<engine::MenuItem>> items_;
+    Where where_;
+};
+
 // The small notice over the map (the cat to buy first, the further challenge run): the
 // modal cover, the panel "background/bg_contact.png" at 0.8 in the middle with its top
 // frame, the close button (tag 7007) at its top right and OK (tag 7005) low in the middle.

@@ -41,7 +41,7 @@ public:
 
     bool init() override;
     // The keyboard scrolls the map with drags too.
-    bool scrollsByDrag() const override { return true; }
+    bool scrollsByDrag(bool horizontal) const override { return !horizontal; }
 
     void setInitPosition(engine::Vec2 p);
     void setViewHeight(float h) { viewHeight_ = h; }

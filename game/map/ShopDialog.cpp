@@ -126,6 +126,34 @@ void ShopDialog::build()
     addChild(closeMenu, kCloseZ);
 
     decoratePanel(bg);
+
+    // The packs' buy buttons are hit-tested by the list: the keyboard gets items over them.
+    keyboard_ = std::make_unique<KeyboardTargets>(
+        *this, kCloseZ, ShopRules::kPackCount,
+        [this](int k) -> std::optional<engine::Rect> {
+            const engine::Sprite* row = tab_ == kPackTab ? packRow(k) : nullptr;
+            const engine::Node* button = row ? row->getChildByTag(kPackButtonTag) : nullptr;
+            if (!button) return std::nullopt;
+            const engine::Size size = button->boundingBox().size;
+            const float sx = row->scaleX(), sy = row->scaleY();
+            const engine::Vec2 c = packButtonOnScreen(k);
+            return engine::Rect{c.x - size.width * sx / 2, c.y - size.height * sy / 2, size.width * sx,
+                                size.height * sy};
+        },
+        [this](engine::Vec2 p) { return container_.contains(p); });
+    schedule([this](float) { keyboard_->follow(); }, "ShopDialog::keyboardTargets");
+}
+
+bool ShopDialog::scrollsByDrag(bool horizontal) const
+{
+    // The cats' carousel turns across, the packs' list runs up and down.
+    return horizontal ? tab_ == kCatTab && cats_.size() > 1 : tab_ == kPackTab && !packs_.empty();
+}
+
+engine::Rect ShopDialog::dragArea() const
+{
+    return {W() / 2 - container_.width / 2, H() / 2 - container_.height / 2, container_.width,
+            container_.height};
 }
 
 void ShopDialog::showTabSelected(int tab)

@@ -88,6 +88,10 @@ public:
     float containerHeight() const { return container_.height; }
     // Where pack row k's buy button is on the screen (a zero point for a closed item).
     engine::Vec2 packButtonOnScreen(int k) const;
+
+    // The keyboard turns the carousel and runs the packs' list as a finger does.
+    bool scrollsByDrag(bool horizontal) const override;
+    engine::Rect dragArea() const override;
     int selectedRow() const { return selected_; }
 
 private:
@@ -111,6 +115,7 @@ private:
     // The open tab's items: the cat figures, or the pack rows.
     std::vector<std::shared_ptr<Character>> cats_;
     std::vector<std::shared_ptr<engine::Sprite>> packs_;
+    std::unique_ptr<dialog::KeyboardTargets> keyboard_;
     // The cat page.
     int shown_ = 4;
     std::shared_ptr<engine::Sprite> title_, bottomTitle_, itemBox_, bar_, raiseText_;

@@ -45,10 +45,12 @@ public:
         setSwallowsTouches(false);
         setTouchEnabled(true);
     }
-    bool scrollsByDrag() const override { return scrolls; }
+    bool scrollsByDrag(bool horizontal) const override { return scrolls && horizontal == across; }
+    engine::Rect dragArea() const override { return area; }
     bool touchBegan(engine::Touch& t) override
     {
         seen.push_back("down " + std::to_string(int(t.location().y)));
+        downAt = t.location();
         return true;
     }
     void touchMoved(engine::Touch& t) override
@@ -58,8 +60,11 @@ public:
     void touchEnded(engine::Touch& t) override
     {
         seen.push_back("up " + std::to_string(int(t.location().y)));
+        upAt = t.location();
     }
-    bool scrolls = true;
+    bool scrolls = true, across = false;
+    engine::Rect area{0, 0, 480, 800};
+    Vec2 downAt, upAt;
     std::vector<std::string> seen;
 };
 
@@ -207,12 +212,15 @@ TEST(MenuFocus, OnlyItemsATapWouldPressTakeTheFocus)
         EXPECT_EQ(std::count(all.begin(), all.end(), s.items[c.gone].get()), 0) << c.what;
         EXPECT_GE(all.size(), 3u) << c.what;
     }
-    // The focused item going away moves the focus on at once.
+    // The focused item going away moves the focus on at once, to the nearest item (as a
+    // tab does that goes disabled when chosen), not back to the start of the screen.
     Screen s;
     s.focus().move(Move::Next);
-    s.items["left"]->setEnabled(false);
+    s.focus().move(Move::Previous); // bottom
+    s.focus().move(Move::Previous); // low
+    s.items["low"]->setEnabled(false);
     s.h.runFrames(1);
-    EXPECT_EQ(s.focused(), "middle");
+    EXPECT_EQ(s.focused(), "bottom"); // 200 points away; middle is 310, left (first) farther
 }
 
 TEST(MenuFocus, ADialogKeepsTheFocusAndGivesItBackWhenItCloses)
@@ -305,6 +313,34 @@ TEST(MenuFocus, AnArrowPastTheLastItemDragsAScrollingLayerThenMovesOn)
     s.layer->scrolls = false;
     s.focus().move(Move::Up);
     EXPECT_FALSE(s.focus().dragging());
+}
+
+TEST(MenuFocus, AKeyboardDragAcrossRunsInsideTheLayersAreaTheOtherWayToTheArrow)
+{
+    // A carousel across the middle band: Left (nothing to the left of "left") pulls its
+    // content to the right, to show what lies to the left; Right the other way.
+    for (Move move : {Move::Left, Move::Right}) {
+        Screen s;
+        s.layer->across = true;
+        s.layer->area = {40, 380, 400, 160};
+        s.focus().move(Move::Next); // left
+        if (move == Move::Right) {
+            s.focus().move(Move::Right);
+            s.focus().move(Move::Right); // right
+        }
+        s.focus().move(move);
+        ASSERT_TRUE(s.focus().dragging()) << int(move);
+        while (s.focus().dragging()) {
+            s.deliver(s.focus().step());
+            s.h.runFrames(1);
+        }
+        const float from = 40 + 400 * (move == Move::Left ? 0.5f - MenuFocus::kDragShare / 2
+                                                          : 0.5f + MenuFocus::kDragShare / 2);
+        EXPECT_FLOAT_EQ(s.layer->downAt.x, from) << int(move);
+        EXPECT_FLOAT_EQ(s.layer->downAt.y, 460.0f); // the band's middle, where no button is
+        EXPECT_FLOAT_EQ(s.layer->upAt.x - s.layer->downAt.x,
+                        (move == Move::Left ? 1 : -1) * 400 * MenuFocus::kDragShare);
+    }
 }
 
 TEST(MenuFocus, TheRingFramesTheFocusedItemAndFollowsItsOpacity)

@@ -169,6 +169,53 @@ TEST_F(MissionsDialog, CollectingPaysWhenTheBurstEndsAndTheRowsBelowMoveUp)
     EXPECT_EQ(m.badge(), "");
 }
 
+TEST_F(MissionsDialog, TheKeyboardReachesTheRowButtonsTheListShowsScrollsToTheRestAndCollects)
+{
+    Map m([](game::GameSettings& s) { s.setDailyMission(6, DailyMissions::kDone); });
+    DailyMissionDialog* d = m.openMissions();
+    ASSERT_EQ(d->rowCount(), 7);
+    engine::MenuFocus& focus = m.f.h.director().menuFocus();
+    const auto deliver = [&](const std::vector<engine::MenuFocus::Touch>& touches) {
+        for (const auto& t : touches) {
+            if (t.phase == engine::MenuFocus::Touch::Phase::Down) m.f.h.touchDown(t.point.x, t.point.y);
+            if (t.phase == engine::MenuFocus::Touch::Phase::Move) m.f.h.touchMove(t.point.x, t.point.y);
+            if (t.phase == engine::MenuFocus::Touch::Phase::Up) m.f.h.touchUp(t.point.x, t.point.y);
+        }
+    };
+    const auto focusedAt = [&] {
+        return engine::Vec2(m.f.state()["keyboard_focus"][0], m.f.state()["keyboard_focus"][1]);
+    };
+    // The close button and the buttons of the rows the list's mask shows, no others.
+    int shown = 0;
+    for (int i = 0; i < d->rowCount(); ++i) {
+        const Vec2 b = d->rowButtonOnScreen(i);
+        shown += std::fabs(b.x - winSize.width / 2) <= d->listWidth() / 2 &&
+                 std::fabs(b.y - winSize.height / 2) <= d->listHeight() / 2;
+    }
+    ASSERT_GT(shown, 1);
+    ASSERT_LT(shown, 7);
+    EXPECT_EQ(focus.pressable().size(), std::size_t(1 + shown));
+
+    // Down goes from the close button through the rows; past the last one shown, the list
+    // is dragged up until the last mission's row shows, and its button takes the focus.
+    focus.move(engine::MenuFocus::Move::Next); // shows the focus
+    for (int key = 0; key < 16 && (focusedAt() - d->rowButtonOnScreen(6)).length() > 1; ++key) {
+        focus.move(engine::MenuFocus::Move::Down);
+        while (focus.dragging()) {
+            deliver(focus.step());
+            m.f.h.runFrames(1);
+        }
+        m.f.h.runSeconds(0.5); // the list settles
+    }
+    ASSERT_NEAR((focusedAt() - d->rowButtonOnScreen(6)).length(), 0, 1) << "the last row was never reached";
+    // Enter there is a tap on that row's button: the done mission pays.
+    deliver(focus.press());
+    EXPECT_TRUE(d->collecting());
+    m.f.h.runSeconds(4.1);
+    EXPECT_EQ(m.s().dailyMission(6), DailyMissions::kTaken);
+    EXPECT_EQ(m.s().coin(), 200 + 59);
+}
+
 TEST_F(MissionsDialog, AGoButtonLeavesForTheFrontierLevelsStartDialog)
 {
     Map m([](game::GameSettings& s) { s.setCompleteLevel(8); });
