@@ -129,40 +129,62 @@ inline std::int64_t clampTo(std::int64_t x, std::int64_t lo, std::int64_t hi)
     return x < lo ? lo : (x > hi ? hi : x);
 }
 
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Narrows [lo, hi] to the steps n where lo <= x + dx * n <= hi holds for [min, max].
+inline void within(std::int64_t x, std::int64_t dx, std::int64_t min, std::int64_t max, std::int64_t& lo,
+                   std::int64_t& hi)
+{
+    if (dx == 0) {
+        if (x < min || x > max) hi = lo - 1;
+        return;
+    }
+    const std::int64_t a = dx > 0 ? min - x : max - x, b = dx > 0 ? max - x : min - x;
+    lo = std::max(lo, -floorDiv(-a, dx)); // ceil(a / dx)
+    hi = std::min(hi, floorDiv(b, dx));
+}
+
 template <Blend B, bool Tinted>
 void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32_t tint)
 {
-    std::int64_t u = sp.u, v = sp.v;
+    const std::int64_t u = sp.u, v = sp.v;
     const std::int64_t du = sp.du, dv = sp.dv, umin = sp.umin, umax = sp.umax, vmin = sp.vmin, vmax = sp.vmax;
     const std::uint32_t* texels = src.pixels;
     const std::size_t pitch = std::size_t(src.pitchWords);
     std::uint32_t* out = sp.row + sp.x0;
-    const std::int64_t last = sp.x1 - sp.x0;
-    const std::int64_t uEnd = u + du * last, vEnd = v + dv * last;
-    // Where the whole span samples inside the frame (u and v are linear along it) the
-    // texels need no clamping, and the steps fit 32 bits.
-    const bool inside = std::min(u, uEnd) >= umin && std::max(u, uEnd) <= umax && std::min(v, vEnd) >= vmin &&
-                        std::max(v, vEnd) <= vmax;
+    const std::int64_t count = sp.x1 - sp.x0 + 1;
+    // The steps whose texel lies inside the frame (u and v are linear along the span)
+    // need no clamping, and fit 32 bits; the few at the ends are clamped.
+    std::int64_t lo = 0, hi = count - 1;
+    within(u, du, umin, umax, lo, hi);
+    within(v, dv, vmin, vmax, lo, hi);
+    if (hi < lo) lo = hi = count; // none inside
+    else ++hi;                    // [lo, hi)
+    auto clamped = [&](std::int64_t k) {
+        return texels[std::size_t(clampTo(v + dv * k, vmin, vmax) >> 16) * pitch +
+                      std::size_t(clampTo(u + du * k, umin, umax) >> 16)];
+    };
     // The texels are gathered a run at a time and then blended together.
     constexpr int kRun = 64;
     std::uint32_t run[kRun];
-    std::int32_t u32 = std::int32_t(u), v32 = std::int32_t(v);
-    const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
-    for (std::int64_t left = last + 1; left > 0;) {
-        const int n = int(std::min<std::int64_t>(left, kRun));
-        if (inside) {
-            for (int i = 0; i < n; ++i, u32 += du32, v32 += dv32)
-                run[i] = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
-        } else {
-            for (int i = 0; i < n; ++i, u += du, v += dv)
-                run[i] = texels[std::size_t(clampTo(v, vmin, vmax) >> 16) * pitch +
-                                std::size_t(clampTo(u, umin, umax) >> 16)];
-        }
+    for (std::int64_t k0 = 0; k0 < count; k0 += kRun) {
+        const int n = int(std::min<std::int64_t>(count - k0, kRun));
+        const int a = int(std::clamp<std::int64_t>(lo - k0, 0, n)),
+                  b = int(std::clamp<std::int64_t>(hi - k0, a, n));
+        for (int i = 0; i < a; ++i) run[i] = clamped(k0 + i);
+        std::int32_t u32 = std::int32_t(u + du * (k0 + a)), v32 = std::int32_t(v + dv * (k0 + a));
+        const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
+        for (int i = a; i < b; ++i, u32 += du32, v32 += dv32)
+            run[i] = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
+        for (int i = b; i < n; ++i) run[i] = clamped(k0 + i);
         if constexpr (Tinted)
             for (int i = 0; i < n; ++i) run[i] = modulate(run[i], tint);
-        blendRun<B>(out, run, n);
-        out += n;
-        left -= n;
+        blendRun<B>(out + k0, run, n);
     }
 }
 
