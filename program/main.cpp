@@ -159,18 +159,25 @@ int main(int argc, char** argv)
         }
         return out;
     };
-    hook.playKey = [&](platform::GameOptionsHook::PlayKey key, bool down) {
+    const auto gameKey = [](platform::GameOptionsHook::PlayKey key) {
         using PK = platform::GameOptionsHook::PlayKey;
         using K = game::KeyboardInput::Key;
-        const K k = key == PK::Left       ? K::Left
-                    : key == PK::Right    ? K::Right
-                    : key == PK::Up       ? K::Up
-                    : key == PK::Down     ? K::Down
-                    : key == PK::Fire     ? K::Space
-                    : key == PK::Enter    ? K::Enter
-                    : key == PK::SwapBack ? K::BackTab
-                                          : K::Tab;
-        return director ? asEvents(keyboard.key(*director, k, down)) : std::vector<platform::InputEvent>{};
+        return key == PK::Left       ? K::Left
+               : key == PK::Right    ? K::Right
+               : key == PK::Up       ? K::Up
+               : key == PK::Down     ? K::Down
+               : key == PK::Fire     ? K::Space
+               : key == PK::Enter    ? K::Enter
+               : key == PK::SwapBack ? K::BackTab
+                                     : K::Tab;
+    };
+    hook.playKey = [&](platform::GameOptionsHook::PlayKey key, bool down) {
+        return director ? asEvents(keyboard.key(*director, gameKey(key), down))
+                        : std::vector<platform::InputEvent>{};
+    };
+    hook.playKeyRepeat = [&](platform::GameOptionsHook::PlayKey key) {
+        return director ? asEvents(keyboard.repeat(*director, gameKey(key)))
+                        : std::vector<platform::InputEvent>{};
     };
     hook.playKeysStep = [&] {
         return director ? asEvents(keyboard.step(*director)) : std::vector<platform::InputEvent>{};

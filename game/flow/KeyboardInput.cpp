@@ -62,6 +62,12 @@ std::vector<KeyboardInput::Touch> KeyboardInput::key(engine::Director& director,
     return play_.key(director, k, down);
 }
 
+std::vector<KeyboardInput::Touch> KeyboardInput::repeat(engine::Director& director, Key key)
+{
+    if (key == Key::Space || key == Key::Enter || !menusTakeKeys(director)) return {};
+    return this->key(director, key, true);
+}
+
 std::vector<KeyboardInput::Touch> KeyboardInput::step(engine::Director& director)
 {
     std::vector<Touch> out;

@@ -25,6 +25,9 @@ public:
 
     // A key went down or up (held keys repeat nothing).
     std::vector<Touch> key(engine::Director& director, Key key, bool down);
+    // The system's repeat of a held key: on the menus an arrow or Tab moves on again; in
+    // level play nothing (a held arrow turns by the steps, Space and Tab never repeat).
+    std::vector<Touch> repeat(engine::Director& director, Key key);
     // Once before each step: held arrows turn the aim, a keyboard drag goes on.
     std::vector<Touch> step(engine::Director& director);
     // The mouse was pressed: the focus hides until the next key.

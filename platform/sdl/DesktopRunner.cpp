@@ -440,25 +440,29 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                     case SDL_KEYUP: {
                         const bool down = ev.type == SDL_KEYDOWN;
                         const SDL_Keycode k = ev.key.keysym.sym;
-                        if (ev.key.repeat || !opt.replay.empty()) break;
+                        if (!opt.replay.empty()) break;
+                        using PK = GameOptionsHook::PlayKey;
+                        std::optional<PK> key;
+                        if (k == SDLK_LEFT) key = PK::Left;
+                        else if (k == SDLK_RIGHT) key = PK::Right;
+                        else if (k == SDLK_UP) key = PK::Up;
+                        else if (k == SDLK_DOWN) key = PK::Down;
+                        else if (k == SDLK_SPACE) key = PK::Fire;
+                        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = PK::Enter;
+                        else if (k == SDLK_TAB)
+                            key = (ev.key.keysym.mod & KMOD_SHIFT) ? PK::SwapBack : PK::Swap;
+                        if (ev.key.repeat) {
+                            if (down && key && hook.playKeyRepeat)
+                                for (const InputEvent& e : hook.playKeyRepeat(*key)) record(e);
+                            break;
+                        }
                         if (down && (k == SDLK_ESCAPE || k == SDLK_AC_BACK)) {
                             record({0, InputEvent::Kind::Back});
                         } else if (down && k == SDLK_F11) {
                             fullScreen = !fullScreen;
                             setFullScreen(fullScreen);
-                        } else if (hook.playKey) {
-                            using PK = GameOptionsHook::PlayKey;
-                            std::optional<PK> key;
-                            if (k == SDLK_LEFT) key = PK::Left;
-                            else if (k == SDLK_RIGHT) key = PK::Right;
-                            else if (k == SDLK_UP) key = PK::Up;
-                            else if (k == SDLK_DOWN) key = PK::Down;
-                            else if (k == SDLK_SPACE) key = PK::Fire;
-                            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = PK::Enter;
-                            else if (k == SDLK_TAB)
-                                key = (ev.key.keysym.mod & KMOD_SHIFT) ? PK::SwapBack : PK::Swap;
-                            if (key)
-                                for (const InputEvent& e : hook.playKey(*key, down)) record(e);
+                        } else if (key && hook.playKey) {
+                            for (const InputEvent& e : hook.playKey(*key, down)) record(e);
                         }
                         break;
                     }

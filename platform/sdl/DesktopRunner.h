@@ -57,6 +57,8 @@ struct GameOptionsHook {
     enum class PlayKey { Left, Right, Up, Down, Fire, Swap, Enter, SwapBack };
     std::function<std::vector<InputEvent>(PlayKey, bool down)> playKey;
     std::function<std::vector<InputEvent>()> playKeysStep;
+    // The system's repeat of a held key (arrows and Tab: the menus move on while one is held).
+    std::function<std::vector<InputEvent>(PlayKey)> playKeyRepeat;
     std::function<void()> pointerUsed;
     // An automatic player: once before every step, in a window and headless alike, the
     // touches it makes, delivered and recorded as touches. Not called while replaying.

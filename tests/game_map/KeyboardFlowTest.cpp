@@ -155,3 +155,36 @@ TEST(KeyboardFlow, FromTheStartMenuThroughALevelAndBackToTheMapByKeysAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyboardFlow, AHeldKeyRepeatsOnTheMenusButNeverFiresOrSwapsInPlay)
+{
+    // On the map a held Up moves on with each repeat, as pressing it again would.
+    {
+        FlowScreen f(game::Screen::LevelMap,
+                     FlowScreen::onSpunDay([](game::GameSettings& s) { s.setCompleteLevel(4); }));
+        Keyboard k{f, {}};
+        k.run(30);
+        k.press(Key::Enter); // shows the focus on the frontier level
+        const auto start = k.focus();
+        EXPECT_EQ(start, f.state()["level_buttons"]["5"]);
+        k.deliver(k.keys.key(f.h.director(), Key::Down, true));
+        const auto once = k.focus();
+        EXPECT_NE(once, start);
+        k.deliver(k.keys.repeat(f.h.director(), Key::Down));
+        EXPECT_NE(k.focus(), once);
+        k.deliver(k.keys.key(f.h.director(), Key::Down, false));
+    }
+    // In level play the repeats of Space, Enter and Tab make no touch at all.
+    FlowScreen f(game::Screen::LevelPlay, FlowScreen::onSpunDay(), {}, true);
+    Keyboard k{f, {}};
+    GameScene* play = f.layer<GameScene>();
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 600 && !readyToFire(*play); ++i) k.run(1);
+    ASSERT_TRUE(readyToFire(*play));
+    for (Key key : {Key::Space, Key::Enter, Key::Tab, Key::BackTab, Key::Left})
+        EXPECT_TRUE(k.keys.repeat(f.h.director(), key).empty()) << int(key);
+}
+
+} // namespace
