@@ -199,14 +199,23 @@ int Board::takeCat(int cell)
 int Board::findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) const
 {
     marks = logical_;
-    CellList hanging;
+    // Every ball joined to row 0 is struck from the marks as it is reached (a struck mark is
+    // also "seen"); what keeps its mark hangs on nothing.
+    loose.clear(); // its storage is the search's stack until the loose balls are listed
     for (int c = 0; c < kColumns; ++c) {
         if (marks[c] <= 0) continue;
-        floodFill(
-            c, [&](int cell) { return marks[cell] > 0; }, hanging);
-        for (int cell : hanging) marks[cell] = 0;
+        marks[c] = 0;
+        loose.push(c);
+        while (loose.count > 0) {
+            const int cell = loose.cells[--loose.count];
+            for (int dir = 0; dir < 6; ++dir) {
+                const int n = getNextBallWithDirection(cell, dir);
+                if (n == kNoCell || marks[n] <= 0) continue;
+                marks[n] = 0;
+                loose.push(n);
+            }
+        }
     }
-    loose.clear();
     for (int cell = 0; cell < usedEnd_; ++cell) {
         if (marks[cell] > 0) loose.push(cell);
         else marks[cell] = 0;
