@@ -139,8 +139,6 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
         if (t.display) SDL_DestroyTexture(t.display);
     }
     for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
-    for (auto& [size, tex] : eraseScratch_)
-        if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     SDL_DestroyRenderer(renderer_);
     if (texPixelFormat_) SDL_FreeFormat(texPixelFormat_);
@@ -371,6 +369,8 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
     std::vector<DrawCommand> screenQuads;
     bool screenCleared = false;
     for (auto& [id, t] : textures_) t.redrawn.clear();
+    std::swap(bigAskedBefore_, bigAsked_);
+    bigAsked_.clear();
     const std::vector<DrawCommand>& commands = list.commands();
     for (std::size_t n = 0; n < commands.size(); ++n) {
         const DrawCommand& c = commands[n];
@@ -541,8 +541,10 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
         // A scaled copy samples differently when a clip cuts it, unless it is drawn from
         // the cache of stretched copies (a 1:1 blit, which clips exactly).
         const bool scaled = d.w != sr.w || d.h != sr.h;
-        const bool cached = software_ && scaledCache_ && !t->target && d.w > 0 && d.h > 0 &&
-                            long(d.w) * d.h <= kMaxCachedPixels;
+        const bool cached =
+            software_ && scaledCache_ && !outputScaled_ && !t->target && d.w > 0 && d.h > 0 &&
+            (long(d.w) * d.h <= kMaxCachedPixels ||
+             scaled_.count(ScaledKey{q.texture, t->version, sr.x, sr.y, sr.w, sr.h, d.w, d.h}));
         item.whole = scaled && !cached;
     } else {
         k.add(q.axisAligned);
@@ -1015,10 +1017,16 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
     // whose scale is animated makes a new entry each frame). Not on the full screen, whose
     // scale stretches every copy again (and would part quads that meet).
     if (!software_ || !scaledCache_ || outputScaled_ || w <= 0 || h <= 0 || (w == src.w && h == src.h) ||
-        long(w) * h > kMaxCachedPixels)
+        long(w) * h > kMaxBigCachedPixels)
         return nullptr;
     const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+    // A larger copy (a panel, a page) is cached when it was asked for at this size in the
+    // last frame as well: a sprite whose scale is animated never is.
+    if (long(w) * h > kMaxCachedPixels) {
+        if (bigAsked_.size() < 64) bigAsked_.insert(key);
+        if (!bigAskedBefore_.count(key)) return nullptr;
+    }
     if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
         for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
         scaled_.clear();
@@ -1073,30 +1081,65 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
         part = {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
     }
     if (part.w <= 0 || part.h <= 0) return;
-    // One scratch target of each size is kept; only the part read back is cleared.
-    SDL_Texture*& scratch = eraseScratch_[{w, h}];
-    if (!scratch) scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!scratch) return;
-    SDL_SetRenderTarget(renderer_, scratch);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &part);
-    DrawCommand cover = q;
-    cover.blend = BlendFunc::normal();
-    cover.alphaOnly = false;
-    Frame sf = f;
-    sf.target = 0;
-    drawQuad(cover, sf);
-    std::vector<Uint8> mask, dst;
-    const bool ok = readTarget(scratch, w, h, mask, &part) && readTarget(curTex, w, h, dst, &part);
-    SDL_SetRenderTarget(renderer_, curTex);
-    reclipTarget();
-    if (!ok) return;
-    for (std::size_t i = 0; i < dst.size(); i += 4) {
-        const unsigned keep = 255u - mask[i + 3];
-        if (keep == 255u) continue;
-        for (int c = 0; c < 4; ++c) dst[i + c] = Uint8((dst[i + c] * keep + 127) / 255);
+    // The quad's coverage of the whole target, drawn once while the quad and its texture
+    // hold (a mask cuts the same window every frame).
+    Tex* mt = q.texture ? find(q.texture) : nullptr;
+    engine::WordHash key;
+    for (std::uint64_t v : {std::uint64_t(q.texture), std::uint64_t(mt ? mt->version : 0u), std::uint64_t(w),
+                            std::uint64_t(h), std::uint64_t(q.solid)})
+        key.add(v);
+    for (const auto& v : q.v) {
+        key.add(v.x);
+        key.add(v.y);
+        key.add(v.u);
+        key.add(v.v);
     }
+    for (float v : {f.scaleX, f.scaleY, f.heightPoints}) key.add(v);
+    key.add(q.color.a);
+    std::vector<Uint8>& coverage = eraseCoverage_[key.h];
+    if (coverage.empty()) {
+        if (eraseCoverage_.size() > 8) {
+            eraseCoverage_.clear();
+            eraseCpu(q, f);
+            return;
+        }
+        SDL_Texture* scratch = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scratch) return;
+        SDL_SetRenderTarget(renderer_, scratch);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        DrawCommand cover = q;
+        cover.blend = BlendFunc::normal();
+        cover.alphaOnly = false;
+        Frame sf = f;
+        sf.target = 0;
+        const engine::PixelRect clip = targetClip_;
+        targetClip_ = {}; // (the whole coverage)
+        drawQuad(cover, sf);
+        targetClip_ = clip;
+        std::vector<Uint8> px;
+        const bool read = readTarget(scratch, w, h, px);
+        SDL_DestroyTexture(scratch);
+        SDL_SetRenderTarget(renderer_, curTex);
+        reclipTarget();
+        if (!read) {
+            eraseCoverage_.erase(key.h);
+            return;
+        }
+        coverage.resize(std::size_t(w) * std::size_t(h));
+        for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = px[i * 4 + 3];
+    }
+    std::vector<Uint8> dst;
+    if (!readTarget(curTex, w, h, dst, &part)) return;
+    for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x) {
+            const unsigned keep =
+                255u - coverage[std::size_t(part.y + y) * std::size_t(w) + std::size_t(part.x + x)];
+            if (keep == 255u) continue;
+            Uint8* p = &dst[(std::size_t(y) * std::size_t(part.w) + std::size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c) p[c] = Uint8((p[c] * keep + 127) / 255);
+        }
     if (curTex) {
         // The target's pixels are premultiplied; rewrite them as they are.
         uploadRgba(curTex, dst.data(), part.w, part.h, &part);

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -193,6 +194,9 @@ private:
     static constexpr long kPackedBudgetWords = 1l << 19; // 2 MB
     bool scaledCache_ = true;
     static constexpr int kMaxCachedPixels = 480 * 200;
+    // Larger ones up to a screen's size, when asked for at one size in two frames running.
+    static constexpr int kMaxBigCachedPixels = 960 * 1600;
+    std::set<ScaledKey> bigAsked_, bigAskedBefore_; // this frame's requests, the last frame's
     // Farthest a plain copy's destination may reach, in pixels, before SDL's blit is not trusted.
     static constexpr float kCopyReach = 65536.0f;
     static constexpr long kCacheBudgetPixels = 4l << 20; // 16 MB
@@ -204,7 +208,8 @@ private:
     // quads changed, and their sprites on the screen redraw only there.
     std::unordered_map<engine::TextureId, engine::RedrawPlanner> targetPlanners_;
     engine::PixelRect targetClip_; // the region of a target being redrawn (empty: all of it)
-    std::map<std::pair<int, int>, SDL_Texture*> eraseScratch_; // the CPU erase's coverage, by size
+    // The CPU erase's coverage of a target by a quad (alpha per pixel), by the quad's key.
+    std::unordered_map<std::uint64_t, std::vector<Uint8>> eraseCoverage_;
     void reclipTarget();
     void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
     // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).
