@@ -244,7 +244,10 @@ MenuItem* MenuFocus::focused()
         return item;
     }
     MenuItem* next = chooseAfterLoss(candidates());
-    if (next != item) focus(next);
+    if (next != item) {
+        focus(next);
+        if (next) movedByItselfAt_ = director_.frameCount();
+    }
     return next;
 }
 
@@ -387,6 +390,8 @@ std::vector<MenuFocus::Touch> MenuFocus::press()
         moveFrom(Move::Next, false); // shows the focus, if there is anything to focus
         return {};
     }
+    if (movedByItselfAt_ && director_.frameCount() - *movedByItselfAt_ < std::uint64_t(kPressGuardSteps))
+        return {};
     const Vec2 c = centreOf(*item);
     return {{Touch::Phase::Down, c}, {Touch::Phase::Up, c}};
 }

@@ -73,6 +73,9 @@ public:
     // The drag's length, as a share of the window's height.
     static constexpr float kDragShare = 0.35f;
     static constexpr int kGrowSteps = 8;
+    // A focus that moved by itself (a dialog opened) takes no press for this long, so a
+    // key still being hammered in play does not answer a dialog the player has not seen.
+    static constexpr int kPressGuardSteps = 24;
 
     explicit MenuFocus(Director& director);
 
@@ -127,6 +130,7 @@ private:
     } place_;
     bool shown_ = false;
     std::uint64_t movedAt_ = 0;
+    std::optional<std::uint64_t> movedByItselfAt_;
     std::uint64_t checkedAt_ = UINT64_MAX;
     // A keyboard drag: each touch with the step (from the drag's start) it is due at.
     std::vector<std::pair<int, Touch>> drag_;

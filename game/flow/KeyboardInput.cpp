@@ -72,6 +72,9 @@ std::vector<KeyboardInput::Touch> KeyboardInput::step(engine::Director& director
 {
     std::vector<Touch> out;
     Focus& focus = director.menuFocus();
+    // The focus follows the screen step by step, so a dialog that opens is seen to open
+    // then (a press right after it is held back; see MenuFocus::kPressGuardSteps).
+    if (focus.shown()) focus.focused();
     if (focus.dragging()) {
         append(out, focus.step());
         return out;

@@ -241,6 +241,10 @@ TEST(MenuFocus, ADialogKeepsTheFocusAndGivesItBackWhenItCloses)
     s.h.runFrames(1);
     EXPECT_TRUE(s.focus().scopeShowing());
     EXPECT_EQ(s.focus().focused(), ok.get());
+    // Just opened: a press (a key still hammered from before) does nothing for a moment.
+    EXPECT_TRUE(s.focus().press().empty());
+    s.h.runFrames(MenuFocus::kPressGuardSteps);
+    EXPECT_EQ(s.focus().press().size(), 2u);
     EXPECT_EQ(s.focus().pressable().size(), 2u);
     s.focus().move(Move::Up); // nothing above inside the dialog
     EXPECT_EQ(s.focus().focused(), ok.get());
