@@ -8,10 +8,13 @@
 # aim, as the rows of the drafter's kLevelRungs table; the measurements stay in --keep.
 #   scripts/level-curve.sh [--build DIR] [--seeds A-B] [--rungs "0 1 2"] [--jobs N] [--keep DIR]
 # It rewrites game/data/levels while it runs and drafts them back from the table at the end.
+# Every rung with 16 seeds is some 19 000 games (about 20 minutes on 8 jobs); --rungs
+# narrows it to the rungs around a level's own. Check the rungs it prints with the perfect
+# player (scripts/level-report.sh) before taking them into the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
-seeds=1-8
+seeds=1-16
 rungs=""
 jobs=8
 keep=""

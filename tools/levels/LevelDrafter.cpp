@@ -124,22 +124,23 @@ Aim aimOf(int n)
             std::max(0.05, kSpareFirst + (kSpareLast - kSpareFirst) * f + wave / 2)};
 }
 
-// The rung of each level from 13 on, the one whose measured play came nearest its aim
-// (scripts/level-curve.sh measures every rung and prints this table); where the perfect
-// player lost a game of seeds 1-8 on that rung, the next-nearest rung it won every game on.
+// The rung of each level from 13 on, the one whose play at human skill with seeds 1-16
+// came nearest its aim (scripts/level-curve.sh measures every rung and prints this
+// table); where the perfect player lost a game of seeds 1-8 on that rung, the
+// next-nearest rung on which it won every one.
 constexpr int kLevelRungs[kLastLevel - kFirstFitted + 1] = {
-    5,  6,  8,  0, 6,  5,  5,  9,  3, 5, // 13-22
-    6,  7,  9,  6, 6,  6,  9,  8,  5, 0, // 23-32
-    5,  8,  6,  5, 1,  2,  1,  4,  0, 1, // 33-42
-    3,  5,  1,  5, 5,  6,  6,  4,  0, 3, // 43-52
-    4,  5,  6,  1, 3,  3,  5,  2,  6, 5, // 53-62
-    5,  10, 5,  1, 5,  9,  2,  3,  2, 4, // 63-72
-    4,  8,  10, 5, 6,  1,  5,  8,  2, 3, // 73-82
-    8,  10, 9,  8, 3,  6,  8,  4,  6, 5, // 83-92
-    9,  4,  10, 1, 10, 10, 0,  10, 7, 6, // 93-102
-    11, 4,  9,  4, 8,  10, 8,  10, 5, 3, // 103-112
-    8,  0,  11, 8, 2,  11, 8,  2,  9, 6, // 113-122
-    9,  9,  9,  9, 5,  5,  10, 11,       // 123-130
+    5,  6,  8,  0, 6,  5,  6,  9,  3, 5, // 13-22
+    6,  7,  8,  6, 6,  8,  9,  8,  5, 1, // 23-32
+    5,  6,  6,  5, 1,  2,  2,  4,  0, 1, // 33-42
+    3,  5,  3,  5, 3,  6,  6,  5,  0, 3, // 43-52
+    4,  5,  7,  0, 5,  3,  3,  2,  4, 4, // 53-62
+    5,  9,  5,  1, 5,  7,  2,  3,  2, 3, // 63-72
+    4,  8,  10, 5, 6,  1,  6,  8,  4, 5, // 73-82
+    9,  10, 9,  6, 4,  4,  8,  4,  5, 5, // 83-92
+    9,  4,  9,  3, 10, 9,  0,  10, 7, 5, // 93-102
+    11, 5,  9,  6, 8,  11, 8,  10, 4, 3, // 103-112
+    8,  0,  11, 8, 2,  9,  6,  2,  9, 6, // 113-122
+    10, 9,  9,  9, 3,  3,  10, 11,       // 123-130
 };
 
 // Band patterns: the slot (0-6) for row r (relative), column c; -1 = hole.
