@@ -40,7 +40,7 @@ for s in 1 2; do
     key space                  # a shot
     sleep 1
     key Escape                 # the pause dialog
-    sleep 0.5
+    sleep 1                    # (its button takes a press once it has shown 0.4 s)
     key Return                 # Resume
     wait "$pid" || fail "the windowed run failed: $(cat "$work/log$s.txt")"
 
