@@ -53,6 +53,19 @@ awk '
     }
   }' "$work/games" > "$work/rows"
 
+# Ten-level bands: the mean of each column of the levels in the band, at the band's middle.
+awk '{ b = int(($1 - 1) / 10); n[b]++; for (i = 3; i <= NF; i++) sum[b, i] += $i; if (b > top) top = b; nf = NF }
+  END { for (b = 0; b <= top; b++) if (n[b]) {
+          printf "%d %d %d", 10 * b + 1, 10 * b + n[b], 10 * b + (n[b] + 1) / 2
+          for (i = 3; i <= nf; i++) printf " %.3f", sum[b, i] / n[b]
+          printf "\n" } }' "$work/rows" > "$work/bands"
+# The curve the levels were fitted to (the level drafter's aims), when the drafter is built.
+drafter=$(dirname "$exe")/../../tools/levels/fizz_level_drafter
+aims=""
+if [ -x "$drafter" ] && "$drafter" --aims > "$work/aims" 2>/dev/null; then
+  aims=", \"$work/aims\" using 1:2 with lines lw 1 lc rgb \"#999999\" title \"aim, human\""
+fi
+
 gnuplot <<GP
 set terminal pngcairo size 1100,600 font ",10"
 set output "docs/level-report.png"
@@ -65,7 +78,8 @@ plot "$work/rows" using 1:3 with linespoints pt 7 ps 0.5 title "win rate, perfec
      "$work/rows" using 1:4 with lines dt 2 title "shots to spare when won, perfect", \
      "$work/rows" using 1:8 with lines dt 2 title "shots to spare when won, human", \
      "$work/rows" using 1:11 with linespoints pt 6 ps 0.5 title "win rate, perfect with items", \
-     "$work/rows" using 1:15 with linespoints pt 6 ps 0.5 title "win rate, human with items"
+     "$work/rows" using 1:15 with linespoints pt 6 ps 0.5 title "win rate, human with items", \
+     "$work/bands" using 3:8 with linespoints lw 3 pt 5 ps 0.8 title "win rate, human, mean of ten levels"$aims
 GP
 
 {
@@ -73,9 +87,11 @@ GP
   echo
   echo "Every level played by the player program (\`--autoplay\`) with seeds $seeds at both skills,"
   echo "without items and with them (\`--items\`: each game starts with 3 of each item the level has"
-  echo "unlocked). Regenerate with \`scripts/level-report.sh\` (it took ${took} s on $jobs jobs)."
+  echo "unlocked). Regenerate with \`scripts/level-report.sh --seeds $seeds --jobs $jobs\` (it took ${took} s)."
   echo "*Won* is the share of games won; *spare* the mean share of the level's shots still left"
   echo "when a won game was decided; *other* counts games that neither won nor lost (stuck, crashed)."
+  echo "The plot's thick line is the human win rate's mean over ten levels, the grey one the"
+  echo "curve the levels were fitted to (\`fizz_level_drafter --aims\`, game/data/levels/README.md)."
   echo
   echo "![win rate and shots to spare against the level](level-report.png)"
   echo
@@ -84,6 +100,13 @@ GP
             n, 100 * pw / n, 100 * ph / n, 100 * piw / n, 100 * hiw / n
           printf "Levels the perfect bot did not always win:%s\n\n", pl == "" ? " none" : pl
           printf "Levels the human bot did not always win:%s\n\n", hl == "" ? " none" : hl }' "$work/rows"
+  echo "By ten levels (the mean of the levels' shares):"
+  echo
+  echo "| levels | perfect won | perfect spare | human won | human spare | perfect, items: won | human, items: won |"
+  echo "|---|---:|---:|---:|---:|---:|---:|"
+  awk '{ printf "| %d-%d | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% |\n",
+           $1, $2, 100 * $4, 100 * $5, 100 * $8, 100 * $9, 100 * $12, 100 * $16 }' "$work/bands"
+  echo
   echo "| level | shots | perfect won | perfect spare | human won | human spare | perfect, items: won | spare | human, items: won | spare | other |"
   echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   awk '{ printf "| %d | %d | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %.0f%% | %d |\n",
