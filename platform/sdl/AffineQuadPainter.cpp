@@ -1,5 +1,7 @@
 #include "platform/sdl/AffineQuadPainter.h"
 
+#include "platform/sdl/BlendRows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,39 +73,18 @@ void blendNormalRow(std::uint32_t* out, const std::uint32_t* in, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i ff = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    for (; x + 4 <= n; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
-        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
-        const __m128i whole = _mm_cmpeq_epi32(alpha, alphaMask);
-        if (_mm_movemask_epi8(whole) == 0xFFFF) { // four opaque texels
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        __m128i res[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-            const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-            __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-            // Colour: (s * a + d * (255 - a)) / 255 rounded; alpha: a + d * (255 - a) / 255.
-            __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_and_si128(a, colourLanes)),
-                                      _mm_mullo_epi16(d16, _mm_sub_epi16(ff, a)));
-            t = _mm_add_epi16(t, half);
-            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-            res[h] = _mm_add_epi16(t, _mm_and_si128(a, alphaLane));
-        }
-        __m128i blended = _mm_packus_epi16(res[0], res[1]);
-        blended = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, blended));
-        blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
-    }
+    x = blendRowsOfFour(out, in, n, [&](__m128i s16, __m128i d16) {
+        const __m128i a = alphaInEveryLane(s16);
+        // Colour: (s * a + d * (255 - a)) / 255 rounded; alpha: a + d * (255 - a) / 255.
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_and_si128(a, colourLanes)),
+                                  _mm_mullo_epi16(d16, _mm_sub_epi16(ff, a)));
+        t = _mm_add_epi16(t, half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return _mm_add_epi16(t, _mm_and_si128(a, alphaLane));
+    });
 #endif
     for (; x < n; ++x) blendOne<Blend::Normal>(out[x], in[x]);
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/ScreenBlitter.h"
 
+#include "platform/sdl/BlendRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,42 +48,19 @@ void blendPlainRow(std::uint32_t* out, const std::uint32_t* in, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes, the same sums as blendPlain.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    // The same sums as blendPlain in 16-bit lanes.
     const __m128i ff = _mm_set1_epi16(255);
     // Per pixel (a, a, a, 255) for the source's factors: its alpha lane takes 255.
     const __m128i srcAlphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i keepColour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    for (; x + 4 <= n; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
-        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
-        const __m128i whole = _mm_cmpeq_epi32(alpha, alphaMask);
-        if (_mm_movemask_epi8(whole) == 0xFFFF) { // four opaque texels: a plain copy
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        __m128i res[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-            // Each pixel's alpha in all four of its lanes.
-            __m128i a16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            a16 = _mm_shufflehi_epi16(a16, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m128i na16 = _mm_sub_epi16(ff, a16);
-            const __m128i sa16 = _mm_or_si128(_mm_and_si128(a16, keepColour), srcAlphaLane);
-            const __m128i sp = _mm_srli_epi16(_mm_mullo_epi16(s16, sa16), 8);
-            const __m128i dp = _mm_srli_epi16(_mm_mullo_epi16(d16, na16), 8);
-            res[half] = _mm_add_epi16(sp, dp);
-        }
-        __m128i blended = _mm_packus_epi16(res[0], res[1]);
-        blended = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, blended));
-        blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
-    }
+    x = blendRowsOfFour(out, in, n, [&](__m128i s16, __m128i d16) {
+        const __m128i a16 = alphaInEveryLane(s16);
+        const __m128i na16 = _mm_sub_epi16(ff, a16);
+        const __m128i sa16 = _mm_or_si128(_mm_and_si128(a16, keepColour), srcAlphaLane);
+        const __m128i sp = _mm_srli_epi16(_mm_mullo_epi16(s16, sa16), 8);
+        const __m128i dp = _mm_srli_epi16(_mm_mullo_epi16(d16, na16), 8);
+        return _mm_add_epi16(sp, dp);
+    });
 #endif
     for (; x < n; ++x) out[x] = blendPlain(in[x], out[x]);
 }
