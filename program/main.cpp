@@ -162,6 +162,7 @@ int main(int argc, char** argv)
     const auto gameKey = [](platform::GameOptionsHook::PlayKey key) {
         using PK = platform::GameOptionsHook::PlayKey;
         using K = game::KeyboardInput::Key;
+        if (key >= PK::Item1) return K(int(K::Item1) + int(key) - int(PK::Item1));
         return key == PK::Left       ? K::Left
                : key == PK::Right    ? K::Right
                : key == PK::Up       ? K::Up

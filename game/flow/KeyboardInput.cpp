@@ -2,6 +2,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/MenuFocus.h"
+#include "engine/scene/MenuItem.h"
+#include "game/play/GameScene.h"
+#include "game/play/PlayHud.h"
 #include "game/play/PlayStateDump.h"
 
 namespace game {
@@ -32,6 +35,13 @@ bool KeyboardInput::menusTakeKeys(engine::Director& director)
 std::vector<KeyboardInput::Touch> KeyboardInput::key(engine::Director& director, Key key, bool down)
 {
     std::vector<Touch> out;
+    if (const int item = itemOf(key)) {
+        // Only level play has the item buttons; the menus take no digits.
+        if (!down || menusTakeKeys(director)) return out;
+        out = play_.letGo(director);
+        pressItem(director, item, out);
+        return out;
+    }
     Focus& focus = director.menuFocus();
     if (down && menusTakeKeys(director)) {
         out = play_.letGo(director); // a shot being aimed ends without firing
@@ -44,6 +54,7 @@ std::vector<KeyboardInput::Touch> KeyboardInput::key(engine::Director& director,
         case Key::BackTab: focus.move(Focus::Move::Previous); break;
         case Key::Space:
         case Key::Enter: append(out, focus.press()); break;
+        default: break; // the digits are handled above
         }
         return out;
     }
@@ -58,13 +69,26 @@ std::vector<KeyboardInput::Touch> KeyboardInput::key(engine::Director& director,
     case Key::Enter: k = K::Fire; break;
     case Key::Tab:
     case Key::BackTab: k = K::Swap; break;
+    default: break; // the digits are handled above
     }
     return play_.key(director, k, down);
 }
 
+void KeyboardInput::pressItem(engine::Director& director, int item, std::vector<Touch>& out)
+{
+    GameScene* scene = runningGameScene(director);
+    const engine::MenuItemSprite* button = scene ? scene->hud().itemButton(item) : nullptr;
+    if (!button || !button->isVisible() || !button->isEnabled()) return;
+    // A tap at the button's centre, as a finger presses it.
+    const engine::Size s = button->contentSize();
+    const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
+    out.push_back({Touch::Phase::Down, at});
+    out.push_back({Touch::Phase::Up, at});
+}
+
 std::vector<KeyboardInput::Touch> KeyboardInput::repeat(engine::Director& director, Key key)
 {
-    if (key == Key::Space || key == Key::Enter || !menusTakeKeys(director)) return {};
+    if (key == Key::Space || key == Key::Enter || itemOf(key) || !menusTakeKeys(director)) return {};
     return this->key(director, key, true);
 }
 

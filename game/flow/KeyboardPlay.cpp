@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "game/play/GameScene.h"
 #include "game/play/PlayStateDump.h"
+#include "game/play/rules/Items.h"
 
 namespace game {
 
@@ -31,20 +32,33 @@ bool KeyboardPlay::locate(engine::Director& director)
     return true;
 }
 
-engine::Vec2 KeyboardPlay::aimPoint() const
+engine::Vec2 KeyboardPlay::aimPoint(engine::Director& director) const
 {
     const float r = angle_ * kPi / 180.0f;
-    return {shooter_.x + reach_ * std::cos(r), shooter_.y + reach_ * std::sin(r)};
+    const engine::Vec2 way{std::cos(r), std::sin(r)};
+    // A board tool in hand goes down where the finger would put it: on the first ball the
+    // aim's straight line meets (none met: off the board, where it flies back unused).
+    const GameScene* scene = runningGameScene(director);
+    if (scene && scene->items().selectedTool() != Items::kNone) {
+        const Board& board = scene->board();
+        for (float d = 0.0f; d < reach_; d += kToolProbeStep) {
+            const engine::Vec2 p = scene->convertToNodeSpace(shooter_ + way * d);
+            const int cell = board.getCellAtPoint({p.x, p.y});
+            if (cell != Board::kNoCell && board.logical(cell) >= 1)
+                return scene->convertToWorldSpace(board.getBallPosition(cell));
+        }
+    }
+    return shooter_ + way * reach_;
 }
 
-void KeyboardPlay::turn(float degrees, std::vector<Touch>& out)
+void KeyboardPlay::turn(engine::Director& director, float degrees, std::vector<Touch>& out)
 {
     angle_ = std::clamp(angle_ + degrees, kMinAngle, kMaxAngle);
     if (!aiming_) {
         aiming_ = true;
-        out.push_back({Touch::Phase::Down, aimPoint()});
+        out.push_back({Touch::Phase::Down, aimPoint(director)});
     }
-    out.push_back({Touch::Phase::Move, aimPoint()});
+    out.push_back({Touch::Phase::Move, aimPoint(director)});
 }
 
 std::vector<KeyboardPlay::Touch> KeyboardPlay::key(engine::Director& director, Key key, bool down)
@@ -55,13 +69,13 @@ std::vector<KeyboardPlay::Touch> KeyboardPlay::key(engine::Director& director, K
     if (!down || !locate(director)) return out;
     switch (key) {
     case Key::Left:
-    case Key::Right: turn(0.0f, out); break;
-    case Key::Up: turn(kFineStep, out); break; // counter-clockwise, as Left
-    case Key::Down: turn(-kFineStep, out); break;
+    case Key::Right: turn(director, 0.0f, out); break;
+    case Key::Up: turn(director, kFineStep, out); break; // counter-clockwise, as Left
+    case Key::Down: turn(director, -kFineStep, out); break;
     case Key::Fire:
         // Lifting the finger where it aims fires.
-        if (!aiming_) out.push_back({Touch::Phase::Down, aimPoint()});
-        out.push_back({Touch::Phase::Up, aimPoint()});
+        if (!aiming_) out.push_back({Touch::Phase::Down, aimPoint(director)});
+        out.push_back({Touch::Phase::Up, aimPoint(director)});
         aiming_ = false;
         break;
     case Key::Swap:
@@ -94,7 +108,7 @@ std::vector<KeyboardPlay::Touch> KeyboardPlay::step(engine::Director& director)
 {
     std::vector<Touch> out;
     if (left_ == right_ || !locate(director)) return out;
-    turn(left_ ? kTurnPerStep : -kTurnPerStep, out);
+    turn(director, left_ ? kTurnPerStep : -kTurnPerStep, out);
     return out;
 }
 

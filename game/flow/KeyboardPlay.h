@@ -1,6 +1,8 @@
 #pragma once
 // Level play from the keyboard: the arrow keys turn the aim (the aiming guide shows it as
-// a finger would), Space fires, Tab swaps the loaded and the next ball. The keys become
+// a finger would), Space fires, Tab swaps the loaded and the next ball. With a board tool
+// in hand (hammer, brush, colour removal) the arrows move its cursor over the first ball
+// the aim meets and Space puts it down there. The keys become
 // the touches a finger would make, in window points (origin bottom left), so the game,
 // a recording and its replay see nothing but touches. Outside level play the keys do
 // nothing here (Escape is the back key everywhere, handled by the runner).
@@ -27,6 +29,8 @@ public:
     static constexpr float kFineStep = 0.25f;
     // The aim stays this far from the horizon.
     static constexpr float kMinAngle = 10.0f, kMaxAngle = 170.0f;
+    // Points between the probes that look for a tool's ball along the aim.
+    static constexpr float kToolProbeStep = 4.0f;
 
     // A key went down (held keys repeat nothing: the steps turn) or up.
     std::vector<Touch> key(engine::Director& director, Key key, bool down);
@@ -45,8 +49,10 @@ public:
 private:
     // Where the shooter and the next ball are in the window, if level play is running.
     bool locate(engine::Director& director);
-    engine::Vec2 aimPoint() const;
-    void turn(float degrees, std::vector<Touch>& out);
+    // Where the finger aims: far out along the aim, or with a board tool in hand on the
+    // ball the aim meets.
+    engine::Vec2 aimPoint(engine::Director& director) const;
+    void turn(engine::Director& director, float degrees, std::vector<Touch>& out);
 
     float angle_ = 90.0f;
     bool left_ = false, right_ = false;

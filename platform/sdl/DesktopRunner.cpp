@@ -451,6 +451,9 @@ int runDesktop(int argc, char** argv, const AppFactory& makeApp, GameOptionsHook
                         else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) key = PK::Enter;
                         else if (k == SDLK_TAB)
                             key = (ev.key.keysym.mod & KMOD_SHIFT) ? PK::SwapBack : PK::Swap;
+                        else if (k >= SDLK_1 && k <= SDLK_7) key = PK(int(PK::Item1) + int(k - SDLK_1));
+                        else if (k >= SDLK_KP_1 && k <= SDLK_KP_7)
+                            key = PK(int(PK::Item1) + int(k - SDLK_KP_1));
                         if (ev.key.repeat) {
                             if (down && key && hook.playKeyRepeat)
                                 for (const InputEvent& e : hook.playKeyRepeat(*key)) record(e);

@@ -54,7 +54,23 @@ struct GameOptionsHook {
     // going down or up, and each step, with the touches they stand for, which are
     // delivered and recorded as touches. Unset: those keys do nothing. `pointerUsed` is
     // told of every mouse press (the game hides its keyboard focus).
-    enum class PlayKey { Left, Right, Up, Down, Fire, Swap, Enter, SwapBack };
+    enum class PlayKey {
+        Left,
+        Right,
+        Up,
+        Down,
+        Fire,
+        Swap,
+        Enter,
+        SwapBack,
+        Item1,
+        Item2,
+        Item3,
+        Item4,
+        Item5,
+        Item6,
+        Item7
+    };
     std::function<std::vector<InputEvent>(PlayKey, bool down)> playKey;
     std::function<std::vector<InputEvent>()> playKeysStep;
     // The system's repeat of a held key (arrows and Tab: the menus move on while one is held).

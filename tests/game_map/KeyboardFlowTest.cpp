@@ -188,3 +188,58 @@ TEST(KeyboardFlow, AHeldKeyRepeatsOnTheMenusButNeverFiresOrSwapsInPlay)
 }
 
 } // namespace
+
+namespace {
+
+int ballsOn(const nlohmann::json& board)
+{
+    int n = 0;
+    for (const auto& code : board) n += code.get<int>() > 0;
+    return n;
+}
+
+TEST(KeyboardFlow, TheDigitsPressTheItemButtonsInPlayOnly)
+{
+    FlowScreen f(game::Screen::LevelPlay, FlowScreen::onSpunDay([](game::GameSettings& s) {
+                     s.setCompleteLevel(9);
+                     s.setCurrentLevel(10);
+                     for (int item = 1; item <= 7; ++item) s.setItemCount(item, 2);
+                 }),
+                 {}, true);
+    Keyboard k{f, {}};
+    GameScene* play = f.layer<GameScene>();
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 600 && !readyToFire(*play); ++i) k.run(1);
+    ASSERT_TRUE(readyToFire(*play));
+    ASSERT_EQ(f.state()["level"], 10);
+
+    k.press(Key::Item1);
+    EXPECT_EQ(f.state()["aiming_guide"], true);
+    k.press(Key::Item2); // the hammer: a tool in hand
+    EXPECT_EQ(f.state()["selected_item"], 2);
+    // Aimed straight up, Space puts it down on the first ball above the shooter.
+    const int balls = ballsOn(f.state()["board"]);
+    k.press(Key::Space);
+    k.run(90);
+    EXPECT_TRUE(f.state()["selected_item"].is_null());
+    EXPECT_EQ(f.state()["item_counts"][1], 1);
+    EXPECT_LT(ballsOn(f.state()["board"]), balls);
+    for (int i = 0; i < 600 && !readyToFire(*play); ++i) k.run(1);
+    k.press(Key::Item3); // the bomb: an item ball in the shooter
+    k.run(30);
+    EXPECT_EQ(f.state()["loaded_item"], 3);
+    k.press(Key::Item5); // the rainbow ball takes the bomb's place
+    k.run(30);
+    EXPECT_EQ(f.state()["loaded_item"], 5);
+    // A held digit presses once.
+    EXPECT_TRUE(k.keys.repeat(f.h.director(), Key::Item4).empty());
+
+    // Over a dialog the digits are no keys of the menus.
+    k.deliver(k.keys.key(f.h.director(), Key::Left, true)); // aiming when the dialog opens
+    f.h.back();
+    k.run(30);
+    ASSERT_EQ(f.state()["dialog"], "GamePauseScene");
+    EXPECT_TRUE(k.keys.key(f.h.director(), Key::Item2, true).empty());
+}
+
+} // namespace
