@@ -444,6 +444,9 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
 
     // Pass 2: the screen, whole or only where something changed.
     drawScreen(std::move(screenQuads), screen);
+    for (SDL_Texture* tex : retiredTextures_) SDL_DestroyTexture(tex);
+    retiredTextures_.clear();
+    retiredPacked_.clear();
 }
 
 void SdlGraphicsDevice::reclipTarget()
@@ -616,6 +619,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         for (const DrawCommand& q : quads) drawQuad(q, screen);
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
+        ownDraws_.assign(quads.size(), OwnDraw{});
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
             const engine::PixelRect& pr = plan.regions[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
@@ -628,7 +632,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
                 SDL_RenderFillRect(renderer_, &r);
             }
-            for (int i : under) drawQuad(quads[std::size_t(i)], screen);
+            for (int i : under) drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
             presentRects_.push_back(r);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -636,6 +640,53 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
     lastRedrawn_ = plan.pixels;
     lastRegions_ = plan.full ? 1 : int(plan.regions.size());
     havePrev_ = true;
+}
+
+void SdlGraphicsDevice::drawOnScreen(const DrawCommand& q, OwnDraw& own, const Frame& screen)
+{
+    using Kind = OwnDraw::Kind;
+    if (own.kind == Kind::Unseen) {
+        // Drawn as ever; an own path that draws it notes how, else it stays SDL's.
+        own.kind = Kind::Sdl;
+        recording_ = &own;
+        drawQuad(q, screen);
+        recording_ = nullptr;
+        return;
+    }
+    if (own.kind == Kind::Sdl || !ownBlitsNow()) {
+        drawQuad(q, screen);
+        return;
+    }
+    SDL_Surface* surface = screenSurface();
+    SDL_RenderFlush(renderer_); // what SDL has queued goes first
+    std::uint32_t* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const int pitchWords = surface->pitch / 4;
+    switch (own.kind) {
+    case Kind::Copy:
+        ScreenBlitter::copy({pixels, pitchWords, surface->w, surface->h, surface->format->Amask != 0},
+                            {clip_.x, clip_.y, clip_.w, clip_.h},
+                            {own.texels, own.pitchWords, own.texW, own.texH},
+                            {own.from.x, own.from.y, own.from.w, own.from.h}, own.to.x, own.to.y, own.colour,
+                            ScreenBlitter::Blend(own.blend));
+        break;
+    case Kind::Fill:
+    case Kind::BlendFill: {
+        const ScreenBlitter::Pixels target{pixels, pitchWords, surface->w, surface->h,
+                                           surface->format->Amask != 0};
+        const ScreenBlitter::Rect d{own.to.x, own.to.y, own.to.w, own.to.h};
+        const ScreenBlitter::Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+        if (own.kind == Kind::Fill) ScreenBlitter::fill(target, d, clip, own.colour);
+        else ScreenBlitter::blendFill(target, d, clip, own.colour, ScreenBlitter::Blend(own.blend));
+        break;
+    }
+    case Kind::Paint:
+        AffineQuadPainter::paint({pixels, pitchWords, surface->w, surface->h},
+                                 {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h},
+                                 {own.texels, own.pitchWords, own.texW, own.texH}, own.corners, own.colour,
+                                 AffineQuadPainter::Blend(own.blend));
+        break;
+    default: break;
+    }
 }
 
 bool SdlGraphicsDevice::coversOpaquely(const DrawCommand& q, const SDL_Rect& r)
@@ -895,10 +946,22 @@ bool SdlGraphicsDevice::blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const
                               : mode == Mode::Multiply ? Blit::Blend::Multiply
                               : mode == Mode::Opaque   ? Blit::Blend::Opaque
                                                        : Blit::Blend::Normal;
-    const bool done =
-        Blit::copy(target, {clip_.x, clip_.y, clip_.w, clip_.h}, texels, {sr.x, sr.y, sr.w, sr.h}, d.x, d.y,
-                   SDL_MapRGBA(texPixelFormat_, r, g, b, a), blend);
+    const std::uint32_t tint = SDL_MapRGBA(texPixelFormat_, r, g, b, a);
+    const bool done = Blit::copy(target, {clip_.x, clip_.y, clip_.w, clip_.h}, texels,
+                                 {sr.x, sr.y, sr.w, sr.h}, d.x, d.y, tint, blend);
     SDL_UnlockTexture(src);
+    if (done && recording_) {
+        // (A software texture's pixels stay where locking found them.)
+        recording_->kind = OwnDraw::Kind::Copy;
+        recording_->blend = int(blend);
+        recording_->texels = texels.pixels;
+        recording_->pitchWords = texels.pitchWords;
+        recording_->texW = w;
+        recording_->texH = h;
+        recording_->from = sr;
+        recording_->to = d;
+        recording_->colour = tint;
+    }
     return done;
 }
 
@@ -914,13 +977,26 @@ bool SdlGraphicsDevice::fillOnScreen(const SDL_Rect& d, int blendMode, Uint8 r, 
                               screen->h, screen->format->Amask != 0};
     const Blit::Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
     if (mode == Mode::Opaque) {
-        Blit::fill(target, {d.x, d.y, d.w, d.h}, clip, SDL_MapRGBA(screen->format, r, g, b, a));
+        const std::uint32_t value = SDL_MapRGBA(screen->format, r, g, b, a);
+        Blit::fill(target, {d.x, d.y, d.w, d.h}, clip, value);
+        if (recording_) {
+            recording_->kind = OwnDraw::Kind::Fill;
+            recording_->to = d;
+            recording_->colour = value;
+        }
         return true;
     }
-    Blit::blendFill(target, {d.x, d.y, d.w, d.h}, clip, SDL_MapRGBA(texPixelFormat_, r, g, b, a),
-                    mode == Mode::Add
-                        ? Blit::Blend::Add
-                        : (mode == Mode::Multiply ? Blit::Blend::Multiply : Blit::Blend::Normal));
+    const std::uint32_t colour = SDL_MapRGBA(texPixelFormat_, r, g, b, a);
+    const Blit::Blend blend = mode == Mode::Add
+                                  ? Blit::Blend::Add
+                                  : (mode == Mode::Multiply ? Blit::Blend::Multiply : Blit::Blend::Normal);
+    Blit::blendFill(target, {d.x, d.y, d.w, d.h}, clip, colour, blend);
+    if (recording_) {
+        recording_->kind = OwnDraw::Kind::BlendFill;
+        recording_->blend = int(blend);
+        recording_->to = d;
+        recording_->colour = colour;
+    }
     return true;
 }
 
@@ -977,6 +1053,7 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
             auto it = packed_.find(key);
             if (it == packed_.end()) {
                 if (packedWords_ + long(fw) * fh > kPackedBudgetWords) {
+                    retiredPacked_.push_back(std::move(packed_));
                     packed_.clear();
                     packedWords_ = 0;
                 }
@@ -1005,9 +1082,19 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
                                  : mode == Mode::Multiply ? Painter::Blend::Multiply
                                  : mode == Mode::Opaque   ? Painter::Blend::Opaque
                                                           : Painter::Blend::Normal;
-    const bool painted =
-        Painter::paint(target, clip, texels, c, SDL_MapRGBA(texPixelFormat_, r, g, b, a), blend);
+    const std::uint32_t tint = SDL_MapRGBA(texPixelFormat_, r, g, b, a);
+    const bool painted = Painter::paint(target, clip, texels, c, tint, blend);
     if (t) SDL_UnlockTexture(src);
+    if (painted && recording_) {
+        recording_->kind = OwnDraw::Kind::Paint;
+        recording_->blend = int(blend);
+        recording_->texels = texels.pixels;
+        recording_->pitchWords = texels.pitchWords;
+        recording_->texW = texels.width;
+        recording_->texH = texels.height;
+        std::copy(c, c + 4, recording_->corners);
+        recording_->colour = tint;
+    }
     return painted;
 }
 
@@ -1028,7 +1115,7 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
         if (!bigAskedBefore_.count(key)) return nullptr;
     }
     if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
-        for (auto& [k, tex] : scaled_) SDL_DestroyTexture(tex);
+        for (auto& [k, tex] : scaled_) retiredTextures_.push_back(tex);
         scaled_.clear();
         cachedPixels_ = 0;
     }

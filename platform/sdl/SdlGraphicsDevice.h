@@ -21,6 +21,7 @@
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RedrawPlanner.h"
+#include "platform/sdl/AffineQuadPainter.h"
 
 namespace platform {
 
@@ -119,6 +120,25 @@ private:
     Tex* find(engine::TextureId id);
     void drawQuad(const engine::DrawCommand& q, const Frame& f);
     void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
+    // A screen quad's draw as its first region in a frame found it, when the device's own
+    // code drew it (a copy, a fill, a turned paint): the regions after the first replay it
+    // with their own clip, without looking the quad up and deciding its path again. The
+    // pixels it reads stay put through the frame (caches evicted meanwhile are retired and
+    // freed when the frame is done).
+    struct OwnDraw {
+        enum class Kind : std::uint8_t { Unseen, Sdl, Copy, Fill, BlendFill, Paint };
+        Kind kind = Kind::Unseen;
+        int blend = 0; // ScreenBlitter::Blend or AffineQuadPainter::Blend, by the kind
+        const std::uint32_t* texels = nullptr;
+        int pitchWords = 0, texW = 0, texH = 0;
+        SDL_Rect from{}, to{}; // a copy's source and destination; a fill's rectangle
+        std::uint32_t colour = 0;
+        AffineQuadPainter::Corner corners[4]{};
+    };
+    void drawOnScreen(const engine::DrawCommand& q, OwnDraw& own, const Frame& screen);
+    OwnDraw* recording_ = nullptr; // where the own paths note what they drew
+    std::vector<OwnDraw> ownDraws_;
+
     void eraseCpu(const engine::DrawCommand& q, const Frame& f);
     SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
     SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
@@ -189,6 +209,9 @@ private:
         auto operator<=>(const PackedKey&) const = default;
     };
     std::map<PackedKey, std::vector<std::uint32_t>> packed_;
+    // Caches evicted while a frame is drawn, freed when it is done (OwnDraw reads them).
+    std::vector<SDL_Texture*> retiredTextures_;
+    std::vector<std::map<PackedKey, std::vector<std::uint32_t>>> retiredPacked_;
     long packedWords_ = 0;
     static constexpr long kMaxPackedFrame = 512 * 512;
     static constexpr long kPackedBudgetWords = 1l << 19; // 2 MB
