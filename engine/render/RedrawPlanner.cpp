@@ -59,20 +59,39 @@ private:
 
 } // namespace
 
-RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int h, bool forceFull,
-                                        std::span<const PixelRect> alsoDirty)
+const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int w, int h, bool forceFull,
+                                               std::span<const PixelRect> alsoDirty)
 {
-    Plan p;
+    Plan& p = plan_;
+    // The lists of quads per region, their storage kept from frame to frame.
+    auto listsFor = [&](std::size_t n) {
+        while (p.quads.size() > n) {
+            spareLists_.push_back(std::move(p.quads.back()));
+            p.quads.pop_back();
+        }
+        while (p.quads.size() < n) {
+            p.quads.emplace_back();
+            if (!spareLists_.empty()) {
+                p.quads.back() = std::move(spareLists_.back());
+                spareLists_.pop_back();
+            }
+        }
+    };
     p.full = forceFull || !havePrev_ || w != prevW_ || h != prevH_;
-    std::vector<PixelRect> rects;
+    p.regions.clear();
+    p.pixels = 0;
+    std::vector<PixelRect>& rects = s_.rects;
+    rects.clear();
     if (!p.full) {
         // Match each quad with an unused one of the last frame that has its key.
         sortedPrev_.clear();
         for (int j = 0; j < int(prevKeys_.size()); ++j)
             sortedPrev_.emplace_back(prevKeys_[std::size_t(j)], j);
         std::sort(sortedPrev_.begin(), sortedPrev_.end());
-        std::vector<char> used(sortedPrev_.size(), 0);
-        std::vector<int> changed; // this frame's quads that found no match
+        std::vector<char>& used = s_.used;
+        used.assign(sortedPrev_.size(), 0);
+        std::vector<int>& changed = s_.changed; // this frame's quads that found no match
+        changed.clear();
         int lastPrev = -1;
         for (int i = 0; i < int(quads.size()); ++i) {
             const Quad& q = quads[std::size_t(i)];
@@ -94,11 +113,13 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         }
         // A changed quad and the one of its group it most likely was (the next one gone, in
         // drawing order: a particle that moved) make one rectangle where that is cheaper.
-        std::vector<int> gone;
+        std::vector<int>& gone = s_.gone;
+        gone.clear();
         for (std::size_t k = 0; k < sortedPrev_.size(); ++k)
             if (!used[k]) gone.push_back(sortedPrev_[k].second);
         std::sort(gone.begin(), gone.end());
-        std::vector<char> paired(gone.size(), 0);
+        std::vector<char>& paired = s_.paired;
+        paired.assign(gone.size(), 0);
         std::size_t from = 0;
         for (int i : changed) {
             const Quad& q = quads[std::size_t(i)];
@@ -122,7 +143,7 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         rects.insert(rects.end(), alsoDirty.begin(), alsoDirty.end());
 
         const BandIndex all(quads, h, false, bands_[0]), whole(quads, h, true, bands_[1]);
-        std::vector<int> near;
+        std::vector<int>& near = s_.near;
         // Grows r over the quads it must hold whole until none is cut (it only grows).
         auto grow = [&](PixelRect& r) {
             bool grew = false;
@@ -139,43 +160,56 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         };
         // Joins two rectangles when the one costs less than the two: the pixels they would
         // not share against a region's call and the calls of the quads both would redraw.
-        // Rectangles are taken top down, each tried against those already kept that lie
-        // near enough to be worth it (a gap wider than the slack never is); a join that
-        // makes new neighbours is found by the next pass.
+        // Rectangles are taken top down, each tried against the kept ones it could join: two
+        // a gap of g rows apart cost at least g times the wider one's width more as one, so
+        // a kept rectangle whose bottom lies further above than the slack over its width is
+        // passed for good (the later ones start lower still). Kept ones stay in the order of
+        // their tops (a join keeps the upper top), so a pass after the first sorts nothing;
+        // a join that makes new neighbours is found by the next pass.
         const double slack = 2 * callCost_;
-        const int reach = int(slack) + 1;
-        constexpr std::size_t kLookBack = 24;
-        auto merge = [&] {
+        std::vector<PixelRect>& kept = s_.kept;
+        std::vector<int>& open = s_.open;
+        auto merge = [&](bool sorted) {
             bool any = false;
             for (int pass = 0; pass < 4; ++pass) {
-                std::sort(rects.begin(), rects.end(),
-                          [](const PixelRect& a, const PixelRect& b) { return a.y0 < b.y0; });
-                std::vector<PixelRect> kept;
-                kept.reserve(rects.size());
-                int tallest = 0;
+                if (!sorted)
+                    std::sort(rects.begin(), rects.end(),
+                              [](const PixelRect& a, const PixelRect& b) { return a.y0 < b.y0; });
+                sorted = true;
+                kept.clear();
+                open.clear(); // the kept ones a later rectangle may still join, in the order kept
                 bool merged = false;
                 for (const PixelRect& r : rects) {
                     bool joined = false;
-                    // (Kept are in y0 order: the nearest few above are enough to look at.)
-                    for (std::size_t j = kept.size(), tried = 0; j-- > 0 && tried < kLookBack; ++tried) {
-                        PixelRect& k = kept[j];
-                        if (k.y0 < r.y0 - tallest - reach) break;
-                        if (k.y1 + reach < r.y0 || k.x1 + reach < r.x0 || r.x1 + reach < k.x0) continue;
+                    std::size_t live = 0;
+                    for (std::size_t n = 0; n < open.size(); ++n) {
+                        const PixelRect& k = kept[std::size_t(open[n])];
+                        const int width = std::max(1, k.x1 - k.x0);
+                        if (double(r.y0 - k.y1) * width > slack) continue; // passed for good
+                        open[live++] = open[n];
+                    }
+                    open.resize(live);
+                    // The nearest above first.
+                    for (std::size_t n = open.size(); n-- > 0;) {
+                        PixelRect& k = kept[std::size_t(open[n])];
+                        const int gapX = std::max(k.x0, r.x0) - std::min(k.x1, r.x1);
+                        if (gapX > 0 && double(gapX) * std::max(k.y1 - k.y0, r.y1 - r.y0) > slack) continue;
+                        const int gapY = r.y0 - k.y1;
+                        if (gapY > 0 && double(gapY) * std::max(k.x1 - k.x0, r.x1 - r.x0) > slack) continue;
                         const PixelRect u = k.united(r);
                         if (double(u.area()) <= double(k.area() + r.area()) + slack) {
                             k = u;
-                            tallest = std::max(tallest, k.y1 - k.y0);
                             joined = true;
                             break;
                         }
                     }
                     if (!joined) {
+                        open.push_back(int(kept.size()));
                         kept.push_back(r);
-                        tallest = std::max(tallest, r.y1 - r.y0);
                     }
                     merged = merged || joined;
                 }
-                rects = std::move(kept);
+                std::swap(rects, kept);
                 any = any || merged;
                 if (!merged) break;
             }
@@ -184,15 +218,15 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }),
                     rects.end());
         if (oneRegion_ && rects.size() > 1) {
-            PixelRect all;
-            for (const PixelRect& r : rects) all = all.united(r);
-            rects.assign(1, all);
+            PixelRect one;
+            for (const PixelRect& r : rects) one = one.united(r);
+            rects.assign(1, one);
         }
-        merge();
+        merge(false);
         for (int round = 0;; ++round) {
             bool grew = false;
             for (PixelRect& r : rects) grew = grow(r) || grew;
-            if (!grew || !merge()) break;
+            if (!grew || !merge(false)) break;
             if (round == 16) {
                 p.full = true; // (a chain of whole quads across the screen: not worth following)
                 break;
@@ -204,7 +238,7 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
         double fullCost = double(w) * h, partialCost = 0;
         for (const Quad& q : quads)
             if (!q.rect.empty()) fullCost += double(q.rect.area()) + callCost_;
-        p.quads.resize(rects.size());
+        listsFor(rects.size());
         for (std::size_t k = 0; k < rects.size() && !p.full; ++k) {
             const PixelRect& r = rects[k];
             all.under(r, p.quads[k]);
@@ -216,13 +250,13 @@ RedrawPlanner::Plan RedrawPlanner::plan(std::span<const Quad> quads, int w, int 
             if (partialCost > 0.7 * fullCost) p.full = true;
         }
         if (!p.full) {
-            p.regions = std::move(rects);
+            p.regions.assign(rects.begin(), rects.end());
             for (const PixelRect& r : p.regions) p.pixels += r.area();
         }
     }
     if (p.full) {
         p.regions.clear();
-        p.quads.clear();
+        listsFor(0);
         p.pixels = long(w) * h;
     }
 

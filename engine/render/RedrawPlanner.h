@@ -61,11 +61,12 @@ public:
     {}
 
     // Plans this frame (quads in drawing order) on a screen of w x h pixels, and keeps it
-    // as the frame the next one is matched against. A full frame is planned the first time,
+    // as the frame the next one is matched against. The plan returned is the planner's
+    // own, valid until its next plan (its storage is kept from frame to frame). A full frame is planned the first time,
     // after reset(), when the size changed, or when `forceFull`. `alsoDirty` are rectangles
     // that changed though their quads kept their keys (a texture redrawn in parts).
-    Plan plan(std::span<const Quad> quads, int w, int h, bool forceFull = false,
-              std::span<const PixelRect> alsoDirty = {});
+    const Plan& plan(std::span<const Quad> quads, int w, int h, bool forceFull = false,
+                     std::span<const PixelRect> alsoDirty = {});
     // The screen's pixels are no longer the last frame's: the next plan is a full frame.
     void reset() { havePrev_ = false; }
 
@@ -84,6 +85,14 @@ private:
     std::vector<std::uint64_t> prevGroups_;
     std::vector<std::pair<std::uint64_t, int>> sortedPrev_; // scratch: (key, index) of the last frame
     Bands bands_[2];                                        // scratch: all quads, whole ones
+    // Scratch kept from frame to frame, so a plan allocates nothing once the sizes settle.
+    struct Scratch {
+        std::vector<PixelRect> rects, kept;
+        std::vector<char> used, paired;
+        std::vector<int> changed, gone, near, open;
+    } s_;
+    Plan plan_;
+    std::vector<std::vector<int>> spareLists_;
 };
 
 } // namespace engine

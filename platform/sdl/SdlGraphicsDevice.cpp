@@ -493,7 +493,7 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
     for (std::size_t i = 0; i < quads.size(); ++i) items[i] = planQuad(quads[i], f, t->w, t->h);
     engine::RedrawPlanner& planner =
         targetPlanners_.try_emplace(begin.texture, kCallCost, true).first->second;
-    const engine::RedrawPlanner::Plan plan =
+    const engine::RedrawPlanner::Plan& plan =
         planner.plan(items, t->w, t->h, !(software_ && partialRedraw_ && fromClear));
     if (plan.full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -605,7 +605,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
         }
     }
     const bool forceFull = !(software_ && partialRedraw_ && !outputScaled_) || cpuErase;
-    const engine::RedrawPlanner::Plan plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
+    const engine::RedrawPlanner::Plan& plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
 
     presentRects_.clear();
     if (plan.full) {
