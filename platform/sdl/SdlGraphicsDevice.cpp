@@ -139,6 +139,7 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
         if (t.display) SDL_DestroyTexture(t.display);
     }
     for (auto& [key, tex] : scaled_) SDL_DestroyTexture(tex);
+    for (auto& [key, tex] : scratch_) SDL_DestroyTexture(tex);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     SDL_DestroyRenderer(renderer_);
     if (texPixelFormat_) SDL_FreeFormat(texPixelFormat_);
@@ -272,6 +273,23 @@ void SdlGraphicsDevice::updateTexture(TextureId id, const Image& image)
 TextureId SdlGraphicsDevice::createRenderTarget(int w, int h)
 {
     if (w <= 0 || h <= 0) return 0;
+    if (software_ && cpuTargets_) {
+        // Its pixels in memory, cleared; the texture is their straight-alpha copy.
+        Tex t;
+        t.tex = newTexture(SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t.tex) {
+            engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
+            return 0;
+        }
+        t.w = w;
+        t.h = h;
+        t.target = true;
+        t.premultiplied = true;
+        t.cpu = true;
+        t.pixels.assign(std::size_t(w) * std::size_t(h), 0u);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        return store(std::move(t));
+    }
     SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) {
         engine::log("SdlGraphicsDevice: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
@@ -351,8 +369,9 @@ void SdlGraphicsDevice::setScreenSize(float wPt, float hPt, int wPx, int hPx)
 
 void SdlGraphicsDevice::setTarget(TextureId id)
 {
+    // (SDL never draws into a CPU target itself.)
     Tex* t = id ? find(id) : nullptr;
-    SDL_SetRenderTarget(renderer_, t ? t->tex : nullptr);
+    SDL_SetRenderTarget(renderer_, t && !t->cpu ? t->tex : nullptr);
 }
 
 void SdlGraphicsDevice::submit(const engine::DrawList& list)
@@ -411,9 +430,14 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
                 screenQuads.push_back(fill);
                 break;
             }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderClear(renderer_);
+            if (Tex* t = find(stack.back().target); t && t->cpu) {
+                std::fill(t->pixels.begin(), t->pixels.end(),
+                          SDL_MapRGBA(texPixelFormat_, c.color.r, c.color.g, c.color.b, c.color.a));
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(renderer_);
+            }
             if (Tex* t = find(stack.back().target)) t->displayDirty = true;
             break;
         case DrawCommand::Kind::BeginTarget: {
@@ -492,11 +516,11 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
     std::vector<engine::RedrawPlanner::Quad> items(quads.size());
     for (std::size_t i = 0; i < quads.size(); ++i) items[i] = planQuad(quads[i], f, t->w, t->h);
     engine::RedrawPlanner& planner =
-        targetPlanners_.try_emplace(begin.texture, kCallCost, true).first->second;
+        targetPlanners_.try_emplace(begin.texture, kCallCost, !t->cpu).first->second;
     const engine::RedrawPlanner::Plan& plan =
         planner.plan(items, t->w, t->h, !(software_ && partialRedraw_ && fromClear));
     if (plan.full) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (!t->cpu) SDL_RenderSetClipRect(renderer_, nullptr);
         targetClip_ = {};
         for (const DrawCommand& q : quads) drawQuad(q, f);
         t->displayDirty = true;
@@ -507,14 +531,14 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
             const engine::PixelRect& pr = plan.regions[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
-            SDL_RenderSetClipRect(renderer_, &r);
+            if (!t->cpu) SDL_RenderSetClipRect(renderer_, &r);
             targetClip_ = pr;
             // (The clear's quad comes first under every region.)
             for (int i : plan.quads[k]) drawQuad(quads[std::size_t(i)], f);
             t->redrawn.push_back(pr);
             t->displayStale = t->displayStale.united(pr);
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (!t->cpu) SDL_RenderSetClipRect(renderer_, nullptr);
         targetClip_ = {};
     }
     setTarget(0);
@@ -568,7 +592,7 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
         item.whole = (t && q.axisAligned);
         // SDL's triangle filler walks the whole triangle whatever the clip; the painter
         // of turned quads walks only the clip.
-        item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0);
+        item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0) || isCpuTarget(f.target);
     }
     item.key = k.h;
     item.group = std::uint64_t(reinterpret_cast<std::uintptr_t>(q.source)) * 31 + q.texture;
@@ -708,6 +732,41 @@ bool SdlGraphicsDevice::coversOpaquely(const DrawCommand& q, const SDL_Rect& r)
 SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
 {
     premultipliedSource = false;
+    if (t.cpu) {
+        // Its straight-alpha copy, refreshed where it was drawn into since (as
+        // engine::unpremultiply does it; alpha is the top byte in either layout).
+        if (t.displayDirty || !t.displayStale.empty()) {
+            const engine::PixelRect part =
+                t.displayDirty ? engine::PixelRect{0, 0, t.w, t.h} : t.displayStale;
+            void* out = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(t.tex, nullptr, &out, &pitch) == 0) {
+                for (int y = part.y0; y < part.y1; ++y) {
+                    const std::uint32_t* in = t.pixels.data() + std::size_t(y) * std::size_t(t.w);
+                    auto* row =
+                        reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + std::size_t(y) * pitch);
+                    for (int x = part.x0; x < part.x1; ++x) {
+                        const std::uint32_t p = in[x];
+                        const unsigned a = p >> 24;
+                        if (a == 0 || a == 255) {
+                            row[x] = p;
+                            continue;
+                        }
+                        std::uint32_t o = p & 0xFF000000u;
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            const unsigned v = (((p >> shift) & 0xFFu) * 255u + a / 2) / a;
+                            o |= std::uint32_t(v > 255 ? 255 : v) << shift;
+                        }
+                        row[x] = o;
+                    }
+                }
+                SDL_UnlockTexture(t.tex);
+            }
+            t.displayDirty = false;
+            t.displayStale = {};
+        }
+        return t.tex;
+    }
     if (!t.premultiplied) return t.tex;
     if (customBlend_) {
         premultipliedSource = true;
@@ -757,14 +816,94 @@ bool SdlGraphicsDevice::readTarget(SDL_Texture* target, int w, int h, std::vecto
 
 void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
 {
-    if (drawsNothing(q)) return;
+    Tex* target = f.target ? find(f.target) : nullptr;
+    if (!(target && target->cpu)) {
+        drawQuadAt(q, f, true);
+        return;
+    }
+    if (!drawQuadAt(q, f, false)) drawViaScratch(q, f, *target);
+}
+
+void SdlGraphicsDevice::drawViaScratch(const DrawCommand& q, const Frame& f, Tex& target)
+{
+    // Only where the quad can reach, within the region being redrawn.
+    const engine::DrawBounds b = q.bounds();
+    engine::PixelRect part{
+        std::max(0, engine::saturatingFloor(double(b.minX) * f.scaleX) - 1),
+        std::max(0, engine::saturatingFloor((double(f.heightPoints) - b.maxY) * f.scaleY) - 1),
+        std::min(target.w, engine::saturatingCeil(double(b.maxX) * f.scaleX) + 1),
+        std::min(target.h, engine::saturatingCeil((double(f.heightPoints) - b.minY) * f.scaleY) + 1)};
+    if (!targetClip_.empty()) part = part.cut(targetClip_);
+    if (part.empty()) return;
+    SDL_Texture*& scratch = scratch_[{target.w, target.h}];
+    if (!scratch) {
+        if (scratch_.size() > 8) {
+            for (auto& [key, tex] : scratch_)
+                if (tex) SDL_DestroyTexture(tex);
+            scratch_.clear();
+            drawViaScratch(q, f, target);
+            return;
+        }
+        scratch = SDL_CreateTexture(renderer_, texFormat_, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
+        if (!scratch) return;
+    }
+    const SDL_Rect r{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+    std::uint32_t* at = target.pixels.data() + std::size_t(r.y) * std::size_t(target.w) + r.x;
+    SDL_UpdateTexture(scratch, &r, at, target.w * 4);
+    SDL_SetRenderTarget(renderer_, scratch);
+    const engine::PixelRect clip = targetClip_;
+    targetClip_ = part;
+    reclipTarget();
+    Frame sf = f;
+    sf.target = 0; // (SDL draws: the own code draws only while SDL draws to the screen)
+    drawQuadAt(q, sf, true);
+    SDL_RenderReadPixels(renderer_, &r, texFormat_, at, target.w * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    targetClip_ = clip;
+}
+
+bool SdlGraphicsDevice::canvasFor(const Frame& f, bool blits, Canvas& c)
+{
+    if (f.target) {
+        Tex* t = find(f.target);
+        if (!t || !t->cpu) return false;
+        c.pixels = t->pixels.data();
+        c.pitchWords = t->w;
+        c.width = t->w;
+        c.height = t->h;
+        c.hasAlpha = true;
+        c.clip = targetClip_.empty()
+                     ? SDL_Rect{0, 0, t->w, t->h}
+                     : SDL_Rect{targetClip_.x0, targetClip_.y0, targetClip_.x1 - targetClip_.x0,
+                                targetClip_.y1 - targetClip_.y0};
+        c.format = texPixelFormat_;
+        return true;
+    }
+    if (blits ? !ownBlitsNow() : (!ownPainter_ || SDL_GetRenderTarget(renderer_))) return false;
+    SDL_Surface* screen = screenSurface();
+    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    SDL_RenderFlush(renderer_); // what SDL has queued goes first
+    c.pixels = static_cast<std::uint32_t*>(screen->pixels);
+    c.pitchWords = screen->pitch / 4;
+    c.width = screen->w;
+    c.height = screen->h;
+    c.hasAlpha = screen->format->Amask != 0;
+    c.clip = clip_;
+    c.format = screen->format;
+    return true;
+}
+
+bool SdlGraphicsDevice::drawQuadAt(const DrawCommand& q, const Frame& f, bool sdl)
+{
+    if (drawsNothing(q)) return true;
     Mode mode = classify(q.blend);
     if (mode == Mode::Erase && !customBlend_) {
         eraseCpu(q, f);
-        return;
+        return true;
     }
     Tex* t = q.texture ? find(q.texture) : nullptr;
-    if (!t && !q.solid) return;
+    if (!t && !q.solid) return true;
+    Canvas canvas;
     auto px = [&](const engine::DrawVertex& v) {
         return SDL_FPoint{v.x * f.scaleX, (f.heightPoints - v.y) * f.scaleY};
     };
@@ -784,26 +923,28 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
             const SDL_Rect d{engine::saturatingInt(r.x), engine::saturatingInt(r.y),
                              std::max(engine::saturatingInt(r.w), 1),
                              std::max(engine::saturatingInt(r.h), 1)};
-            if (f.target == 0 && r.w > 0 && r.h > 0 && std::fabs(r.x) <= kCopyReach &&
-                std::fabs(r.y) <= kCopyReach && r.x + r.w <= kCopyReach && r.y + r.h <= kCopyReach &&
-                fillOnScreen(d, int(mode), q.color.r, q.color.g, q.color.b, q.color.a))
-                return;
+            if (r.w > 0 && r.h > 0 && std::fabs(r.x) <= kCopyReach && std::fabs(r.y) <= kCopyReach &&
+                r.x + r.w <= kCopyReach && r.y + r.h <= kCopyReach && canvasFor(f, true, canvas) &&
+                fillTo(canvas, d, int(mode), q.color.r, q.color.g, q.color.b, q.color.a))
+                return true;
+            if (!sdl) return false;
             SDL_SetRenderDrawBlendMode(renderer_, bm);
             SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(renderer_, &r);
-            return;
+            return true;
         }
+        if (canvasFor(f, false, canvas) && paintAffine(q, nullptr, nullptr, q.color.r, q.color.g, q.color.b,
+                                                       q.color.a, int(mode), canvas, f))
+            return true;
+        if (!sdl) return false;
         SDL_SetRenderDrawBlendMode(renderer_, bm);
         SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-        if (!(f.target == 0 &&
-              paintAffine(q, nullptr, nullptr, q.color.r, q.color.g, q.color.b, q.color.a, int(mode)))) {
-            SDL_Vertex vs[4];
-            for (int i = 0; i < 4; ++i)
-                vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
-            static const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer_, nullptr, vs, 4, idx, 6);
-        }
-        return;
+        SDL_Vertex vs[4];
+        for (int i = 0; i < 4; ++i)
+            vs[i] = {px(q.v[i]), SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a}, {0, 0}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, vs, 4, idx, 6);
+        return true;
     }
 
     bool premulSource = false;
@@ -832,7 +973,7 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         SDL_SetTextureColorMod(tex, r, g, b);
         SDL_SetTextureAlphaMod(tex, a);
     };
-    const bool ownCopy = f.target == 0 && !premulSource;
+    const bool ownCopy = !premulSource && canvasFor(f, true, canvas);
 
     const engine::DrawVertex* v = q.v;
     // Copy path: an axis-aligned quad whose texture corners are an upright rectangle.
@@ -866,19 +1007,21 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
                 // The software renderer truncates the destination rectangle as well.
                 const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
                                  engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
-                if (ownCopy && blitToScreen(scaled, SDL_Rect{0, 0, d.w, d.h}, d, int(mode), r, g, b, a))
-                    return;
+                if (ownCopy && blitTo(canvas, scaled, SDL_Rect{0, 0, d.w, d.h}, d, int(mode), r, g, b, a))
+                    return true;
+                if (!sdl) return false;
                 setState(scaled);
                 SDL_RenderCopy(renderer_, scaled, nullptr, &d);
-                return;
+                return true;
             }
         if (flip == SDL_FLIP_NONE && ownCopy) {
             // SDL truncates the destination's corner and size: where the size is then the
             // source's, it blits 1:1.
             const SDL_Rect d{engine::saturatingInt(dr.x), engine::saturatingInt(dr.y),
                              engine::saturatingInt(dr.w), engine::saturatingInt(dr.h)};
-            if (d.w == sr.w && d.h == sr.h && blitToScreen(src, sr, d, int(mode), r, g, b, a)) return;
+            if (d.w == sr.w && d.h == sr.h && blitTo(canvas, src, sr, d, int(mode), r, g, b, a)) return true;
         }
+        if (!sdl) return false;
         setState(src);
         if (flip == SDL_FLIP_NONE && outputScaled_) {
             // The full screen's scale applies to the unrounded rectangle (see meetingEdges).
@@ -891,9 +1034,12 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
         } else {
             SDL_RenderCopyExF(renderer_, src, &sr, &dr, 0.0, nullptr, SDL_RendererFlip(flip));
         }
-        return;
+        return true;
     }
-    if (f.target == 0 && !premulSource && paintAffine(q, t, src, r, g, b, a, int(mode))) return;
+    if (!premulSource && canvasFor(f, false, canvas) &&
+        paintAffine(q, t, src, r, g, b, a, int(mode), canvas, f))
+        return true;
+    if (!sdl) return false;
     SDL_Vertex vs[4];
     for (int i = 0; i < 4; ++i) {
         vs[i].position = px(v[i]);
@@ -906,6 +1052,7 @@ void SdlGraphicsDevice::drawQuad(const DrawCommand& q, const Frame& f)
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+    return true;
 }
 
 SDL_FRect SdlGraphicsDevice::meetingEdges(SDL_FRect dr) const
@@ -923,31 +1070,27 @@ SDL_FRect SdlGraphicsDevice::meetingEdges(SDL_FRect dr) const
     return dr;
 }
 
-bool SdlGraphicsDevice::blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int blendMode,
-                                     Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+bool SdlGraphicsDevice::blitTo(const Canvas& c, SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d,
+                               int blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
     const Mode mode = Mode(blendMode);
-    if (!ownBlitsNow() || mode == Mode::Erase) return false;
-    SDL_Surface* screen = screenSurface();
-    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    if (mode == Mode::Erase) return false;
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(src, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    SDL_RenderFlush(renderer_); // what SDL has queued goes first
     void* pixels = nullptr;
     int pitch = 0;
     // (Locking a software texture only hands out its pixels.)
     if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
     using Blit = ScreenBlitter;
-    const Blit::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
-                              screen->h, screen->format->Amask != 0};
+    const Blit::Pixels target{c.pixels, c.pitchWords, c.width, c.height, c.hasAlpha};
     const Blit::Texels texels{static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h};
     const Blit::Blend blend = mode == Mode::Add        ? Blit::Blend::Add
                               : mode == Mode::Multiply ? Blit::Blend::Multiply
                               : mode == Mode::Opaque   ? Blit::Blend::Opaque
                                                        : Blit::Blend::Normal;
     const std::uint32_t tint = SDL_MapRGBA(texPixelFormat_, r, g, b, a);
-    const bool done = Blit::copy(target, {clip_.x, clip_.y, clip_.w, clip_.h}, texels,
+    const bool done = Blit::copy(target, {c.clip.x, c.clip.y, c.clip.w, c.clip.h}, texels,
                                  {sr.x, sr.y, sr.w, sr.h}, d.x, d.y, tint, blend);
     SDL_UnlockTexture(src);
     if (done && recording_) {
@@ -967,17 +1110,20 @@ bool SdlGraphicsDevice::blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const
 
 bool SdlGraphicsDevice::fillOnScreen(const SDL_Rect& d, int blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
+    Canvas c;
+    return canvasFor(Frame{}, true, c) && fillTo(c, d, blendMode, r, g, b, a);
+}
+
+bool SdlGraphicsDevice::fillTo(const Canvas& c, const SDL_Rect& d, int blendMode, Uint8 r, Uint8 g, Uint8 b,
+                               Uint8 a)
+{
     const Mode mode = Mode(blendMode);
-    if (!ownBlitsNow() || mode == Mode::Erase) return false;
-    SDL_Surface* screen = screenSurface();
-    if (!screen || SDL_MUSTLOCK(screen)) return false;
-    SDL_RenderFlush(renderer_);
+    if (mode == Mode::Erase) return false;
     using Blit = ScreenBlitter;
-    const Blit::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
-                              screen->h, screen->format->Amask != 0};
-    const Blit::Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    const Blit::Pixels target{c.pixels, c.pitchWords, c.width, c.height, c.hasAlpha};
+    const Blit::Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
     if (mode == Mode::Opaque) {
-        const std::uint32_t value = SDL_MapRGBA(screen->format, r, g, b, a);
+        const std::uint32_t value = SDL_MapRGBA(c.format, r, g, b, a);
         Blit::fill(target, {d.x, d.y, d.w, d.h}, clip, value);
         if (recording_) {
             recording_->kind = OwnDraw::Kind::Fill;
@@ -1001,13 +1147,11 @@ bool SdlGraphicsDevice::fillOnScreen(const SDL_Rect& d, int blendMode, Uint8 r, 
 }
 
 bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
-                                    Uint8 a, int blendMode)
+                                    Uint8 a, int blendMode, const Canvas& canvas, const Frame& f)
 {
     using Painter = AffineQuadPainter;
     const Mode mode = Mode(blendMode);
-    if (!ownPainter_ || mode == Mode::Erase || q.alphaOnly || SDL_GetRenderTarget(renderer_)) return false;
-    SDL_Surface* screen = screenSurface();
-    if (!screen || SDL_MUSTLOCK(screen)) return false;
+    if (mode == Mode::Erase || q.alphaOnly) return false;
     Painter::Texels texels;
     void* pixels = nullptr;
     int pitch = 0;
@@ -1017,8 +1161,6 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
             access != SDL_TEXTUREACCESS_STREAMING)
             return false;
     }
-    // What SDL has queued goes to the screen first.
-    SDL_RenderFlush(renderer_);
     if (t) {
         // (Locking a software texture only hands out its pixels.)
         if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
@@ -1027,10 +1169,11 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
         texels.width = t->w;
         texels.height = t->h;
     }
-    const float sx = float(screenW_) / std::max(1.0f, screenPointWidth_);
-    const float sy = float(screenH_) / std::max(1.0f, screenPointsH_);
+    const float sx = f.target ? f.scaleX : float(screenW_) / std::max(1.0f, screenPointWidth_);
+    const float sy = f.target ? f.scaleY : float(screenH_) / std::max(1.0f, screenPointsH_);
+    const float heightPoints = f.target ? f.heightPoints : screenPointsH_;
     Painter::Corner c[4];
-    for (int i = 0; i < 4; ++i) c[i] = {q.v[i].x * sx, (screenPointsH_ - q.v[i].y) * sy, q.v[i].u, q.v[i].v};
+    for (int i = 0; i < 4; ++i) c[i] = {q.v[i].x * sx, (heightPoints - q.v[i].y) * sy, q.v[i].u, q.v[i].v};
     if (t && texels.pixels) {
         // A frame of a big atlas is painted from a packed copy of its texels: a turned
         // frame walks the atlas across its rows, each one a page of its own, and the
@@ -1075,9 +1218,9 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
             }
         }
     }
-    const Painter::Pixels target{static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
-                                 screen->h};
-    const Painter::Clip clip{clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
+    const Painter::Pixels target{canvas.pixels, canvas.pitchWords, canvas.width, canvas.height};
+    const Painter::Clip clip{canvas.clip.x, canvas.clip.y, canvas.clip.x + canvas.clip.w,
+                             canvas.clip.y + canvas.clip.h};
     const Painter::Blend blend = mode == Mode::Add        ? Painter::Blend::Add
                                  : mode == Mode::Multiply ? Painter::Blend::Multiply
                                  : mode == Mode::Opaque   ? Painter::Blend::Opaque
@@ -1155,7 +1298,7 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     // redraw is drawing, and within the quad.
     Tex* cur = find(f.target);
     int w = cur ? cur->w : screenW_, h = cur ? cur->h : screenH_;
-    SDL_Texture* curTex = cur ? cur->tex : nullptr;
+    SDL_Texture* curTex = cur && !cur->cpu ? cur->tex : nullptr;
     const engine::DrawBounds b = q.bounds();
     SDL_Rect part{std::max(0, engine::saturatingFloor(double(b.minX) * f.scaleX) - 1),
                   std::max(0, engine::saturatingFloor((double(f.heightPoints) - b.maxY) * f.scaleY) - 1), 0,
@@ -1217,6 +1360,24 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
         coverage.resize(std::size_t(w) * std::size_t(h));
         for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = px[i * 4 + 3];
     }
+    if (cur && cur->cpu) {
+        // (Every channel alike, so the layout does not matter.)
+        for (int y = 0; y < part.h; ++y) {
+            std::uint32_t* row = cur->pixels.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
+            const Uint8* cov = coverage.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
+            for (int x = 0; x < part.w; ++x) {
+                const unsigned keep = 255u - cov[x];
+                if (keep == 255u) continue;
+                const std::uint32_t p = row[x];
+                std::uint32_t o = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    o |= std::uint32_t((((p >> shift) & 0xFFu) * keep + 127) / 255) << shift;
+                row[x] = o;
+            }
+        }
+        cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
+        return;
+    }
     std::vector<Uint8> dst;
     if (!readTarget(curTex, w, h, dst, &part)) return;
     for (int y = 0; y < part.h; ++y)
@@ -1256,7 +1417,13 @@ bool SdlGraphicsDevice::readPixels(TextureId target, Image& out)
         Tex* t = find(target);
         if (!t) return false;
         std::vector<Uint8> px;
-        if (!readTarget(t->tex, t->w, t->h, px)) return false;
+        if (t->cpu) {
+            px.resize(std::size_t(t->w) * std::size_t(t->h) * 4);
+            SDL_ConvertPixels(t->w, t->h, texFormat_, t->pixels.data(), t->w * 4, SDL_PIXELFORMAT_ABGR8888,
+                              px.data(), t->w * 4);
+        } else if (!readTarget(t->tex, t->w, t->h, px)) {
+            return false;
+        }
         out.width = t->w;
         out.height = t->h;
         out.pixels = std::move(px);

@@ -86,6 +86,12 @@ public:
     // arithmetic; off leaves them to SDL's renderer (to compare both in tests).
     void setOwnBlits(bool on) { ownBlits_ = on; }
 
+    // Render targets made from now on, on the software renderer, keep their pixels in
+    // memory and are drawn into by the own copies, fills and painter, as the screen is
+    // (SDL draws only what those cannot, through a scratch target). On by default there;
+    // off leaves targets to SDL's renderer (to compare both in tests).
+    void setCpuTargets(bool on) { cpuTargets_ = on; }
+
     // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
     void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
     SDL_Renderer* renderer() { return renderer_; }
@@ -109,6 +115,18 @@ private:
         std::uint32_t wholeVersion =
             0;               // bumped when they may all have changed (a target redrawn in parts keeps it)
         bool opaque = false; // every pixel's alpha is 255
+        // A target drawn by the CPU: its premultiplied pixels (the texture's layout) live
+        // here, and `tex` is their straight-alpha copy that the screen draws from.
+        bool cpu = false;
+        std::vector<std::uint32_t> pixels;
+    };
+    // Pixels the own copies, fills and painter draw into, cut to `clip`.
+    struct Canvas {
+        std::uint32_t* pixels = nullptr;
+        int pitchWords = 0, width = 0, height = 0;
+        bool hasAlpha = true;
+        SDL_Rect clip{0, 0, 0, 0};
+        const SDL_PixelFormat* format = nullptr; // how an opaque fill's colour is packed
     };
     struct Frame {
         engine::TextureId target = 0;
@@ -119,6 +137,19 @@ private:
     engine::TextureId store(Tex t);
     Tex* find(engine::TextureId id);
     void drawQuad(const engine::DrawCommand& q, const Frame& f);
+    // drawQuad's paths; false, drawing nothing, where only SDL could draw it and `sdl` is false.
+    bool drawQuadAt(const engine::DrawCommand& q, const Frame& f, bool sdl);
+    // A quad the own code cannot draw into a CPU target: SDL draws it on a scratch target
+    // holding the target's pixels under it, which are then read back.
+    void drawViaScratch(const engine::DrawCommand& q, const Frame& f, Tex& target);
+    // The canvas of `f` for the own code (the software screen, while SDL draws to it, or a
+    // CPU target); false where SDL must draw. `blits`: for copies and fills (else the painter).
+    bool canvasFor(const Frame& f, bool blits, Canvas& c);
+    bool isCpuTarget(engine::TextureId id)
+    {
+        const Tex* t = id ? find(id) : nullptr;
+        return t && t->cpu;
+    }
     void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
     // A screen quad's draw as its first region in a frame found it, when the device's own
     // code drew it (a copy, a fill, a turned paint): the regions after the first replay it
@@ -145,10 +176,12 @@ private:
     SDL_Texture* newTexture(int access, int w, int h);
     bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);
     void uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, int h, const SDL_Rect* at = nullptr);
-    // A 1:1 copy of `sr` to `d` on the software screen by ScreenBlitter; false to leave it to SDL.
-    bool blitToScreen(SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int mode, Uint8 r, Uint8 g,
-                      Uint8 b, Uint8 a);
-    // A fill of `d` on the software screen by ScreenBlitter; false to leave it to SDL.
+    // A 1:1 copy of `sr` to `d` on a canvas by ScreenBlitter; false to leave it to SDL.
+    bool blitTo(const Canvas& c, SDL_Texture* src, const SDL_Rect& sr, const SDL_Rect& d, int mode, Uint8 r,
+                Uint8 g, Uint8 b, Uint8 a);
+    // A fill of `d` on a canvas by ScreenBlitter; false to leave it to SDL.
+    bool fillTo(const Canvas& c, const SDL_Rect& d, int mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    // The same on the software screen.
     bool fillOnScreen(const SDL_Rect& d, int mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     // The own paths write the screen's pixels: only while SDL draws to the screen too (a
     // scratch target may be drawn with the screen's frame).
@@ -160,7 +193,7 @@ private:
     // neighbour starting there begins (see the definition).
     SDL_FRect meetingEdges(SDL_FRect dr) const;
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
-                     Uint8 a, int blend);
+                     Uint8 a, int blend, const Canvas& c, const Frame& f);
     SDL_Surface* screenSurface();
     void setTarget(engine::TextureId id);
     bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba,
@@ -192,6 +225,9 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> verts_;
     bool partialRedraw_ = true;
+    bool cpuTargets_ = true;
+    // Scratch targets by size, for what SDL draws into a CPU target.
+    std::map<std::pair<int, int>, SDL_Texture*> scratch_;
     bool prescale_ = true;
     bool havePrev_ = false;
     struct ScaledKey {

@@ -156,3 +156,116 @@ TEST(RenderTexture, RecordsPassesUntilDrawnAndClearDropsOlderOnes)
     EXPECT_EQ(list.commands()[0].kind, DrawCommand::Kind::BeginTarget);
     EXPECT_TRUE(rt->pending().empty());
 }
+
+namespace {
+
+// A masked carousel's frames on the software renderer: a render target cleared and drawn
+// each frame (the mask cut, a picture copied 1:1, a ball moving, tinted and fading, one
+// scaled, one flipped, one added, optionally one turning), shown over a background.
+// Returns each frame's screen; `cpuTargets` draws the target with the device's own code.
+std::vector<Image> carouselFrames(const std::string& root, bool cpuTargets, bool partial, bool turning)
+{
+    auto device = platform::createOffscreenGraphicsDevice(96, 96, 1.0f, SDL_PIXELFORMAT_XRGB8888);
+    auto* sdl = static_cast<platform::SdlGraphicsDevice*>(device.get());
+    sdl->setCpuTargets(cpuTargets);
+    sdl->setPartialRedraw(partial);
+    std::vector<Image> frames;
+    Director director(Size(96, 96), 1.0f);
+    Resources res(root, device.get());
+    auto scene = Node::create<Scene>();
+    director.runWithScene(scene);
+    FrameRenderer renderer(director, device.get());
+    auto bg = Sprite::create(res, "bg.png");
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg);
+    auto rt = RenderTexture::create(res, 64, 64);
+    rt->sprite()->setBlendFunc(BlendFunc::normal());
+    rt->setPosition(48, 48);
+    scene->addChild(rt);
+
+    auto mask = Sprite::create(res, "mask.png");
+    mask->setBlendFunc(BlendFunc::erase());
+    mask->setPosition(32, 32);
+    auto panel = Sprite::create(res, "bg.png");
+    panel->setPosition(30, 34);
+    panel->setScale(0.5f); // a scaled copy (cached and blitted)
+    auto picture = Sprite::create(res, "ball.png");
+    auto ball = Sprite::create(res, "ball.png");
+    auto flipped = Sprite::create(res, "ball.png");
+    flipped->setFlipX(true);
+    auto glow = Sprite::create(res, "ball.png");
+    glow->setBlendFunc(BlendFunc::additive());
+    auto turner = Sprite::create(res, "ball.png");
+    for (int step = 0; step < 16; ++step) {
+        picture->setPosition(12, 50);
+        ball->setPosition(10.0f + 2.5f * step, 20.0f + step);
+        ball->setColor({255, 180, 90});
+        ball->setOpacity(std::uint8_t(250 - 12 * step));
+        flipped->setPosition(50, 12.0f + 0.5f * step);
+        glow->setPosition(40.0f - step, 40);
+        turner->setPosition(30, 14);
+        turner->setRotation(float(step * 13));
+        rt->clear(0, 0, 0, 0);
+        rt->begin();
+        rt->visitNode(*mask);
+        for (Sprite* s : {panel.get(), picture.get(), ball.get(), flipped.get(), glow.get()})
+            rt->visitNode(*s);
+        if (turning) rt->visitNode(*turner);
+        rt->setAlphaOnly(true);
+        rt->visitNode(*mask);
+        rt->setAlphaOnly(false);
+        rt->end();
+        director.stepFrame();
+        frames.emplace_back();
+        device->readPixels(0, frames.back());
+    }
+    return frames;
+}
+
+struct CarouselArt : TempDir {
+    CarouselArt()
+    {
+        writePng("bg.png", pattern(96, 96));
+        Image mask = Image::filled(64, 64, 255, 255, 255, 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                mask.pixels[std::size_t(y * 64 + x) * 4 + 3] = std::uint8_t(x < 8 || y > 58 ? 255 : x * 2);
+        writePng("mask.png", mask);
+        Image ball = pattern(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x - 8) * (x - 8) + (y - 8) * (y - 8) > 40)
+                    ball.pixels[std::size_t(y * 16 + x) * 4 + 3] = 90;
+        writePng("ball.png", ball);
+    }
+};
+
+} // namespace
+
+// The software renderer's targets are drawn by the device's own copies and fills (what they
+// cannot draw, as the flipped copy, through SDL on a scratch target): the same pixels as
+// SDL drawing into the target, frame after frame, redrawn whole or in parts.
+TEST(RenderTexture, CpuTargetsDrawWhatSdlDrawsIntoATarget)
+{
+    CarouselArt art;
+    const std::vector<Image> sdlFull = carouselFrames(art.str(), false, false, false);
+    for (bool partial : {false, true}) {
+        SCOPED_TRACE(partial ? "partial" : "full");
+        const std::vector<Image> cpu = carouselFrames(art.str(), true, partial, false);
+        ASSERT_EQ(cpu.size(), sdlFull.size());
+        for (std::size_t f = 0; f < cpu.size(); ++f)
+            ASSERT_EQ(cpu[f].pixels, sdlFull[f].pixels) << "frame " << f;
+    }
+}
+
+// A turning quad in a target is painted as on the screen (SDL's triangles differ): a
+// target redrawn in parts gives the pixels of one redrawn whole.
+TEST(RenderTexture, CpuTargetsRedrawnInPartsMatchWholeRedrawsWithATurningQuad)
+{
+    CarouselArt art;
+    const std::vector<Image> full = carouselFrames(art.str(), true, false, true);
+    const std::vector<Image> partial = carouselFrames(art.str(), true, true, true);
+    ASSERT_EQ(partial.size(), full.size());
+    for (std::size_t f = 0; f < full.size(); ++f)
+        ASSERT_EQ(partial[f].pixels, full[f].pixels) << "frame " << f;
+}
