@@ -304,6 +304,9 @@ TEST(SaveMe, SkipSavesProgressAndTheNextLevelExceptAfterTheLast)
             g.setCompleteLevel(c.level - 1);
         });
         loseLevel(s);
+        // The losing shot may have collected a coin ball on its way: the player holds the
+        // case's coins when the dialog is up.
+        s.scene->setCoinValue(c.coins);
         tapButton(
             s,
             dynamic_cast<game::SaveMeDialog*>(s.scene->saveMeDialog())->button(game::SaveMeDialog::kSkipTag));
