@@ -21,6 +21,7 @@ namespace {
 struct GameRun {
     int64_t frames = 0;
     double frameSeconds = 0.0; // the game's steps alone
+    double playSeconds = 0.0;  // the bot's steps (its planning) and the game's, launch left out
     game::AutoPlayResult result;
 };
 
@@ -40,6 +41,7 @@ GameRun playLevel(int level)
         h.launch(app);
         game::AutoPlayer bot({});
         using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
         for (int frame = 0; frame < 60 * 60 * 30 && !bot.result(); ++frame) {
             for (const game::AutoPlayer::Touch& t : bot.step(h.director())) {
                 using P = game::AutoPlayer::Touch::Phase;
@@ -52,6 +54,7 @@ GameRun playLevel(int level)
             run.frameSeconds += std::chrono::duration<double>(clock::now() - t0).count();
             ++run.frames;
         }
+        run.playSeconds = std::chrono::duration<double>(clock::now() - start).count();
         run.result = bot.result().value_or(game::AutoPlayResult{});
     }
     game::resetGlobals();
@@ -77,17 +80,21 @@ BENCHMARK(BM_LevelPlayFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3);
 
-// us_per_frame: the whole game's time, planning included, over its simulated frames.
+// us_per_frame: the whole game's time, planning included, over its simulated frames;
+// play_us_per_frame leaves the program's launch (atlases, level load) out.
 void BM_WholeBotGame(benchmark::State& state)
 {
     GameRun run;
     int64_t frames = 0;
+    double playSeconds = 0.0;
     for (auto _ : state) {
         run = playLevel(static_cast<int>(state.range(0)));
         frames += run.frames;
+        playSeconds += run.playSeconds;
     }
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["play_us_per_frame"] = 1e6 * playSeconds / static_cast<double>(frames);
     state.counters["frames"] = static_cast<double>(run.frames);
     state.counters["shots"] = run.result.shotsFired;
     state.counters["won"] = run.result.won ? 1 : 0;

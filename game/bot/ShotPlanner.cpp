@@ -23,12 +23,32 @@ int ballsOnBoard(const Board& b)
     return n;
 }
 
-// The shot plays out: the ball flies, snaps, its group bursts and the loose balls drop.
-void playOut(PlayRules& probe)
+// The shot plays out: the ball flies, snaps, its group bursts and the loose balls drop
+// (from step `frame` of the probe's budget on).
+void playOut(PlayRules& probe, int frame = 0)
 {
-    for (int frame = 0;
-         frame < kProbeFrames && (probe.flight().nodePresent() || probe.matcher().burstRunning()); ++frame)
+    for (; frame < kProbeFrames && (probe.flight().nodePresent() || probe.matcher().burstRunning()); ++frame)
         probe.step();
+}
+
+// What may happen on the way before the ball snaps without changing what its snap does:
+// the shot itself, the shooter's reload and the wall bounces. Anything else (a special
+// ball touched, the boss hit, the ball lost) makes the shot one of its own.
+bool harmlessInFlight(PlayEventKind kind)
+{
+    using K = PlayEventKind;
+    switch (kind) {
+    case K::Sound:
+    case K::CatAction:
+    case K::HintDotsChanged:
+    case K::HintDotsMoved:
+    case K::LoadedBall:
+    case K::NextBall:
+    case K::ShotsLeft:
+    case K::ShotFired:
+    case K::WallBounce: return true;
+    default: return false;
+    }
 }
 
 // The cells of the cats still on the board.
@@ -109,6 +129,8 @@ PlannerSettings PlannerSettings::forSkill(BotSkill skill)
         s.fanStep = 2.0f;
         s.lookAheadShots = 0;
         s.aimNoise = 2.5f;
+    } else {
+        s.fillSpan = 2.0f;
     }
     return s;
 }
@@ -148,13 +170,53 @@ struct ShotPlanner::Before {
     int exposed;
 };
 
-ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees, const Before& before)
+ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees, const Before& before, SnapMemo* memo,
+                                      SnapKey* keyOut)
 {
     ++probes_;
     Outcome out;
     probe.clearEvents();
+    const int code = probe.loadedCode();
     if (!probe.shooter().fire(aimPoint(probe.board().geometry().shooterPoint, degrees, 1000.0f))) return out;
-    playOut(probe);
+    int frame = 0;
+    if (memo) {
+        // The flight alone, up to the step the ball snaps in. From there on the shot does
+        // what any other of the fan did that laid the same ball in the same cell on the same
+        // step after an uneventful flight, touching the same balls as it snapped: the board,
+        // the generator and the timers are the same.
+        size_t seen = 0;
+        int snapEvent = -1;
+        bool plain = true;
+        while (snapEvent < 0 && plain && frame < kProbeFrames &&
+               (probe.flight().nodePresent() || probe.matcher().burstRunning())) {
+            probe.step();
+            ++frame;
+            const std::vector<PlayEvent>& events = probe.events();
+            for (; seen < events.size() && snapEvent < 0; ++seen) {
+                if (events[seen].kind == PlayEventKind::BallSnapped) snapEvent = static_cast<int>(seen);
+                else if (!harmlessInFlight(events[seen].kind)) plain = false;
+            }
+        }
+        if (snapEvent >= 0 && plain) {
+            const std::vector<PlayEvent>& events = probe.events();
+            SnapKey key{events[snapEvent].cell, frame, code, {}};
+            for (size_t k = static_cast<size_t>(snapEvent); k < events.size(); ++k)
+                key.step.push_back({events[k].kind, events[k].cell, events[k].code, events[k].value});
+            for (const SnapMemo::Entry& e : memo->entries)
+                if (e.key == key) {
+                    ++remembered_;
+                    if (keyOut) *keyOut = std::move(key);
+                    return e.outcome;
+                }
+            playOut(probe, frame);
+            out = score(probe, before);
+            out.fired = true;
+            memo->entries.push_back({key, out});
+            if (keyOut) *keyOut = std::move(key);
+            return out;
+        }
+    }
+    playOut(probe, frame);
     out = score(probe, before);
     out.fired = true;
     return out;
@@ -237,18 +299,61 @@ ShotPlanner::Outcome ShotPlanner::score(PlayRules& probe, const Before& before) 
     return out;
 }
 
+std::vector<ShotPlanner::FanShot> ShotPlanner::flyFan(const PlayRules& from, bool swap, float step,
+                                                      const Before& before)
+{
+    std::vector<FanShot> fan;
+    for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += step) fan.push_back({d, {}});
+    const int n = static_cast<int>(fan.size());
+    SnapMemo memo;
+    std::vector<SnapKey> keys(fan.size());
+    auto flyAt = [&](int i) {
+        Board board = from.board();
+        engine::Random48 rng = from.random();
+        PlayRules probe(from, board, rng);
+        if (swap) probe.shooter().swapBalls();
+        fan[i].outcome = fly(probe, fan[i].degrees, before, &memo, &keys[i]);
+    };
+    const int stride = static_cast<int>(std::lround(settings_.fillSpan / step));
+    if (stride <= 1 || n < 3) {
+        for (int i = 0; i < n; ++i) flyAt(i);
+        return fan;
+    }
+    // Every stride-th aim first. Where two neighbours of those snapped alike (the same
+    // cell, step and touches, the same value), the aims between them are taken to do the
+    // same; elsewhere the gap is halved until its ends agree or meet.
+    std::vector<std::pair<int, int>> gaps;
+    flyAt(0);
+    for (int a = 0; a < n - 1;) {
+        const int b = std::min(a + stride, n - 1);
+        flyAt(b);
+        gaps.push_back({a, b});
+        a = b;
+    }
+    while (!gaps.empty()) {
+        const auto [a, b] = gaps.back();
+        gaps.pop_back();
+        if (b - a <= 1) continue;
+        if (keys[a].cell >= 0 && keys[a] == keys[b] && fan[a].outcome.value == fan[b].outcome.value) {
+            for (int i = a + 1; i < b; ++i) fan[i].outcome = fan[a].outcome;
+            filled_ += b - a - 1;
+            continue;
+        }
+        const int mid = (a + b) / 2;
+        flyAt(mid);
+        gaps.push_back({mid, b});
+        gaps.push_back({a, mid});
+    }
+    return fan;
+}
+
 double ShotPlanner::bestFollowUp(const PlayRules& after)
 {
     // Let the settled step run, so the shooter is ready as it would be for the player.
     double best = -1.0e9;
     const Before before(after.board());
-    for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.nextFanStep) {
-        Board board = after.board();
-        engine::Random48 rng = after.random();
-        PlayRules probe(after, board, rng);
-        const Outcome o = fly(probe, d, before);
-        if (o.fired) best = std::max(best, o.value);
-    }
+    for (const FanShot& f : flyFan(after, false, settings_.nextFanStep, before))
+        if (f.outcome.fired) best = std::max(best, f.outcome.value);
     return best > -1.0e9 ? best : 0.0;
 }
 
@@ -338,6 +443,8 @@ bool ShotPlanner::planItem(const PlayRules& rules, double plainValue, PlannedSho
 PlannedShot ShotPlanner::plan(const PlayRules& rules)
 {
     probes_ = 0;
+    remembered_ = 0;
+    filled_ = 0;
     struct Candidate {
         float degrees;
         bool swap;
@@ -348,16 +455,9 @@ PlannedShot ShotPlanner::plan(const PlayRules& rules)
                            rules.shotsLeft() > 1 && rules.shooter().loadedShown() &&
                            rules.shooter().nextShown();
     const Before before(rules.board());
-    for (int swap = 0; swap <= (swapHelps ? 1 : 0); ++swap) {
-        for (float d = settings_.lowest; d <= 180.0f - settings_.lowest; d += settings_.fanStep) {
-            Board board = rules.board();
-            engine::Random48 rng = rules.random();
-            PlayRules probe(rules, board, rng);
-            if (swap) probe.shooter().swapBalls();
-            const Outcome o = fly(probe, d, before);
-            if (o.fired) fan.push_back({d, swap == 1, o});
-        }
-    }
+    for (int swap = 0; swap <= (swapHelps ? 1 : 0); ++swap)
+        for (const FanShot& f : flyFan(rules, swap == 1, settings_.fanStep, before))
+            if (f.outcome.fired) fan.push_back({f.degrees, swap == 1, f.outcome});
     if (fan.empty()) return plain_ = {};
 
     // Aims that lay the ball in the same cell are one shot: its middle aim is the one that

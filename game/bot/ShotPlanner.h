@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Random48.h"
 #include "engine/base/Vec2.h"
@@ -41,6 +42,11 @@ struct PlannerSettings {
     float nextFanStep = 2.0f;
     float aimNoise = 0.0f; // degrees (standard deviation) added to the chosen aim
     bool trySwap = true;   // also fire the next ball first
+    // A fan is flown first at aims this many degrees apart; between two that snapped alike
+    // the aims in between are taken to do the same. A ball seldom goes elsewhere between
+    // two such aims (past the edge of a ball in the way), so the choice is nearly always
+    // the one flying every aim gives, for a sixth fewer probes. 0: every aim is flown.
+    float fillSpan = 0.0f;
     bool useItems = false; // take up the items the Items extension holds
     // An item is used when it gains this much over the best plain shot (a freed cat is
     // worth 1500), or endgameGain once no more than endgameShots shots are left.
@@ -71,6 +77,10 @@ public:
     const PlannedShot& lastPlainShot() const { return plain_; }
     // Probes flown by the last plan (for the benchmark and tests).
     int probesFlown() const { return probes_; }
+    // Of those, the ones scored from an earlier shot of their fan once they had snapped.
+    int probesRemembered() const { return remembered_; }
+    // Aims of the last plan's fans taken from the aims either side without a probe.
+    int aimsFilled() const { return filled_; }
 
 private:
     struct Outcome {
@@ -80,8 +90,45 @@ private:
     };
     // What is scored against: the board before the move (the same for every aim of a fan).
     struct Before;
-    // Flies one shot on `probe` (already a copy) and scores what it did.
-    Outcome fly(PlayRules& probe, float degrees, const Before& before);
+    // How a shot snapped: the cell, the probe's step, the ball's colour and what that step
+    // did from the snap on (which balls it touched, bumped, recoloured, burst).
+    struct SnapKey {
+        struct Event {
+            PlayEventKind kind;
+            int cell, code, value;
+            bool operator==(const Event& o) const
+            {
+                return kind == o.kind && cell == o.cell && code == o.code && value == o.value;
+            }
+        };
+        int cell = -1; // -1: the flight was not a plain one (see fly)
+        int frame = 0, code = 0;
+        std::vector<Event> step;
+        bool operator==(const SnapKey& o) const
+        {
+            return cell == o.cell && frame == o.frame && code == o.code && step == o.step;
+        }
+    };
+    // The outcomes of a fan's shots by how they snapped.
+    struct SnapMemo {
+        struct Entry {
+            SnapKey key;
+            Outcome outcome;
+        };
+        std::vector<Entry> entries;
+    };
+    // Flies one shot on `probe` (already a copy) and scores what it did. With a memo, a
+    // shot that snaps as one already played out is scored as that one without playing on;
+    // `key` gets how it snapped.
+    Outcome fly(PlayRules& probe, float degrees, const Before& before, SnapMemo* memo = nullptr,
+                SnapKey* key = nullptr);
+    struct FanShot {
+        float degrees;
+        Outcome outcome;
+    };
+    // Every aim of a fan (`step` degrees apart) flown from `from`, the next ball first with
+    // `swap`; see PlannerSettings::fillSpan.
+    std::vector<FanShot> flyFan(const PlayRules& from, bool swap, float step, const Before& before);
     // Board tool `item` used on `cell` on `probe` (already a copy), played out and scored.
     Outcome useTool(PlayRules& probe, int item, int cell, const Before& before);
     Outcome score(PlayRules& probe, const Before& before) const;
@@ -94,6 +141,8 @@ private:
     PlannerSettings settings_;
     engine::Random48 noise_;
     int probes_ = 0;
+    int remembered_ = 0;
+    int filled_ = 0;
     PlannedShot plain_;
     float toolCeiling_ = 1.0e9f;
 };

@@ -126,6 +126,30 @@ TEST_P(PlannerLeavesTheGameUntouched, WithOrWithoutItems)
 
 INSTANTIATE_TEST_SUITE_P(Items, PlannerLeavesTheGameUntouched, testing::Bool());
 
+TEST(ShotPlanner, FillingTheFanBetweenAimsThatSnapAlikeChoosesAsFlyingEveryAim)
+{
+    // Opening boards of a small, a middling and a deep level, with their special balls.
+    for (int level : {3, 22, 60}) {
+        playtest::PlayScreen s(level);
+        ASSERT_TRUE(s.startPlay());
+        s.settle();
+        game::PlannerSettings filling = game::PlannerSettings::forSkill(BotSkill::Perfect);
+        ASSERT_GT(filling.fillSpan, 0.0f);
+        game::PlannerSettings every = filling;
+        every.fillSpan = 0.0f;
+        game::ShotPlanner a(filling, 1), b(every, 1);
+        const game::PlannedShot fast = a.plan(s.rules());
+        const game::PlannedShot full = b.plan(s.rules());
+        EXPECT_EQ(fast.degrees, full.degrees) << "level " << level;
+        EXPECT_EQ(fast.swapFirst, full.swapFirst) << "level " << level;
+        EXPECT_EQ(fast.value, full.value) << "level " << level;
+        EXPECT_GT(a.aimsFilled(), 0) << "level " << level;
+        EXPECT_EQ(b.aimsFilled(), 0);
+        EXPECT_LT(a.probesFlown(), b.probesFlown() - a.aimsFilled() / 2) << "level " << level;
+        EXPECT_GT(b.probesRemembered(), 0) << "level " << level << ": no two aims snapped alike";
+    }
+}
+
 TEST(ShotPlanner, PutsAToolDownOnlyUnderTheTopBar)
 {
     // Only the hammer: its best blow on level 5 is high on the board, where the balls hang.
