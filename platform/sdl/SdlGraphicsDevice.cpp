@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -84,6 +85,34 @@ bool drawsNothing(const DrawCommand& q)
     const Mode mode = classify(q.blend);
     return q.color.a == 0 && !q.alphaOnly &&
            (mode == Mode::Normal || mode == Mode::Add || mode == Mode::Erase);
+}
+
+// A channel's byte by a second byte, looked up: a target's pixels are rewritten by these
+// once per pixel redrawn, where a division each would cost more than the drawing.
+using ByteTable = std::array<std::array<Uint8, 256>, 256>;
+
+// [a][c]: a premultiplied channel c at alpha a made straight, as engine::unpremultiply does.
+const ByteTable& unpremultiplied()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c) t[a][c] = Uint8(std::min(255u, (c * 255u + a / 2) / a));
+        return t;
+    }();
+    return table;
+}
+
+// [k][c]: channel c scaled by k / 255, rounded (the CPU erase's keep).
+const ByteTable& scaledBy()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        for (unsigned k = 0; k < 256; ++k)
+            for (unsigned c = 0; c < 256; ++c) t[k][c] = Uint8((c * k + 127) / 255);
+        return t;
+    }();
+    return table;
 }
 
 } // namespace
@@ -741,6 +770,7 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
             void* out = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(t.tex, nullptr, &out, &pitch) == 0) {
+                const ByteTable& straight = unpremultiplied();
                 for (int y = part.y0; y < part.y1; ++y) {
                     const std::uint32_t* in = t.pixels.data() + std::size_t(y) * std::size_t(t.w);
                     auto* row =
@@ -752,12 +782,10 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
                             row[x] = p;
                             continue;
                         }
-                        std::uint32_t o = p & 0xFF000000u;
-                        for (int shift = 0; shift < 24; shift += 8) {
-                            const unsigned v = (((p >> shift) & 0xFFu) * 255u + a / 2) / a;
-                            o |= std::uint32_t(v > 255 ? 255 : v) << shift;
-                        }
-                        row[x] = o;
+                        const std::array<Uint8, 256>& by = straight[a];
+                        row[x] = (p & 0xFF000000u) | std::uint32_t(by[p & 0xFFu]) |
+                                 std::uint32_t(by[(p >> 8) & 0xFFu]) << 8 |
+                                 std::uint32_t(by[(p >> 16) & 0xFFu]) << 16;
                     }
                 }
                 SDL_UnlockTexture(t.tex);
@@ -1362,17 +1390,16 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     }
     if (cur && cur->cpu) {
         // (Every channel alike, so the layout does not matter.)
+        const ByteTable& scaled = scaledBy();
         for (int y = 0; y < part.h; ++y) {
             std::uint32_t* row = cur->pixels.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
             const Uint8* cov = coverage.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
             for (int x = 0; x < part.w; ++x) {
-                const unsigned keep = 255u - cov[x];
-                if (keep == 255u) continue;
                 const std::uint32_t p = row[x];
-                std::uint32_t o = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    o |= std::uint32_t((((p >> shift) & 0xFFu) * keep + 127) / 255) << shift;
-                row[x] = o;
+                if (cov[x] == 0 || p == 0) continue;
+                const std::array<Uint8, 256>& by = scaled[255u - cov[x]];
+                row[x] = std::uint32_t(by[p & 0xFFu]) | std::uint32_t(by[(p >> 8) & 0xFFu]) << 8 |
+                         std::uint32_t(by[(p >> 16) & 0xFFu]) << 16 | std::uint32_t(by[p >> 24]) << 24;
             }
         }
         cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
