@@ -633,6 +633,7 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
 {
     std::vector<engine::RedrawPlanner::Quad> items(quads.size());
     std::vector<engine::PixelRect> alsoDirty;
+    std::vector<std::pair<int, engine::PixelRect>> partsDirty; // (quad, rectangle) of targets' parts
     bool cpuErase = false;
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const DrawCommand& q = quads[i];
@@ -653,11 +654,51 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
                                            d.y + engine::saturatingFloor((p.y0 - sr.y) * sy) - pad,
                                            d.x + engine::saturatingCeil((p.x1 - sr.x) * sx) + pad,
                                            d.y + engine::saturatingCeil((p.y1 - sr.y) * sy) + pad};
-                if (const engine::PixelRect c = on.cut(items[i].rect); !c.empty()) alsoDirty.push_back(c);
+                if (const engine::PixelRect c = on.cut(items[i].rect); !c.empty()) {
+                    alsoDirty.push_back(c);
+                    partsDirty.emplace_back(int(i), c);
+                }
             }
         }
     }
     const bool forceFull = !(software_ && partialRedraw_ && !outputScaled_) || cpuErase;
+    // The last CPU target's sprite, and where what lies under it changed (stale backdrop).
+    int backdropAt = -1;
+    Canvas canvas;
+    for (std::size_t i = quads.size(); i-- > 0 && software_ && !forceFull;) {
+        const Tex* t = quads[i].texture ? find(quads[i].texture) : nullptr;
+        if (t && t->cpu && !items[i].rect.empty()) {
+            if (canvasFor(Frame{}, true, canvas)) backdropAt = int(i);
+            break;
+        }
+    }
+    std::vector<engine::PixelRect> stale;
+    const bool backdropWasValid = backdrop_.valid && backdropAt >= 0 &&
+                                  backdrop_.texture == quads[std::size_t(backdropAt)].texture &&
+                                  backdrop_.rect == items[std::size_t(backdropAt)].rect;
+    backdrop_.valid = false;
+    if (backdropAt >= 0) {
+        const engine::PixelRect s = items[std::size_t(backdropAt)].rect;
+        if (!backdropWasValid) {
+            backdrop_.texture = quads[std::size_t(backdropAt)].texture;
+            backdrop_.rect = s;
+            backdrop_.pixels.resize(std::size_t(s.x1 - s.x0) * std::size_t(s.y1 - s.y0));
+            backdropPlanner_.reset();
+        }
+        // The quads under the sprite planned as a screen of their own.
+        std::vector<engine::PixelRect> below;
+        for (const auto& [at, r] : partsDirty)
+            if (at < backdropAt) below.push_back(r);
+        const engine::RedrawPlanner::Plan& under = backdropPlanner_.plan(
+            std::span(items.data(), std::size_t(backdropAt)), screenW_, screenH_, false, below);
+        if (!backdropWasValid || under.full) {
+            stale.push_back(s);
+        } else {
+            for (const engine::PixelRect& r : under.regions)
+                if (const engine::PixelRect c = r.cut(s); !c.empty()) stale.push_back(c);
+        }
+        alsoDirty.insert(alsoDirty.end(), stale.begin(), stale.end());
+    }
     const engine::RedrawPlanner::Plan& plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
 
     presentRects_.clear();
@@ -669,7 +710,10 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        for (const DrawCommand& q : quads) drawQuad(q, screen);
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            if (int(i) == backdropAt) copyBackdrop(canvas, backdrop_.rect, false);
+            drawQuad(quads[i], screen);
+        }
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
         ownDraws_.assign(quads.size(), OwnDraw{});
@@ -679,20 +723,54 @@ void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& 
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
             const std::vector<int>& under = plan.quads[k];
-            if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], r)) &&
-                !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
+            const bool fromBackdrop =
+                backdropAt >= 0 && pr.cut(backdrop_.rect) == pr &&
+                std::none_of(stale.begin(), stale.end(),
+                             [&](const engine::PixelRect& st) { return !st.cut(pr).empty(); });
+            if (fromBackdrop) {
+                copyBackdrop(canvas, pr, true);
+            } else if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], r)) &&
+                       !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
                 SDL_RenderFillRect(renderer_, &r);
             }
-            for (int i : under) drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
+            bool captured = backdropAt < 0 || fromBackdrop;
+            for (int i : under) {
+                if (i < backdropAt && fromBackdrop) continue;
+                if (i >= backdropAt && !captured) {
+                    if (const engine::PixelRect c = pr.cut(backdrop_.rect); !c.empty())
+                        copyBackdrop(canvas, c, false);
+                    captured = true;
+                }
+                drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
+            }
+            if (!captured)
+                if (const engine::PixelRect c = pr.cut(backdrop_.rect); !c.empty())
+                    copyBackdrop(canvas, c, false);
             presentRects_.push_back(r);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    // (Every region, or the whole screen, was drawn over all that was stale.)
+    backdrop_.valid = backdropAt >= 0;
     lastRedrawn_ = plan.pixels;
     lastRegions_ = plan.full ? 1 : int(plan.regions.size());
     havePrev_ = true;
+}
+
+void SdlGraphicsDevice::copyBackdrop(const Canvas& screen, const engine::PixelRect& r, bool toScreen)
+{
+    SDL_RenderFlush(renderer_); // (SDL's queued draws are in the screen's pixels first)
+    const engine::PixelRect& s = backdrop_.rect;
+    const std::size_t w = std::size_t(s.x1 - s.x0);
+    const std::size_t n = std::size_t(r.x1 - r.x0) * 4;
+    for (int y = r.y0; y < r.y1; ++y) {
+        std::uint32_t* on = screen.pixels + std::size_t(y) * std::size_t(screen.pitchWords) + r.x0;
+        std::uint32_t* kept = backdrop_.pixels.data() + std::size_t(y - s.y0) * w + std::size_t(r.x0 - s.x0);
+        if (toScreen) std::memcpy(on, kept, n);
+        else std::memcpy(kept, on, n);
+    }
 }
 
 void SdlGraphicsDevice::drawOnScreen(const DrawCommand& q, OwnDraw& own, const Frame& screen)

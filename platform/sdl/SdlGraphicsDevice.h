@@ -61,6 +61,7 @@ public:
     {
         partialRedraw_ = on;
         planner_.reset();
+        backdrop_.valid = false;
     }
     // Pixels redrawn by the last submit (the whole screen for a full redraw), and in how
     // many rectangles (1 for a full redraw, 0 when nothing changed).
@@ -70,6 +71,7 @@ public:
     {
         planner_.reset();
         havePrev_ = false;
+        backdrop_.valid = false;
     }
 
     // Scaled copies (the snow, stretched bars) are stretched once into a cached texture and then
@@ -167,6 +169,22 @@ private:
         AffineQuadPainter::Corner corners[4]{};
     };
     void drawOnScreen(const engine::DrawCommand& q, OwnDraw& own, const Frame& screen);
+    // What the screen holds under a CPU target's sprite just before the sprite is drawn,
+    // over the sprite's rectangle: while the quads under it stay as they were (their keys
+    // and places, the versions of targets among them hashed), a region within the sprite
+    // is redrawn from these pixels and the quads from the sprite on only (a dialog's
+    // carousel animating over the still map and panels under it). The quads under it are
+    // planned as a screen of their own: where they changed is redrawn and taken again.
+    struct Backdrop {
+        engine::TextureId texture = 0;
+        engine::PixelRect rect;
+        std::uint64_t hash = 0;
+        bool valid = false;
+        std::vector<std::uint32_t> pixels;
+    };
+    Backdrop backdrop_;
+    engine::RedrawPlanner backdropPlanner_{kCallCost}; // the quads under the backdrop's sprite
+    void copyBackdrop(const Canvas& screen, const engine::PixelRect& r, bool toScreen);
     OwnDraw* recording_ = nullptr; // where the own paths note what they drew
     std::vector<OwnDraw> ownDraws_;
 

@@ -161,7 +161,8 @@ namespace {
 
 // A masked carousel's frames on the software renderer: a render target cleared and drawn
 // each frame (the mask cut, a picture copied 1:1, a ball moving, tinted and fading, one
-// scaled, one flipped, one added, optionally one turning), shown over a background.
+// scaled, one flipped, one added, optionally one turning), shown over a background and
+// a ball that now and then moves under it, with a ball over it that moves too.
 // Returns each frame's screen; `cpuTargets` draws the target with the device's own code.
 std::vector<Image> carouselFrames(const std::string& root, bool cpuTargets, bool partial, bool turning)
 {
@@ -178,10 +179,15 @@ std::vector<Image> carouselFrames(const std::string& root, bool cpuTargets, bool
     auto bg = Sprite::create(res, "bg.png");
     bg->setAnchorPoint({0, 0});
     scene->addChild(bg);
+    auto below = Sprite::create(res, "ball.png");
+    below->setPosition(20, 30);
+    scene->addChild(below);
     auto rt = RenderTexture::create(res, 64, 64);
     rt->sprite()->setBlendFunc(BlendFunc::normal());
     rt->setPosition(48, 48);
     scene->addChild(rt);
+    auto above = Sprite::create(res, "ball.png");
+    scene->addChild(above);
 
     auto mask = Sprite::create(res, "mask.png");
     mask->setBlendFunc(BlendFunc::erase());
@@ -205,6 +211,9 @@ std::vector<Image> carouselFrames(const std::string& root, bool cpuTargets, bool
         glow->setPosition(40.0f - step, 40);
         turner->setPosition(30, 14);
         turner->setRotation(float(step * 13));
+        if (step % 5 == 4) below->setPosition(below->position() + Vec2(7, 3));
+        below->setVisible(step != 11);
+        above->setPosition(70.0f - step, 60);
         rt->clear(0, 0, 0, 0);
         rt->begin();
         rt->visitNode(*mask);
@@ -244,7 +253,9 @@ struct CarouselArt : TempDir {
 
 // The software renderer's targets are drawn by the device's own copies and fills (what they
 // cannot draw, as the flipped copy, through SDL on a scratch target): the same pixels as
-// SDL drawing into the target, frame after frame, redrawn whole or in parts.
+// SDL drawing into the target, frame after frame, redrawn whole or in parts (the screen
+// under the target's sprite then kept between frames, taken again where the ball under
+// it moved or hid).
 TEST(RenderTexture, CpuTargetsDrawWhatSdlDrawsIntoATarget)
 {
     CarouselArt art;
