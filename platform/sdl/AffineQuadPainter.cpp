@@ -160,7 +160,32 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
         for (int i = 0; i < a; ++i) run[i] = clamped(k0 + i);
         std::int32_t u32 = std::int32_t(u + du * (k0 + a)), v32 = std::int32_t(v + dv * (k0 + a));
         const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
-        for (int i = a; i < b; ++i, u32 += du32, v32 += dv32)
+        int i = a;
+#if defined(__SSE2__)
+        if (pitch < 32768 && b - a >= 4) {
+            // Four texel indices at once: each texel's row and column (below 32768 inside the
+            // frame) side by side in 16-bit lanes, times (pitch, 1) summed pairwise.
+            const __m128i du4 = _mm_set1_epi32(4 * du32), dv4 = _mm_set1_epi32(4 * dv32);
+            const __m128i rowMask = _mm_set1_epi32(int(0xFFFF0000u));
+            const __m128i weights = _mm_set1_epi32(int((std::uint32_t(pitch) << 16) | 1u));
+            __m128i uu = _mm_setr_epi32(u32, u32 + du32, u32 + 2 * du32, u32 + 3 * du32);
+            __m128i vv = _mm_setr_epi32(v32, v32 + dv32, v32 + 2 * dv32, v32 + 3 * dv32);
+            alignas(16) std::int32_t at[4];
+            for (; i + 4 <= b; i += 4) {
+                const __m128i rowCol = _mm_or_si128(_mm_and_si128(vv, rowMask), _mm_srli_epi32(uu, 16));
+                _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowCol, weights));
+                run[i] = texels[at[0]];
+                run[i + 1] = texels[at[1]];
+                run[i + 2] = texels[at[2]];
+                run[i + 3] = texels[at[3]];
+                uu = _mm_add_epi32(uu, du4);
+                vv = _mm_add_epi32(vv, dv4);
+            }
+            u32 += (i - a) * du32;
+            v32 += (i - a) * dv32;
+        }
+#endif
+        for (; i < b; ++i, u32 += du32, v32 += dv32)
             run[i] = texels[std::size_t(v32 >> 16) * pitch + std::size_t(u32 >> 16)];
         for (int i = b; i < n; ++i) run[i] = clamped(k0 + i);
         if constexpr (Tinted)
