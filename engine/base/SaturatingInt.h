@@ -15,6 +15,16 @@ inline int saturatingInt(double v)
 
 inline int saturatingFloor(double v) { return saturatingInt(std::floor(v)); }
 inline int saturatingCeil(double v) { return saturatingInt(std::ceil(v)); }
-inline int saturatingRound(double v) { return saturatingInt(std::round(v)); }
+// Halves away from zero, as std::round, without a call into the maths library (it shows in
+// the profile of a frame's quads): below 2^52 a value less its integer part is exact.
+inline int saturatingRound(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0)) return saturatingInt(v); // whole already, or NaN
+    double r = double(static_cast<long long>(v));
+    const double rest = v - r;
+    if (rest >= 0.5) r += 1;
+    else if (rest <= -0.5) r -= 1;
+    return saturatingInt(r);
+}
 
 } // namespace engine

@@ -105,6 +105,18 @@ struct Span {
     std::int64_t umin, umax, vmin, vmax;
 };
 
+// std::llround without the call into the maths library (four a row): below 2^52 a value
+// less its integer part is exact, so halves go away from zero as there.
+inline std::int64_t roundToInt64(double x)
+{
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+    std::int64_t r = static_cast<std::int64_t>(x);
+    const double rest = x - double(r);
+    if (rest >= 0.5) ++r;
+    else if (rest <= -0.5) --r;
+    return r;
+}
+
 inline std::int64_t clampTo(std::int64_t x, std::int64_t lo, std::int64_t hi)
 {
     return x < lo ? lo : (x > hi ? hi : x);
@@ -298,7 +310,7 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
         const double dy = double(y) + 0.5 - double(c[0].y);
         const double dx0 = 0.5 - double(c[0].x);
         const double s0 = dx0 * dsx + dy * dsy, t0 = dx0 * dtx + dy * dty;
-        const std::int64_t S0 = std::llround(s0 * kOne), T0 = std::llround(t0 * kOne);
+        const std::int64_t S0 = roundToInt64(s0 * kOne), T0 = roundToInt64(t0 * kOne);
         std::int64_t lo = cx0, hi = cx1 - 1;
         span(S0, DS, lo, hi);
         span(T0, DT, lo, hi);
@@ -309,8 +321,8 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
         Span sp{target.pixels + std::size_t(y) * std::size_t(target.pitchWords),
                 lo,
                 hi,
-                std::llround(u0 * kTexel) + DU * lo,
-                std::llround(v0 * kTexel) + DV * lo,
+                roundToInt64(u0 * kTexel) + DU * lo,
+                roundToInt64(v0 * kTexel) + DV * lo,
                 DU,
                 DV,
                 umin16,

@@ -223,6 +223,15 @@ void SdlGraphicsDevice::uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, i
     SDL_UpdateTexture(tex, at, native.data(), w * 4);
 }
 
+std::size_t SdlGraphicsDevice::ScaledKeyHash::operator()(const ScaledKey& k) const
+{
+    engine::WordHash h;
+    for (std::uint32_t v : {k.texture, k.version, std::uint32_t(k.sx), std::uint32_t(k.sy),
+                            std::uint32_t(k.sw), std::uint32_t(k.sh), std::uint32_t(k.w), std::uint32_t(k.h)})
+        h.add(v);
+    return std::size_t(h.h);
+}
+
 TextureId SdlGraphicsDevice::store(Tex t)
 {
     const TextureId id = nextId_++;
@@ -344,8 +353,11 @@ void SdlGraphicsDevice::destroyTexture(TextureId id)
 {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    for (auto c = scaled_.lower_bound(ScaledKey{id, 0, 0, 0, 0, 0, 0, 0});
-         c != scaled_.end() && c->first.texture == id;) {
+    for (auto c = scaled_.begin(); c != scaled_.end();) {
+        if (c->first.texture != id) {
+            ++c;
+            continue;
+        }
         cachedPixels_ -= long(c->first.w) * c->first.h;
         SDL_DestroyTexture(c->second);
         c = scaled_.erase(c);

@@ -254,7 +254,11 @@ private:
         int sx, sy, sw, sh, w, h;
         auto operator<=>(const ScaledKey&) const = default;
     };
-    std::map<ScaledKey, SDL_Texture*> scaled_;
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    // (Looked up for every scaled copy a frame draws: hashed.)
+    std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled_;
     // Packed copies of atlas frames that turned quads are painted from (paintAffine).
     struct PackedKey {
         engine::TextureId texture;

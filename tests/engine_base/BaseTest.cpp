@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,29 @@
 #include "engine/base/FileBytes.h"
 #include "engine/base/Random48.h"
 #include "engine/base/Rect.h"
+#include "engine/base/SaturatingInt.h"
 
 using engine::AffineTransform;
 using engine::Random48;
 using engine::Rect;
 using engine::Vec2;
+
+TEST(SaturatingInt, RoundsHalvesAwayFromZeroAsTheMathsLibraryDoes)
+{
+    // Its own rounding must give std::round's integer for every value a quad may carry.
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (double v : {0.0, -0.0, 0.49999999999999994, 0.5, -0.5, 1.5, 2.5, -2.5, 0.5000001, -1.4999999, 7.25,
+                     -7.75, 1e15 + 0.5, -1e15 - 0.5, 4503599627370495.5, 4503599627370497.0, 1e30, -1e30})
+        EXPECT_EQ(engine::saturatingRound(v), engine::saturatingInt(std::round(v))) << v;
+    for (float f : {0.5f, 1.5f, 100.49999f, 100.5f, -63.5f, 8388607.5f, 8388609.0f})
+        EXPECT_EQ(engine::saturatingRound(f), engine::saturatingInt(std::round(double(f)))) << f;
+    for (double v = -300.0; v <= 300.0; v += 1.0 / 64 + 1e-9) // halves, near-halves, and all between
+        ASSERT_EQ(engine::saturatingRound(v), int(std::round(v))) << v;
+    EXPECT_EQ(engine::saturatingRound(nan), 0);
+    EXPECT_EQ(engine::saturatingRound(inf), 1 << 30);
+    EXPECT_EQ(engine::saturatingRound(-inf), -(1 << 30));
+}
 
 TEST(Random48, MatchesTheCLibraryForSeveralSeeds)
 {
