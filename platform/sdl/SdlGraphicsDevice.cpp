@@ -1487,6 +1487,10 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
             for (int x = 0; x < part.w; ++x) {
                 const std::uint32_t p = row[x];
                 if (cov[x] == 0 || p == 0) continue;
+                if (cov[x] == 255) {
+                    row[x] = 0;
+                    continue;
+                }
                 const std::array<Uint8, 256>& by = scaled[255u - cov[x]];
                 row[x] = std::uint32_t(by[p & 0xFFu]) | std::uint32_t(by[(p >> 8) & 0xFFu]) << 8 |
                          std::uint32_t(by[(p >> 16) & 0xFFu]) << 16 | std::uint32_t(by[p >> 24]) << 24;
