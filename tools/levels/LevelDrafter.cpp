@@ -129,8 +129,11 @@ Aim aimOf(int n)
 // table); where the perfect player lost a game of seeds 1-8 (for 53, 55, 94, 97, 104 and
 // 123 also of seeds 9-16; for 71, 87, 89, 90, 95, 97, 104, 107, 125 and 130 of seeds
 // 17-32) on that rung, the next-nearest rung on which it won every one of seeds 1-32.
-// Level 114 (a tight level: 60 shots for 40 rows) loses a game or more of seeds 1-32 on
-// every rung; it stands on the one it loses fewest on (5: two games) of the near ones.
+// Those moves made their ten levels easier at human skill (81-90 most), so 81, 86 and 102
+// stand one or two rungs harder than their nearest, on which the perfect player still
+// wins all of seeds 1-32, to keep the ten-level means falling. Level 114 (a tight level:
+// 60 shots for 40 rows) loses a game or more of seeds 1-32 on every rung; it stands on
+// the one it loses fewest on (5: two games) of the near ones.
 constexpr int kLevelRungs[kLastLevel - kFirstFitted + 1] = {
     5,  6,  8,  0, 6, 5,  6,  9,  3, 5, // 13-22
     6,  7,  8,  6, 6, 8,  9,  8,  5, 1, // 23-32
@@ -138,9 +141,9 @@ constexpr int kLevelRungs[kLastLevel - kFirstFitted + 1] = {
     3,  5,  3,  5, 3, 6,  6,  5,  0, 3, // 43-52
     2,  5,  5,  0, 5, 3,  3,  2,  4, 4, // 53-62
     5,  9,  5,  1, 5, 7,  2,  3,  1, 3, // 63-72
-    4,  8,  10, 5, 6, 1,  6,  8,  4, 5, // 73-82
-    9,  10, 9,  6, 3, 4,  2,  2,  5, 5, // 83-92
-    9,  5,  10, 3, 5, 9,  0,  10, 7, 5, // 93-102
+    4,  8,  10, 5, 6, 1,  6,  8,  5, 5, // 73-82
+    9,  10, 9,  8, 3, 4,  2,  2,  5, 5, // 83-92
+    9,  5,  10, 3, 5, 9,  0,  10, 7, 6, // 93-102
     11, 0,  9,  6, 6, 11, 8,  10, 4, 3, // 103-112
     8,  5,  11, 8, 2, 9,  6,  2,  9, 6, // 113-122
     9,  9,  8,  9, 3, 3,  10, 9,        // 123-130
