@@ -560,10 +560,20 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
         targetPlanners_.try_emplace(begin.texture, kCallCost, !t->cpu).first->second;
     const engine::RedrawPlanner::Plan& plan =
         planner.plan(items, t->w, t->h, !(software_ && partialRedraw_ && fromClear));
+    // A CPU target cleared to transparent is left as it is by a mask cut before anything else
+    // is drawn (the masked containers cut first and last).
+    bool blank = false;
+    auto draw = [&](const DrawCommand& q) {
+        const bool erase = classify(q.blend) == Mode::Erase && !customBlend_;
+        if (blank && erase) return;
+        drawQuad(q, f);
+        if (&q == &quads.front()) blank = t->cpu && fromClear && q.color == engine::DrawColor{0, 0, 0, 0};
+        else if (!drawsNothing(q)) blank = false;
+    };
     if (plan.full) {
         if (!t->cpu) SDL_RenderSetClipRect(renderer_, nullptr);
         targetClip_ = {};
-        for (const DrawCommand& q : quads) drawQuad(q, f);
+        for (const DrawCommand& q : quads) draw(q);
         t->displayDirty = true;
         ++t->version; // its sprites on the screen redraw
         ++t->wholeVersion;
@@ -575,9 +585,11 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
             if (!t->cpu) SDL_RenderSetClipRect(renderer_, &r);
             targetClip_ = pr;
             // (The clear's quad comes first under every region.)
-            for (int i : plan.quads[k]) drawQuad(quads[std::size_t(i)], f);
+            blank = false;
+            for (int i : plan.quads[k]) draw(quads[std::size_t(i)]);
             t->redrawn.push_back(pr);
             t->displayStale = t->displayStale.united(pr);
+            if (t->cpu) t->staleParts.push_back(pr);
         }
         if (!t->cpu) SDL_RenderSetClipRect(renderer_, nullptr);
         targetClip_ = {};
@@ -855,12 +867,17 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
         // Its straight-alpha copy, refreshed where it was drawn into since (as
         // engine::unpremultiply does it; alpha is the top byte in either layout).
         if (t.displayDirty || !t.displayStale.empty()) {
-            const engine::PixelRect part =
-                t.displayDirty ? engine::PixelRect{0, 0, t.w, t.h} : t.displayStale;
+            // The parts drawn into, while they are few (far apart they cover less than
+            // the rectangle round them), else that rectangle.
+            std::vector<engine::PixelRect> parts;
+            if (t.displayDirty) parts.push_back({0, 0, t.w, t.h});
+            else if (!t.staleParts.empty() && t.staleParts.size() <= 16) parts = t.staleParts;
+            else parts.push_back(t.displayStale);
             void* out = nullptr;
             int pitch = 0;
-            if (SDL_LockTexture(t.tex, nullptr, &out, &pitch) == 0) {
-                const ByteTable& straight = unpremultiplied();
+            const ByteTable& straight = unpremultiplied();
+            for (const engine::PixelRect& part : parts) {
+                if (SDL_LockTexture(t.tex, nullptr, &out, &pitch) != 0) break;
                 for (int y = part.y0; y < part.y1; ++y) {
                     const std::uint32_t* in = t.pixels.data() + std::size_t(y) * std::size_t(t.w);
                     auto* row =
@@ -882,6 +899,7 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
             }
             t.displayDirty = false;
             t.displayStale = {};
+            t.staleParts.clear();
         }
         return t.tex;
     }
@@ -1497,6 +1515,7 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
             }
         }
         cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
+        cur->staleParts.push_back({part.x, part.y, part.x + part.w, part.y + part.h});
         return;
     }
     std::vector<Uint8> dst;

@@ -106,9 +106,10 @@ private:
         int w = 0, h = 0;
         bool target = false;
         bool premultiplied = false;
-        SDL_Texture* display = nullptr; // straight-alpha copy of a target (CPU path)
-        bool displayDirty = true;       // all of the display copy is stale
-        engine::PixelRect displayStale; // or this part of it
+        SDL_Texture* display = nullptr;            // straight-alpha copy of a target (CPU path)
+        bool displayDirty = true;                  // all of the display copy is stale
+        engine::PixelRect displayStale;            // or this part of it
+        std::vector<engine::PixelRect> staleParts; // (a CPU target's: the parts that make it up)
         // What the last submit redrew of this target, when only parts (else its version moved).
         std::vector<engine::PixelRect> redrawn;
         Uint8 r = 255, g = 255, b = 255, a = 255;
