@@ -276,3 +276,69 @@ TEST(PartialRedraw, QuadsFarOffHugeOrNotANumberLeaveTheRestOfTheFrameRight)
         }
     }
 }
+
+// A quad drawn in several regions of a frame is drawn by the first and replayed by the
+// rest from the pixels the first found; when the cache of stretched copies fills in the
+// middle of the frame and is emptied, a stretched bar under every region must still be
+// replayed right (the emptied copies live until the frame is drawn). Forty small sprites
+// over the bar take a new size every frame, so the cache fills every 25 frames or so, at a
+// different region each time; every frame must match a full redraw.
+TEST(PartialRedraw, ReplaysOutliveTheStretchedCopiesEmptiedWithinTheFrame)
+{
+    TempDir art;
+    art.writePng("bg.png", pattern(480, 800));
+    art.writePng("ball.png", pattern(10, 10));
+    auto make = [&](bool partial) {
+        auto dev = platform::createOffscreenGraphicsDevice(480, 800);
+        static_cast<platform::SdlGraphicsDevice*>(dev.get())->setPartialRedraw(partial);
+        return dev;
+    };
+    auto partialDev = make(true), fullDev = make(false);
+    auto* sdl = static_cast<platform::SdlGraphicsDevice*>(partialDev.get());
+    struct Run {
+        std::unique_ptr<Director> director;
+        std::unique_ptr<Resources> res;
+        std::unique_ptr<FrameRenderer> renderer;
+        std::vector<std::shared_ptr<Sprite>> small;
+    };
+    auto start = [&](GraphicsDevice* dev) {
+        Run r;
+        r.director = std::make_unique<Director>(Size(480, 800), 1.0f);
+        r.res = std::make_unique<Resources>(art.str(), dev);
+        auto scene = Node::create<Scene>();
+        r.director->runWithScene(scene);
+        r.renderer = std::make_unique<FrameRenderer>(*r.director, dev);
+        auto bg = Sprite::create(*r.res, "bg.png");
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        auto bar = Sprite::create(*r.res, "ball.png"); // 400 x 200 pixels, stretched once
+        bar->setPosition(240, 400);
+        bar->setScale(40.0f, 20.0f);
+        scene->addChild(bar);
+        for (int i = 0; i < 40; ++i) {
+            auto s = Sprite::create(*r.res, "ball.png");
+            s->setPosition(70.0f + float(i % 8) * 48, 330.0f + float(i / 8) * 35);
+            scene->addChild(s);
+            r.small.push_back(s);
+        }
+        return r;
+    };
+    Run partial = start(partialDev.get()), full = start(fullDev.get());
+    int partialFrames = 0;
+    for (int step = 0; step < 80; ++step) {
+        for (Run* r : {&partial, &full}) {
+            for (int i = 0; i < 40; ++i) {
+                const int n = step * 40 + i;
+                r->small[std::size_t(i)]->setScale(0.6f + float(n * 7 % 40) / 10.0f,
+                                                   0.6f + float(n * 11 % 39) / 10.0f);
+            }
+            r->director->stepFrame();
+        }
+        Image a, b;
+        ASSERT_TRUE(partialDev->readPixels(0, a));
+        ASSERT_TRUE(fullDev->readPixels(0, b));
+        ASSERT_EQ(a.pixels, b.pixels) << "frame " << step;
+        if (sdl->lastRedrawnRegions() > 1) ++partialFrames;
+    }
+    EXPECT_GT(partialFrames, 70); // the bar was drawn by several regions a frame
+}
