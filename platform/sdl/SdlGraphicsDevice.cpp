@@ -426,7 +426,8 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
 
     // Pass 1: render-target blocks go to their targets now; the screen's quads are kept
     // for pass 2 (targets only ever feed the screen, so this order draws the same).
-    std::vector<DrawCommand> screenQuads;
+    std::vector<DrawCommand>& screenQuads = screenQuads_; // (its storage kept from frame to frame)
+    screenQuads.clear();
     bool screenCleared = false;
     for (auto& [id, t] : textures_) t.redrawn.clear();
     std::swap(bigAskedBefore_, bigAsked_);
@@ -508,7 +509,7 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
     (void)screenCleared;
 
     // Pass 2: the screen, whole or only where something changed.
-    drawScreen(std::move(screenQuads), screen);
+    drawScreen(screenQuads, screen);
     for (SDL_Texture* tex : retiredTextures_) SDL_DestroyTexture(tex);
     retiredTextures_.clear();
     retiredPacked_.clear();
@@ -653,9 +654,10 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
     return item;
 }
 
-void SdlGraphicsDevice::drawScreen(std::vector<DrawCommand> quads, const Frame& screen)
+void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const Frame& screen)
 {
-    std::vector<engine::RedrawPlanner::Quad> items(quads.size());
+    std::vector<engine::RedrawPlanner::Quad>& items = screenItems_;
+    items.assign(quads.size(), engine::RedrawPlanner::Quad{});
     std::vector<engine::PixelRect> alsoDirty;
     std::vector<std::pair<int, engine::PixelRect>> partsDirty; // (quad, rectangle) of targets' parts
     bool cpuErase = false;

@@ -153,7 +153,10 @@ private:
         const Tex* t = id ? find(id) : nullptr;
         return t && t->cpu;
     }
-    void drawScreen(std::vector<engine::DrawCommand> quads, const Frame& screen);
+    void drawScreen(const std::vector<engine::DrawCommand>& quads, const Frame& screen);
+    // A frame's screen quads and their planner items, the storage kept from frame to frame.
+    std::vector<engine::DrawCommand> screenQuads_;
+    std::vector<engine::RedrawPlanner::Quad> screenItems_;
     // A screen quad's draw as its first region in a frame found it, when the device's own
     // code drew it (a copy, a fill, a turned paint): the regions after the first replay it
     // with their own clip, without looking the quad up and deciding its path again. The
