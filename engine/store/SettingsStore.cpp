@@ -571,17 +571,36 @@ void SettingsStore::closeDb()
     db_ = nullptr;
 }
 
-sqlite3_stmt* SettingsStore::selectValue(const std::string& key)
+sqlite3_stmt* SettingsStore::selectValue(const std::string& key, bool& failed)
 {
+    failed = false;
     if (select_ == nullptr) return nullptr;
     sqlite3_reset(select_);
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW && sqlite3_column_type(select_, 0) != SQLITE_NULL) return select_;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        failed = true;
         log("SettingsStore: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    }
     sqlite3_reset(select_);
     return nullptr;
+}
+
+const SettingsStore::Committed& SettingsStore::committedValue(const std::string& key)
+{
+    auto it = committed_.find(key);
+    if (it != committed_.end()) return it->second;
+    bool failed = false;
+    Committed value{false, 0, 0.0};
+    if (sqlite3_stmt* st = selectValue(key, failed)) {
+        // Both conversions SQLite would make of whatever the row holds.
+        value = Committed{true, sqlite3_column_int64(st, 0), sqlite3_column_double(st, 0)};
+        sqlite3_reset(st);
+    }
+    static const Committed kAbsent{false, 0, 0.0};
+    if (failed) return kAbsent; // asked again next time
+    return committed_.emplace(key, value).first->second;
 }
 
 const SettingsStore::Pending* SettingsStore::pendingValue(const std::string& key) const
@@ -610,10 +629,9 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue)
         if (p->type == kNull) return defaultValue;
         v = p->type == kInteger ? p->i : realToInteger(p->d);
     } else {
-        sqlite3_stmt* st = selectValue(key);
-        if (st == nullptr) return defaultValue;
-        v = sqlite3_column_int64(st, 0);
-        sqlite3_reset(st);
+        const Committed& c = committedValue(key);
+        if (!c.present) return defaultValue;
+        v = c.i;
     }
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
@@ -626,11 +644,8 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue)
         if (p->type == kNull) return defaultValue;
         return (p->type == kInteger ? p->i : realToInteger(p->d)) != 0;
     }
-    sqlite3_stmt* st = selectValue(key);
-    if (st == nullptr) return defaultValue;
-    bool v = sqlite3_column_int64(st, 0) != 0;
-    sqlite3_reset(st);
-    return v;
+    const Committed& c = committedValue(key);
+    return c.present ? c.i != 0 : defaultValue;
 }
 
 double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue)
@@ -639,11 +654,8 @@ double SettingsStore::getDoubleForKey(const std::string& key, double defaultValu
         if (p->type == kNull) return defaultValue;
         return p->type == kInteger ? static_cast<double>(p->i) : p->d;
     }
-    sqlite3_stmt* st = selectValue(key);
-    if (st == nullptr) return defaultValue;
-    double v = sqlite3_column_double(st, 0);
-    sqlite3_reset(st);
-    return v;
+    const Committed& c = committedValue(key);
+    return c.present ? c.d : defaultValue;
 }
 
 void SettingsStore::writeValue(const std::string& key, int type, long long i, double d)
@@ -651,6 +663,7 @@ void SettingsStore::writeValue(const std::string& key, int type, long long i, do
     // SQLite stores a NaN as NULL, which reads as the caller's default.
     if (type == kReal && std::isnan(d)) type = kNull;
     pending_[key] = Pending{type, i, d};
+    committed_.erase(key); // read from the file again once this is committed
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value)

@@ -106,7 +106,17 @@ private:
     void closeDb();
     bool prepareStatements(std::string& error);
     bool commitPending(std::string& error);
-    sqlite3_stmt* selectValue(const std::string& key);
+    // A committed value as SQLite reads it as an integer and as a real (present false:
+    // no such key). Remembered once read: the store has one owner, so what it committed is
+    // all that can change the file while it is open.
+    struct Committed {
+        bool present;
+        long long i;
+        double d;
+    };
+    const Committed& committedValue(const std::string& key);
+    // The row of `key`, or null when it has none (`failed` set when SQLite could not tell).
+    sqlite3_stmt* selectValue(const std::string& key, bool& failed);
     const Pending* pendingValue(const std::string& key) const;
     void writeValue(const std::string& key, int type, long long i, double d);
 
@@ -117,6 +127,8 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::unordered_map<std::string, Pending> pending_;
+    // Read once, then from memory: the map's badge and the timers read keys every frame.
+    std::unordered_map<std::string, Committed> committed_;
     bool flushFailing_ = false; // logged once until a flush succeeds again
     std::filesystem::path file_;
     std::unique_ptr<OwnerLock> lock_;

@@ -130,7 +130,7 @@ TEST(FileBytes, OnlyRegularFilesWithinTheBoundAreRead)
 TEST(FileBytes, AWriteThatDoesNotReachTheFileIsReported)
 {
     std::string error;
-    for (const std::filesystem::path path :
+    for (const std::filesystem::path& path :
          {std::filesystem::path(testing::TempDir()), std::filesystem::path("/no/such/folder/x")}) {
         error.clear();
         EXPECT_FALSE(engine::writeFileBytes(path, "data", error)) << path;

@@ -109,6 +109,44 @@ TEST_F(SettingsStoreTest, EveryTypeRoundTripsBeforeAndAfterFlushAndReopening)
     EXPECT_EQ(store->getIntegerForKey("overwritten"), 2);
 }
 
+TEST_F(SettingsStoreTest, ReadsRememberedFromTheFileFollowEveryLaterWrite)
+{
+    // Values a script put in the file, as text and as a real, read as SQLite converts them.
+    SettingsStore::open(file_)->flush();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('coin', '30'), ('volume', 2.75)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = SettingsStore::open(file_);
+    for (int pass = 0; pass < 2; ++pass) { // from the file, then remembered
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(store->getIntegerForKey("coin"), 30);
+        EXPECT_EQ(store->getDoubleForKey("coin"), 30.0);
+        EXPECT_EQ(store->getIntegerForKey("volume"), 2);
+        EXPECT_EQ(store->getDoubleForKey("volume"), 2.75);
+        EXPECT_TRUE(store->getBoolForKey("volume"));
+        EXPECT_EQ(store->getIntegerForKey("level", -1), -1);
+    }
+    // Keys read (present or not) and then written read the write, before and after its
+    // commit, and after a second write committed.
+    store->setIntegerForKey("coin", 45);
+    store->setIntegerForKey("level", 7);
+    EXPECT_EQ(store->getIntegerForKey("coin"), 45);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->getIntegerForKey("coin"), 45);
+    EXPECT_EQ(store->getIntegerForKey("level", -1), 7);
+    store->setDoubleForKey("coin", 0.5);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->getDoubleForKey("coin"), 0.5);
+    EXPECT_EQ(store->getIntegerForKey("coin"), 0);
+    store.reset();
+    EXPECT_EQ(SettingsStore::open(file_)->getIntegerForKey("level"), 7);
+}
+
 TEST_F(SettingsStoreTest, FlushedWritesSurviveReopeningAndTheFileIsInWalMode)
 {
     {

@@ -290,7 +290,9 @@ TEST_P(PlayFullGame, FromTheSlideToTheDialogWithTheKeysItLeaves)
     }
     EXPECT_GE(lowestTop, limit - 0.01f);
     // Level 48's forty rows all came into view: row 0 was brought down to the ceiling's limit.
-    if (level == 48) EXPECT_NEAR(lowestTop, limit, 0.01f);
+    if (level == 48) {
+        EXPECT_NEAR(lowestTop, limit, 0.01f);
+    }
     const std::string dialog = runToDialog(s, 90.0);
     game::GameSettings settings(*s.h.settings());
     const int score = s.rules().scores().score();
