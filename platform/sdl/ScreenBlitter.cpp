@@ -95,8 +95,30 @@ inline std::uint32_t blendTinted(std::uint32_t s, std::uint32_t d, std::uint32_t
     return out;
 }
 
-// A tinted texel over a pixel with SDL's per-channel sums, four pixels at a time: the
-// same numbers as blendTinted<Normal>.
+#if defined(__SSE2__)
+// The first m (1 to 3) pixels at p in the low lanes, the rest zero.
+inline __m128i loadFirst(const std::uint32_t* p, int m)
+{
+    if (m == 1) return _mm_cvtsi32_si128(int(p[0]));
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if (m == 2) return two;
+    return _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(int(p[2])));
+}
+
+// Stores the low m (1 to 3) lanes of v at p.
+inline void storeFirst(std::uint32_t* p, int m, __m128i v)
+{
+    if (m == 1) {
+        p[0] = std::uint32_t(_mm_cvtsi128_si32(v));
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (m == 3) p[2] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+}
+#endif
+
+// A tinted texel over a pixel with SDL's per-channel sums, four pixels at a time (the
+// last one to three too, in a group's low lanes): the same numbers as blendTinted<Normal>.
 void blendTintedRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tint, bool hasAlpha)
 {
     int x = 0;
@@ -110,9 +132,7 @@ void blendTintedRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uin
     auto div255 = [&](__m128i v) { // exact x / 255 for x up to 255 * 255
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
     };
-    for (; x + 4 <= n; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    auto four = [&](__m128i s, __m128i d) {
         __m128i res[2];
         for (int half = 0; half < 2; ++half) {
             const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
@@ -125,8 +145,15 @@ void blendTintedRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uin
             const __m128i dst = div255(_mm_mullo_epi16(d16, _mm_sub_epi16(ff, a)));
             res[half] = _mm_add_epi16(src, dst);
         }
+        return _mm_and_si128(_mm_packus_epi16(res[0], res[1]), keep);
+    };
+    for (; x + 4 <= n; x += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_and_si128(_mm_packus_epi16(res[0], res[1]), keep));
+                         four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))));
+    if (x < n) { // the last one to three in the low lanes (each pixel's sums are its own)
+        storeFirst(out + x, n - x, four(loadFirst(in + x, n - x), loadFirst(out + x, n - x)));
+        x = n;
     }
 #endif
     for (; x < n; ++x) out[x] = blendTinted<Blend::Normal>(in[x], out[x], tint, hasAlpha);
