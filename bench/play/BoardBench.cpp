@@ -30,9 +30,8 @@ void BM_FindLooseBallsLevel(benchmark::State& state)
 {
     game::Board board;
     board.loadLevel(static_cast<int>(state.range(0)));
-    std::array<int32_t, game::Board::kCells> marks{};
     game::CellList loose;
-    for (auto _ : state) benchmark::DoNotOptimize(board.findLooseBalls(marks, loose));
+    for (auto _ : state) benchmark::DoNotOptimize(board.findLooseBalls(loose));
 }
 BENCHMARK(BM_FindLooseBallsLevel)->Arg(1)->Arg(130);
 

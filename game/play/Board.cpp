@@ -196,31 +196,41 @@ int Board::takeCat(int cell)
     return k;
 }
 
-int Board::findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) const
+int Board::findLooseBalls(CellList& loose) const
 {
-    marks = logical_;
-    // Every ball joined to row 0 is struck from the marks as it is reached (a struck mark is
-    // also "seen"); what keeps its mark hangs on nothing.
+    // Only cells below the used end hold balls, so only they are searched and marked; the
+    // board itself is not copied. A ball joined to row 0 is marked as it is reached; what
+    // is left unmarked hangs on nothing.
+    const int end = usedEnd_;
+    std::array<uint8_t, kCells> held;
+    std::fill_n(held.data(), end, uint8_t{0});
     loose.clear(); // its storage is the search's stack until the loose balls are listed
-    for (int c = 0; c < kColumns; ++c) {
-        if (marks[c] <= 0) continue;
-        marks[c] = 0;
-        loose.push(c);
+    auto reach = [&](int n) {
+        if (n < end && !held[n] && logical_[n] > 0) {
+            held[n] = 1;
+            loose.push(n);
+        }
+    };
+    for (int c = 0; c < std::min(end, kColumns); ++c) {
+        reach(c);
         while (loose.count > 0) {
             const int cell = loose.cells[--loose.count];
-            for (int dir = 0; dir < 6; ++dir) {
-                const int n = getNextBallWithDirection(cell, dir);
-                if (n == kNoCell || marks[n] <= 0) continue;
-                marks[n] = 0;
-                loose.push(n);
+            const int column = columnOf(cell);
+            // The six neighbours (see getNextBallWithDirection): an odd row sits half a
+            // ball to the right, so its diagonal neighbours are this column and the next.
+            const int diagonal = rowOf(cell) % 2 == 0 ? column - 1 : column;
+            if (column + 1 < kColumns) reach(cell + 1);
+            if (column > 0) reach(cell - 1);
+            for (int across : {cell - kColumns, cell + kColumns}) {
+                if (across < 0) continue;
+                const int rowStart = across - column;
+                if (diagonal >= 0) reach(rowStart + diagonal);
+                if (diagonal + 1 < kColumns) reach(rowStart + diagonal + 1);
             }
         }
     }
-    for (int cell = 0; cell < usedEnd_; ++cell) {
-        if (marks[cell] > 0) loose.push(cell);
-        else marks[cell] = 0;
-    }
-    std::fill(marks.begin() + usedEnd_, marks.end(), 0);
+    for (int cell = 0; cell < end; ++cell)
+        if (!held[cell] && logical_[cell] > 0) loose.push(cell);
     return loose.count;
 }
 

@@ -179,9 +179,9 @@ public:
     // when accept(cell) is true (start included). Returns the count found into `out`.
     template <class Accept> int floodFill(int start, Accept&& accept, CellList& out) const;
 
-    // Loose balls: every logical ball with no chain of balls up to row 0. Marks each
-    // loose cell with its code in `marks` (0 elsewhere), lists them in index order.
-    int findLooseBalls(std::array<int32_t, kCells>& marks, CellList& loose) const;
+    // Loose balls: every logical ball with no chain of balls up to row 0, listed in index
+    // order into `loose`; returns their count.
+    int findLooseBalls(CellList& loose) const;
 
 private:
     BoardGeometry geometry_;

@@ -252,17 +252,21 @@ TEST(BoardSearch, LooseBallsAreThoseNotHangingFromRowZero)
     for (int cell : {3, 13, 23, 33}) board.setLogical(cell, 1); // a hanging chain
     for (int cell : {60, 61, 71}) board.setLogical(cell, 4);    // a floating island
     board.setLogical(1499, 16);
-    std::array<int32_t, Board::kCells> marks{};
     game::CellList loose;
-    EXPECT_EQ(board.findLooseBalls(marks, loose), 4);
+    EXPECT_EQ(board.findLooseBalls(loose), 4);
     EXPECT_EQ(std::vector<int>(loose.begin(), loose.end()), (std::vector<int>{60, 61, 71, 1499}));
-    EXPECT_EQ(marks[1499], 16);
-    EXPECT_EQ(marks[33], 0);
+
+    // Held only through the stagger's diagonals (15 hangs from 6 up-right, 25 from 15), and
+    // a ball at the right edge that must not reach round to the next row's column 0 (30).
+    board.clear();
+    for (int cell : {0, 10, 20, 30, 6, 15, 25, 8, 18, 28, 39}) board.setLogical(cell, 2);
+    EXPECT_EQ(board.findLooseBalls(loose), 1);
+    EXPECT_EQ(loose.cells[0], 39);
 
     // Every level's layout hangs together at the start.
     for (int n = 1; n <= kLevelCount; ++n) {
         board.loadLevel(n);
-        EXPECT_EQ(board.findLooseBalls(marks, loose), 0) << "level " << n;
+        EXPECT_EQ(board.findLooseBalls(loose), 0) << "level " << n;
     }
 }
 

@@ -203,13 +203,18 @@ void Matcher::dropLooseBalls()
     Board& board = rules_->board();
     BallNodes& nodes = rules_->nodes();
     if (board.getAllTopBallCount() > 0) {
-        board.findLooseBalls(dropMarks_, loose_);
-        for (int cell : loose_) board.setBoth(cell, 0);
-        for (MatcherExtension* e : extensions_) e->onLooseBallCheck(*this);
+        board.findLooseBalls(loose_);
+        looseCodes_.clear();
         for (int cell : loose_) {
+            looseCodes_.push(board.logical(cell));
+            board.setBoth(cell, 0);
+        }
+        for (MatcherExtension* e : extensions_) e->onLooseBallCheck(*this);
+        for (int i = 0; i < loose_.count; ++i) {
+            const int cell = loose_.cells[i];
             const engine::Vec2 centre = rules_->cellCentre(cell);
             releaseBall(cell, centre);
-            if (dropMarks_[cell] == BallCode::kCoin)
+            if (looseCodes_.cells[i] == BallCode::kCoin)
                 rules_->emit(PlayEvent::coinFlight(cell, BallCode::kCoin, 2, centre));
             scores_.addBallPoints(30);
             chargePowerGauge();

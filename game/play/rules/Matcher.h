@@ -96,8 +96,8 @@ private:
     int burstStep_ = 0;
     bool burstRunning_ = false;
     engine::Vec2 praisePos_{};
-    std::array<int32_t, Board::kCells> dropMarks_{};
     CellList loose_;
+    CellList looseCodes_; // the codes the loose balls had, in loose_'s order
 };
 
 } // namespace game
