@@ -108,5 +108,44 @@ TEST(ProbeCopy, SteppingTheCopyLeavesTheOriginalAlone)
     EXPECT_FALSE(rules.matcher().burstRunning());
 }
 
+// The nodes keep (and a copy copies) only the cells up to the highest one written; every
+// cell past it, and every cell after a clear, reads as no node at rest.
+TEST(ProbeCopy, NodesCopyTheirUsedCellsAndReadTheRestAsEmpty)
+{
+    BallNodes nodes;
+    const uint32_t id5 = nodes.create(5);
+    const uint32_t id300 = nodes.create(300);
+    nodes.setBusyUntil(700, 90);
+    nodes.setOffset(800, {3.0f, -2.0f});
+    EXPECT_EQ(nodes.usedEnd(), 801);
+
+    BallNodes copy = nodes;
+    EXPECT_EQ(copy.id(5), id5);
+    EXPECT_EQ(copy.id(300), id300);
+    EXPECT_TRUE(copy.busy(700, 89));
+    EXPECT_FALSE(copy.has(700));
+    EXPECT_EQ(copy.offset(800).x, 3.0f);
+    EXPECT_EQ(copy.count(), 2);
+    for (int cell : {801, 1000, 1499}) {
+        EXPECT_FALSE(copy.has(cell) || copy.busy(cell, 0)) << cell;
+        EXPECT_EQ(copy.offset(cell).y, 0.0f) << cell;
+    }
+
+    // A node past the used end takes in the cells before it as empty ones.
+    const uint32_t id1200 = copy.create(1200);
+    EXPECT_NE(id1200, id300);
+    EXPECT_FALSE(copy.has(1100) || copy.busy(1100, 0));
+    EXPECT_FALSE(nodes.has(1200));
+
+    copy.clear();
+    EXPECT_EQ(copy.count(), 0);
+    copy.create(900);
+    for (int cell : {5, 300, 700, 800, 1200}) {
+        EXPECT_FALSE(copy.has(cell) || copy.busy(cell, 0)) << cell;
+        EXPECT_EQ(copy.offset(cell).x, 0.0f) << cell;
+    }
+    EXPECT_EQ(nodes.id(300), id300);
+}
+
 } // namespace
 } // namespace game::test
