@@ -23,7 +23,7 @@ uint32_t BallNodes::create(int cell)
     id_[cell] = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     busyUntil_[cell] = 0;
-    offset_[cell] = {};
+    offset_[cell] = {0.0f, 0.0f};
     return id_[cell];
 }
 
@@ -32,7 +32,7 @@ void BallNodes::remove(int cell)
     if (!inUse(cell)) return;
     id_[cell] = 0;
     busyUntil_[cell] = 0;
-    offset_[cell] = {};
+    offset_[cell] = {0.0f, 0.0f};
 }
 
 bool BallNodes::removeIf(int cell, uint32_t id)

@@ -39,12 +39,15 @@ public:
 
     // Where the node stands relative to its cell's centre (0 at rest). The rules leave
     // it at 0; a scene that wants touches to follow its animations writes it.
-    engine::Vec2 offset(int cell) const { return inUse(cell) ? offset_[cell] : engine::Vec2{}; }
+    engine::Vec2 offset(int cell) const
+    {
+        return inUse(cell) ? engine::Vec2{offset_[cell].x, offset_[cell].y} : engine::Vec2{};
+    }
     void setOffset(int cell, engine::Vec2 o)
     {
         if (!valid(cell)) return;
         use(cell);
-        offset_[cell] = o;
+        offset_[cell] = {o.x, o.y};
         const float reach = std::max(std::fabs(o.x), std::fabs(o.y));
         if (reach > maxOffset_) maxOffset_ = reach;
     }
@@ -70,7 +73,7 @@ private:
         if (cell < usedEnd_) return;
         std::fill(id_.begin() + usedEnd_, id_.begin() + cell + 1, 0u);
         std::fill(busyUntil_.begin() + usedEnd_, busyUntil_.begin() + cell + 1, int64_t{0});
-        std::fill(offset_.begin() + usedEnd_, offset_.begin() + cell + 1, engine::Vec2{});
+        std::fill(offset_.begin() + usedEnd_, offset_.begin() + cell + 1, Offset{0.0f, 0.0f});
         usedEnd_ = cell + 1;
     }
 
@@ -78,7 +81,12 @@ private:
     int usedEnd_ = 0;
     std::array<uint32_t, kCells> id_;
     std::array<int64_t, kCells> busyUntil_;
-    std::array<engine::Vec2, kCells> offset_;
+    // Plain floats: engine::Vec2 zeroes itself, which would clear the whole array.
+    struct Offset {
+        float x;
+        float y;
+    };
+    std::array<Offset, kCells> offset_;
     uint32_t nextId_ = 1;
     float maxOffset_ = 0.0f;
 };
