@@ -307,8 +307,9 @@ std::vector<ShotPlanner::FanShot> ShotPlanner::flyFan(const PlayRules& from, boo
     const int n = static_cast<int>(fan.size());
     SnapMemo memo;
     std::vector<SnapKey> keys(fan.size());
+    Board board; // one board for every probe of the fan: its copy takes only the used rows
     auto flyAt = [&](int i) {
-        Board board = from.board();
+        board = from.board();
         engine::Random48 rng = from.random();
         PlayRules probe(from, board, rng);
         if (swap) probe.shooter().swapBalls();

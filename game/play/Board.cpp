@@ -90,6 +90,27 @@ int Board::getCellAtPoint(BoardPoint p) const
     return cellAt(row, static_cast<int>(columnF));
 }
 
+Board& Board::operator=(const Board& other)
+{
+    if (this == &other) return *this;
+    geometry_ = other.geometry_;
+    // Past these ends every cell is 0, in both boards.
+    auto copyUsed = [](std::array<int32_t, kCells>& to, int toEnd, const std::array<int32_t, kCells>& from,
+                       int fromEnd) {
+        std::copy_n(from.data(), fromEnd, to.data());
+        if (toEnd > fromEnd) std::fill(to.data() + fromEnd, to.data() + toEnd, 0);
+    };
+    copyUsed(logical_, logicalEnd_, other.logical_, other.logicalEnd_);
+    copyUsed(display_, displayEnd_, other.display_, other.displayEnd_);
+    usedEnd_ = other.usedEnd_;
+    logicalEnd_ = other.logicalEnd_;
+    displayEnd_ = other.displayEnd_;
+    topRow_ = other.topRow_;
+    cats_ = other.cats_;
+    catTotal_ = other.catTotal_;
+    return *this;
+}
+
 int Board::getAllBallHeight() const
 {
     // The bound is brought down to the last ball while it is found.
@@ -122,6 +143,8 @@ void Board::clear()
     logical_.fill(0);
     display_.fill(0);
     usedEnd_ = 0;
+    logicalEnd_ = 0;
+    displayEnd_ = 0;
     topRow_.fill(0);
     for (auto& slot : cats_) slot = {-1, -1};
     catTotal_ = 0;
@@ -143,6 +166,8 @@ void Board::loadLayoutRows(int level, int rowCount)
         logical_[i] = layout[i];
     }
     usedEnd_ = std::max(usedEnd_, rowCount * kColumns);
+    logicalEnd_ = std::max(logicalEnd_, rowCount * kColumns);
+    displayEnd_ = std::max(displayEnd_, rowCount * kColumns);
 }
 
 void Board::loadLevel(int level)
@@ -170,6 +195,8 @@ bool Board::shiftRowsDown(int rows)
         if (cell < by) logical_[cell] = display_[cell] = 0;
     }
     usedEnd_ = std::min(kCells, usedEnd_ + by);
+    logicalEnd_ = std::min(kCells, logicalEnd_ + by);
+    displayEnd_ = std::min(kCells, displayEnd_ + by);
     return true;
 }
 

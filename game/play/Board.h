@@ -103,6 +103,11 @@ public:
     explicit Board(const BoardGeometry& geometry)
         : geometry_(geometry)
     {}
+    Board(const Board&) = default;
+    // Copies only the used parts of the two boards (and clears what this one used past
+    // them): a bot that copies the board into the same Board for each probe shot copies a
+    // few rows, not all 150.
+    Board& operator=(const Board& other);
 
     BoardGeometry& geometry() { return geometry_; }
     const BoardGeometry& geometry() const { return geometry_; }
@@ -146,10 +151,13 @@ public:
         if (!isCell(cell)) return;
         logical_[cell] = code;
         if (code > 0 && cell >= usedEnd_) usedEnd_ = cell + 1;
+        if (code != 0 && cell >= logicalEnd_) logicalEnd_ = cell + 1;
     }
     void setDisplay(int cell, int code)
     {
-        if (isCell(cell)) display_[cell] = code;
+        if (!isCell(cell)) return;
+        display_[cell] = code;
+        if (code != 0 && cell >= displayEnd_) displayEnd_ = cell + 1;
     }
     void setBoth(int cell, int code)
     {
@@ -188,6 +196,9 @@ private:
     std::array<int32_t, kCells> logical_{};
     std::array<int32_t, kCells> display_{};
     mutable int usedEnd_ = 0; // see usedEnd()
+    // No cell from here on holds any code (what the copy takes; these never come down).
+    int logicalEnd_ = 0;
+    int displayEnd_ = 0;
     std::array<int, kColumns> topRow_{};
     // Every slot starts empty: a slot of (0, 0) would hide a cat in cell 0.
     static constexpr std::array<std::array<int, 2>, kCatSlots> noCats()

@@ -270,4 +270,32 @@ TEST(BoardSearch, LooseBallsAreThoseNotHangingFromRowZero)
     }
 }
 
+// Assigning into a board that held more (the bot reuses one board for every probe shot)
+// leaves nothing of its own behind, in either board, and takes all of the other's.
+TEST(BoardCopy, AssignmentIntoAFullerBoardLeavesNothingBehind)
+{
+    Board full;
+    full.loadLevel(60);
+    full.setBoth(1499, 3);
+    full.setDisplay(1200, 5);
+    full.setLogical(900, -1);
+
+    Board small;
+    small.setBoth(12, 4);
+    small.setDisplay(30, 2);
+
+    Board reused = full;
+    reused = small;
+    EXPECT_EQ(reused.logicalBoard(), small.logicalBoard());
+    EXPECT_EQ(reused.displayBoard(), small.displayBoard());
+    EXPECT_EQ(reused.usedEnd(), small.usedEnd());
+    reused = full;
+    EXPECT_EQ(reused.logicalBoard(), full.logicalBoard());
+    EXPECT_EQ(reused.displayBoard(), full.displayBoard());
+    EXPECT_EQ(reused.catSlots(), full.catSlots());
+    reused = small;
+    EXPECT_EQ(reused.logical(900), 0);
+    EXPECT_EQ(reused.display(1200), 0);
+}
+
 } // namespace
