@@ -115,6 +115,21 @@ const ByteTable& scaledBy()
     return table;
 }
 
+// A clear as the opaque fill of the whole w x h (points) it clears, so planning and
+// drawing treat it as any other quad.
+DrawCommand clearAsFill(const DrawCommand& clear, float w, float h)
+{
+    DrawCommand fill;
+    fill.solid = true;
+    fill.color = clear.color;
+    fill.blend = BlendFunc::opaque();
+    fill.v[0] = {0, 0, 0, 0};
+    fill.v[1] = {w, 0, 0, 0};
+    fill.v[2] = {w, h, 0, 0};
+    fill.v[3] = {0, h, 0, 0};
+    return fill;
+}
+
 } // namespace
 
 SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surface, float widthPoints,
@@ -461,15 +476,7 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
             if (onScreen) {
                 screenCleared = true;
                 screenQuads.clear();
-                DrawCommand fill;
-                fill.solid = true;
-                fill.color = c.color;
-                fill.blend = BlendFunc::opaque();
-                fill.v[0] = {0, 0, 0, 0};
-                fill.v[1] = {screenPointWidth_, 0, 0, 0};
-                fill.v[2] = {screenPointWidth_, screenPointsH_, 0, 0};
-                fill.v[3] = {0, screenPointsH_, 0, 0};
-                screenQuads.push_back(fill);
+                screenQuads.push_back(clearAsFill(c, screenPointWidth_, screenPointsH_));
                 break;
             }
             if (Tex* t = find(stack.back().target); t && t->cpu) {
@@ -542,15 +549,7 @@ void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<cons
             continue;
         }
         quads.clear();
-        DrawCommand fill;
-        fill.solid = true;
-        fill.color = c.color;
-        fill.blend = BlendFunc::opaque();
-        fill.v[0] = {0, 0, 0, 0};
-        fill.v[1] = {begin.targetWidth, 0, 0, 0};
-        fill.v[2] = {begin.targetWidth, begin.targetHeight, 0, 0};
-        fill.v[3] = {0, begin.targetHeight, 0, 0};
-        quads.push_back(fill);
+        quads.push_back(clearAsFill(c, begin.targetWidth, begin.targetHeight));
     }
     // Only a block drawn from a clear can be redrawn in parts: another one draws over what
     // the target held.
