@@ -357,7 +357,9 @@ TEST_F(SpinMachineDialog, ClosingMidTurnWaitsForTheWheelAndKeepsThePaidSpin)
     EXPECT_EQ(m.map->getChildByTag(SpinMachine::kTag), nullptr);
     m.f.h.runSeconds(1.1);
     EXPECT_EQ(m.s().coin(), 1 + (r == 0 ? 99 : r == 8 ? 199 : 0));
-    if (r >= 1 && r <= 7) EXPECT_EQ(m.s().itemCount(r), 1);
+    if (r >= 1 && r <= 7) {
+        EXPECT_EQ(m.s().itemCount(r), 1);
+    }
     EXPECT_EQ(m.s().spinCount(), 0);
 }
 
@@ -371,7 +373,9 @@ TEST_F(SpinMachineDialog, LeavingTheMapMidTurnStillGrantsThePrize)
     m.f.h.back();
     EXPECT_TRUE(m.f.runUntil("StartScene", 2));
     EXPECT_EQ(m.s().coin(), 450 + (r == 0 ? 99 : r == 8 ? 199 : 0));
-    if (r >= 1 && r <= 7) EXPECT_EQ(m.s().itemCount(r), 1);
+    if (r >= 1 && r <= 7) {
+        EXPECT_EQ(m.s().itemCount(r), 1);
+    }
 }
 
 // ---- the shop ----------------------------------------------------------------------------------
@@ -526,7 +530,9 @@ TEST_F(CatNotice, StartWithAnUnownedCatShowsItsPriceAndOkSendsTooFewCoinsToTheSh
         EXPECT_EQ(m.s().coin(), c.coins); // nothing is bought either way
         EXPECT_EQ(m.map->getChildByTag(game::StartDialog::kTag) == nullptr, c.toShop) << c.coins;
         EXPECT_EQ(m.map->shop() != nullptr, c.toShop) << c.coins;
-        if (c.toShop) EXPECT_EQ(m.map->shop()->tab(), ShopDialog::kFreeCoinTab);
+        if (c.toShop) {
+            EXPECT_EQ(m.map->shop()->tab(), ShopDialog::kFreeCoinTab);
+        }
     }
 }
 

@@ -156,7 +156,9 @@ TEST(Flight, TheCeilingCatchesABallThatCrossesItAndTheWindowEdgeInOneStep)
         EXPECT_EQ(f.snappedCell(), c.expected);
         EXPECT_EQ(f.count(PlayEventKind::BallLeftWindow), c.expected < 0 ? 1 : 0);
         EXPECT_FALSE(rules.flying());
-        if (c.expected >= 0) EXPECT_EQ(f.board.logical(c.expected), 2);
+        if (c.expected >= 0) {
+            EXPECT_EQ(f.board.logical(c.expected), 2);
+        }
     }
 }
 

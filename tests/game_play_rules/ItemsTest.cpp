@@ -246,8 +246,11 @@ TEST(ColourRemoval, RemovesEveryVisibleBallOfTheColourOnePerStepWithABeam)
     ASSERT_GE(f.runUntilSettled(3000), 0);
     EXPECT_EQ(countSound(f, 12), 1);
     EXPECT_EQ(f.count(PlayEventKind::ColourBeam), visible - 1);
-    for (int c = 0; c < Board::kCells; ++c)
-        if (rules.onScreenBelowTop(c)) EXPECT_NE(f.board.logical(c), 5) << c;
+    for (int c = 0; c < Board::kCells; ++c) {
+        if (rules.onScreenBelowTop(c)) {
+            EXPECT_NE(f.board.logical(c), 5) << c;
+        }
+    }
     const auto bursts = f.of(PlayEventKind::BallBurst);
     ASSERT_GE(bursts.size(), 2u);
     EXPECT_NEAR((bursts[2].frame - bursts[1].frame) / 60.0, 0.04, 1.0 / 60);

@@ -58,7 +58,9 @@ public:
     {
         for (int cell = 0; cell < Board::kCells; ++cell) {
             EXPECT_EQ(rules->nodes().has(cell), board.display(cell) != 0) << "cell " << cell;
-            if (board.logical(cell) > 0) EXPECT_TRUE(rules->nodes().has(cell)) << "cell " << cell;
+            if (board.logical(cell) > 0) {
+                EXPECT_TRUE(rules->nodes().has(cell)) << "cell " << cell;
+            }
         }
     }
 
