@@ -18,6 +18,7 @@ enum class TouchResult {
 
 class FlightExtension : public virtual PlayExtension {
 public:
+    FlightExtension* asFlightExtension() final { return this; }
     // Every frame, after the flying ball has moved and before the collision check.
     virtual void afterFlightStep(Flight&) {}
     // Collision check, after the ceiling and before the ball scan (boss hit test).

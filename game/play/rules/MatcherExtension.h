@@ -11,6 +11,7 @@ class Matcher;
 
 class MatcherExtension : public virtual PlayExtension {
 public:
+    MatcherExtension* asMatcherExtension() final { return this; }
     // A ball has settled in `cell`, before its group search (lightning and broken tests).
     virtual void beforeGroupSearch(Matcher&, int /*cell*/) {}
     // A ball leaves the board, by any rule (cat release).

@@ -46,9 +46,9 @@ PlayRules::PlayRules(const PlayRules& other, Board& board, engine::Random48& rng
 
 void PlayRules::adopt(std::unique_ptr<PlayExtension> extension)
 {
-    if (auto* e = dynamic_cast<ShooterExtension*>(extension.get())) shooter_.addExtension(*e);
-    if (auto* e = dynamic_cast<FlightExtension*>(extension.get())) flight_.addExtension(*e);
-    if (auto* e = dynamic_cast<MatcherExtension*>(extension.get())) matcher_.addExtension(*e);
+    if (auto* e = extension->asShooterExtension()) shooter_.addExtension(*e);
+    if (auto* e = extension->asFlightExtension()) flight_.addExtension(*e);
+    if (auto* e = extension->asMatcherExtension()) matcher_.addExtension(*e);
     extensions_.push_back(std::move(extension));
 }
 

@@ -12,6 +12,7 @@ enum class TouchPhase { Began, Moved, Ended };
 
 class ShooterExtension : public virtual PlayExtension {
 public:
+    ShooterExtension* asShooterExtension() final { return this; }
     // A shot was fired (boss shot counting).
     virtual void onShotFired(Shooter&) {}
     // A board tool (hammer, brush, colour removal) was used on a ball: it counts as a shot
