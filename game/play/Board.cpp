@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace game {
 namespace {
@@ -108,6 +109,10 @@ Board& Board::operator=(const Board& other)
     topRow_ = other.topRow_;
     cats_ = other.cats_;
     catTotal_ = other.catTotal_;
+    heldKnown_ = other.heldKnown_;
+    heldRemoved_ = other.heldRemoved_;
+    changedCount_ = other.changedCount_;
+    std::copy_n(other.changed_.data(), changedCount_, changed_.data());
     return *this;
 }
 
@@ -148,6 +153,7 @@ void Board::clear()
     topRow_.fill(0);
     for (auto& slot : cats_) slot = {-1, -1};
     catTotal_ = 0;
+    heldKnown_ = false;
 }
 
 void Board::loadLayout(int level)
@@ -166,6 +172,7 @@ void Board::loadLayoutRows(int level, int rowCount)
         logical_[i] = layout[i];
     }
     usedEnd_ = std::max(usedEnd_, rowCount * kColumns);
+    heldKnown_ = false;
     logicalEnd_ = std::max(logicalEnd_, rowCount * kColumns);
     displayEnd_ = std::max(displayEnd_, rowCount * kColumns);
 }
@@ -195,6 +202,7 @@ bool Board::shiftRowsDown(int rows)
         if (cell < by) logical_[cell] = display_[cell] = 0;
     }
     usedEnd_ = std::min(kCells, usedEnd_ + by);
+    heldKnown_ = false;
     logicalEnd_ = std::min(kCells, logicalEnd_ + by);
     displayEnd_ = std::min(kCells, displayEnd_ + by);
     return true;
@@ -224,6 +232,90 @@ int Board::takeCat(int cell)
 }
 
 int Board::findLooseBalls(CellList& loose) const
+{
+    const int n = heldKnown_ ? findLooseBallsFromChanges(loose) : findAllLooseBalls(loose);
+    // What was found is all that hangs on nothing now.
+    heldKnown_ = n <= kChangedCells;
+    heldRemoved_ = false;
+    changedCount_ = 0;
+    if (heldKnown_)
+        for (int cell : loose) changed_[changedCount_++] = static_cast<int16_t>(cell);
+    return n;
+}
+
+int Board::findLooseBallsFromChanges(CellList& loose) const
+{
+    // From each ball at or beside a changed cell, a walk that always goes on from the
+    // highest cell it has reached (the lowest index): it ends at row 0 or at a ball known
+    // held (all it walked is held), and a walk that runs out of balls has gone round a
+    // loose group. Upwards first, a held ball's walk takes about a cell a row. While no
+    // ball held at the last search has gone, every ball not listed is known held, and only
+    // the listed ones are walked from.
+    const int end = usedEnd_;
+    enum : uint8_t { kUnknown, kHeld, kLoose, kWalked };
+    std::array<uint8_t, kCells> state;
+    std::fill_n(state.data(), end, heldRemoved_ ? uint8_t{kUnknown} : uint8_t{kHeld});
+    if (!heldRemoved_)
+        for (int i = 0; i < changedCount_; ++i)
+            if (changed_[i] < end) state[changed_[i]] = kUnknown;
+    CellList walk, frontier; // frontier: a heap, least index on top
+    loose.clear();
+    auto isBall = [&](int n) { return n >= 0 && n < end && logical_[n] > 0; };
+    auto walkFrom = [&](int seed) {
+        if (!isBall(seed) || state[seed] != kUnknown) return;
+        walk.clear();
+        frontier.clear();
+        state[seed] = kWalked;
+        walk.push(seed);
+        frontier.push(seed);
+        bool held = rowOf(seed) == 0;
+        int* heap = frontier.cells.data();
+        while (!held && frontier.count > 0) {
+            std::pop_heap(heap, heap + frontier.count, std::greater<int>());
+            const int cell = heap[--frontier.count];
+            // (A cell of row 0 ends its walk as it is reached: every cell walked on from has
+            // a row above it.)
+            const int column = columnOf(cell);
+            const int diagonal = rowOf(cell) % 2 == 0 ? column - 1 : column;
+            int next[6];
+            int k = 0;
+            auto addRow = [&](int rowStart) {
+                if (diagonal >= 0) next[k++] = rowStart + diagonal;
+                if (diagonal + 1 < kColumns) next[k++] = rowStart + diagonal + 1;
+            };
+            addRow(cell - kColumns - column);
+            if (column > 0) next[k++] = cell - 1;
+            if (column + 1 < kColumns) next[k++] = cell + 1;
+            addRow(cell + kColumns - column);
+            for (int i = 0; i < k && !held; ++i) {
+                const int n = next[i];
+                if (!isBall(n)) continue;
+                if (state[n] == kHeld) held = true;
+                else if (state[n] == kUnknown) {
+                    state[n] = kWalked;
+                    walk.push(n);
+                    held = rowOf(n) == 0;
+                    frontier.push(n);
+                    std::push_heap(heap, heap + frontier.count, std::greater<int>());
+                }
+            }
+        }
+        for (int cell : walk) {
+            state[cell] = held ? kHeld : kLoose;
+            if (!held) loose.push(cell);
+        }
+    };
+    for (int i = 0; i < changedCount_; ++i) {
+        const int cell = changed_[i];
+        walkFrom(cell);
+        if (heldRemoved_)
+            for (int dir = 0; dir < 6; ++dir) walkFrom(getNextBallWithDirection(cell, dir));
+    }
+    std::sort(loose.cells.data(), loose.cells.data() + loose.count);
+    return loose.count;
+}
+
+int Board::findAllLooseBalls(CellList& loose) const
 {
     // Only cells below the used end hold balls, so only they are searched and marked; the
     // board itself is not copied. A ball joined to row 0 is marked as it is reached; what

@@ -149,6 +149,7 @@ public:
     void setLogical(int cell, int code)
     {
         if (!isCell(cell)) return;
+        if (heldKnown_ && (logical_[cell] > 0) != (code > 0)) noteChange(cell);
         logical_[cell] = code;
         if (code > 0 && cell >= usedEnd_) usedEnd_ = cell + 1;
         if (code != 0 && cell >= logicalEnd_) logicalEnd_ = cell + 1;
@@ -188,10 +189,28 @@ public:
     template <class Accept> int floodFill(int start, Accept&& accept, CellList& out) const;
 
     // Loose balls: every logical ball with no chain of balls up to row 0, listed in index
-    // order into `loose`; returns their count.
+    // order into `loose`; returns their count. After a first search of the whole board it
+    // searches only from the cells where a ball came or went since the last one (see
+    // heldKnown_), which finds the same balls.
     int findLooseBalls(CellList& loose) const;
 
 private:
+    // A ball laid in or taken from `cell` while heldKnown_ is set.
+    void noteChange(int cell)
+    {
+        if (logical_[cell] > 0 && !heldRemoved_) {
+            // A listed ball that goes holds up no ball that is not listed as well.
+            if (std::find(changed_.data(), changed_.data() + changedCount_, cell) !=
+                changed_.data() + changedCount_)
+                return;
+            heldRemoved_ = true;
+        }
+        if (changedCount_ < kChangedCells) changed_[changedCount_++] = static_cast<int16_t>(cell);
+        else heldKnown_ = false;
+    }
+    int findAllLooseBalls(CellList& loose) const;
+    int findLooseBallsFromChanges(CellList& loose) const;
+
     BoardGeometry geometry_;
     std::array<int32_t, kCells> logical_{};
     std::array<int32_t, kCells> display_{};
@@ -209,6 +228,19 @@ private:
     }
     std::array<std::array<int, 2>, kCatSlots> cats_ = noCats();
     int catTotal_ = 0;
+    // What the last loose-ball search leaves known. While heldKnown_ is set, changed_ lists
+    // the balls the search found loose and every cell where a ball was laid or taken away
+    // since; every loose ball now is in the group of touching balls of a listed cell or of
+    // a neighbour of one: a ball laid is listed, and a ball cut loose had its way up through
+    // a cell that was emptied, beside a ball of its group. Until a ball held at the search
+    // is taken away (heldRemoved_), every ball not listed is still held: a listed ball holds
+    // up only listed ones. Whole-board writes (a load, a shift, a clear) and a full list
+    // forget it all; the next search then covers the whole board.
+    static constexpr int kChangedCells = 96;
+    mutable bool heldKnown_ = false;
+    mutable bool heldRemoved_ = false;
+    mutable int changedCount_ = 0;
+    mutable std::array<int16_t, kChangedCells> changed_{};
 };
 
 template <class Accept> int Board::floodFill(int start, Accept&& accept, CellList& out) const

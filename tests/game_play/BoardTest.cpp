@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -267,6 +269,63 @@ TEST(BoardSearch, LooseBallsAreThoseNotHangingFromRowZero)
     for (int n = 1; n <= kLevelCount; ++n) {
         board.loadLevel(n);
         EXPECT_EQ(board.findLooseBalls(loose), 0) << "level " << n;
+    }
+}
+
+// After its first search the loose-ball search walks only from the cells where balls came
+// or went: over long runs of the changes play makes (balls laid anywhere, groups taken
+// out, loose balls dropped or left hanging, the board copied into a reused one between
+// searches, a shift down) it finds what a search of the whole board finds.
+TEST(BoardSearch, LooseBallsFromTheChangesMatchAWholeBoardSearch)
+{
+    // A board that has never been searched searches the whole of it.
+    auto wholeSearch = [](const Board& b) {
+        Board fresh;
+        for (int cell = 0; cell < b.usedEnd(); ++cell) fresh.setLogical(cell, b.logical(cell));
+        game::CellList loose;
+        fresh.findLooseBalls(loose);
+        return std::vector<int>(loose.begin(), loose.end());
+    };
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    game::CellList loose;
+    Board reused;
+    for (int level : {1, 12, 60, 97, 130}) {
+        Board board;
+        board.loadLevel(level);
+        for (int round = 0; round < 300; ++round) {
+            const int end = std::max(board.usedEnd(), 10);
+            switch (pick(6)) {
+            case 0: // a few balls laid, some touching the board, some anywhere
+                for (int k = pick(4); k >= 0; --k) board.setLogical(pick(end + 20), 1 + pick(6));
+                break;
+            case 1: // a group of neighbours taken out
+            {
+                int cell = pick(end);
+                for (int k = pick(8); k >= 0 && cell != Board::kNoCell; --k) {
+                    board.setBoth(cell, 0);
+                    cell = Board::getNextBallWithDirection(cell, pick(6));
+                }
+                break;
+            }
+            case 2: board.setLogical(pick(end), -1); break; // not a ball either
+            case 3:
+                reused = board;
+                board = reused;
+                break;
+            case 4:
+                if (pick(10) == 0) board.shiftRowsDown(2);
+                break;
+            default: break;
+            }
+            const std::vector<int> expected = wholeSearch(board);
+            ASSERT_EQ(board.findLooseBalls(loose), static_cast<int>(expected.size()))
+                << "level " << level << " round " << round;
+            ASSERT_EQ(std::vector<int>(loose.begin(), loose.end()), expected)
+                << "level " << level << " round " << round;
+            if (pick(3) != 0) // mostly they drop, as in play; else they stay for the next search
+                for (int cell : expected) board.setBoth(cell, 0);
+        }
     }
 }
 
