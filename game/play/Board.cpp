@@ -107,6 +107,7 @@ Board& Board::operator=(const Board& other)
     logicalEnd_ = other.logicalEnd_;
     displayEnd_ = other.displayEnd_;
     topRow_ = other.topRow_;
+    colourBalls_ = other.colourBalls_;
     cats_ = other.cats_;
     catTotal_ = other.catTotal_;
     heldKnown_ = other.heldKnown_;
@@ -151,9 +152,16 @@ void Board::clear()
     logicalEnd_ = 0;
     displayEnd_ = 0;
     topRow_.fill(0);
+    colourBalls_.fill(0);
     for (auto& slot : cats_) slot = {-1, -1};
     catTotal_ = 0;
     heldKnown_ = false;
+}
+
+void Board::countAllColours()
+{
+    colourBalls_.fill(0);
+    for (int cell = 0; cell < logicalEnd_; ++cell) countColour(logical_[cell], +1);
 }
 
 void Board::loadLayout(int level)
@@ -169,6 +177,8 @@ void Board::loadLayoutRows(int level, int rowCount)
     const int* layout = &gLevelBallType[level - 1][0][0];
     for (int i = 0; i < rowCount * kColumns; ++i) {
         display_[i] = layout[i];
+        countColour(logical_[i], -1);
+        countColour(layout[i], +1);
         logical_[i] = layout[i];
     }
     usedEnd_ = std::max(usedEnd_, rowCount * kColumns);
@@ -205,6 +215,7 @@ bool Board::shiftRowsDown(int rows)
     heldKnown_ = false;
     logicalEnd_ = std::min(kCells, logicalEnd_ + by);
     displayEnd_ = std::min(kCells, displayEnd_ + by);
+    countAllColours(); // balls pushed past row 149 are gone
     return true;
 }
 

@@ -150,6 +150,8 @@ public:
     {
         if (!isCell(cell)) return;
         if (heldKnown_ && (logical_[cell] > 0) != (code > 0)) noteChange(cell);
+        countColour(logical_[cell], -1);
+        countColour(code, +1);
         logical_[cell] = code;
         if (code > 0 && cell >= usedEnd_) usedEnd_ = cell + 1;
         if (code != 0 && cell >= logicalEnd_) logicalEnd_ = cell + 1;
@@ -171,6 +173,14 @@ public:
     // the board stop here instead of at row 149.
     int usedEnd() const { return usedEnd_; }
     const std::array<int32_t, kCells>& displayBoard() const { return display_; }
+    // How many of the seven colours (codes 1-7) the logical board holds: a scan for the
+    // colours on the board can stop once it has seen that many.
+    int colourKinds() const
+    {
+        int kinds = 0;
+        for (int code = 1; code <= 7; ++code) kinds += colourBalls_[code] > 0 ? 1 : 0;
+        return kinds;
+    }
 
     // Cat slots: (row, column) per slot, -1, -1 when empty or rescued.
     const std::array<std::array<int, 2>, kCatSlots>& catSlots() const { return cats_; }
@@ -209,6 +219,11 @@ private:
         else heldKnown_ = false;
     }
     int findAllLooseBalls(CellList& loose) const;
+    void countColour(int code, int by)
+    {
+        if (code >= 1 && code <= 7) colourBalls_[code] += by;
+    }
+    void countAllColours();
     int findLooseBallsFromChanges(CellList& loose) const;
 
     BoardGeometry geometry_;
@@ -218,6 +233,7 @@ private:
     // No cell from here on holds any code (what the copy takes; these never come down).
     int logicalEnd_ = 0;
     int displayEnd_ = 0;
+    std::array<int, 8> colourBalls_{}; // logical balls of each colour code (1-7)
     std::array<int, kColumns> topRow_{};
     // Every slot starts empty: a slot of (0, 0) would hide a cat in cell 0.
     static constexpr std::array<std::array<int, 2>, kCatSlots> noCats()

@@ -273,7 +273,7 @@ TEST(BoardSearch, LooseBallsAreThoseNotHangingFromRowZero)
 }
 
 // After its first search the loose-ball search walks only from the cells where balls came
-// or went: over long runs of the changes play makes (balls laid anywhere, groups taken
+// or went (and the board keeps count of the colours it holds): over long runs of the changes play makes (balls laid anywhere, groups taken
 // out, loose balls dropped or left hanging, the board copied into a reused one between
 // searches, a shift down) it finds what a search of the whole board finds.
 TEST(BoardSearch, LooseBallsFromTheChangesMatchAWholeBoardSearch)
@@ -318,6 +318,12 @@ TEST(BoardSearch, LooseBallsFromTheChangesMatchAWholeBoardSearch)
                 break;
             default: break;
             }
+            // The colour count the shooter's colour scan stops on follows every change too.
+            std::array<bool, 8> colours{};
+            for (int code : board.logicalBoard())
+                if (code >= 1 && code <= 7) colours[code] = true;
+            ASSERT_EQ(board.colourKinds(), std::count(colours.begin(), colours.end(), true))
+                << "level " << level << " round " << round;
             const std::vector<int> expected = wholeSearch(board);
             ASSERT_EQ(board.findLooseBalls(loose), static_cast<int>(expected.size()))
                 << "level " << level << " round " << round;

@@ -162,6 +162,8 @@ void Flight::checkCollision()
             lastCell = std::max(low, 0) * Board::kColumns;
         }
     }
+    // Nor is there a ball from the used end on (below the board, the scan is empty).
+    firstCell = std::min(firstCell, board.usedEnd() - 1);
     for (int cell = firstCell; cell >= lastCell; --cell) {
         if (logical[cell] <= 0 || !nodes.has(cell)) continue;
         const engine::Vec2 centre = rules_->cellCentre(cell);

@@ -197,7 +197,9 @@ void Shooter::collectColours()
     bool seen[8] = {};
     const auto& logical = rules_->board().logicalBoard();
     const int end = rules_->board().usedEnd();
-    for (int cell = 0; cell < end && colourCount_ < 7; ++cell) {
+    // Once every colour on the board is seen no other can come.
+    const int kinds = rules_->board().colourKinds();
+    for (int cell = 0; cell < end && colourCount_ < kinds; ++cell) {
         const int code = logical[cell];
         if (BallCode::isColour(code) && !seen[code]) {
             seen[code] = true;
