@@ -58,7 +58,11 @@ std::string GameScene::openDialogName() const
     if (getChildByTag(FreeCoinOffer::kTag)) return "FreeCoinOffer";
     if (saveMeDialog()) return "SaveMeDialog";
     if (buyDialog()) return "ItemBuyDialog";
+    // The play dialogs are all put up at kPlayDialogZ (slideDialogIn): only the children at
+    // that depth are asked their type, not every ball and label on the play layer (the
+    // player program asks this every frame).
     for (const auto& child : children()) {
+        if (child->zOrder() != kPlayDialogZ) continue;
         if (dynamic_cast<const GamePauseScene*>(child.get())) return "GamePauseScene";
         if (dynamic_cast<const GameSuccessScene*>(child.get())) return "GameSuccessScene";
         if (dynamic_cast<const GameFailScene*>(child.get())) return "GameFailScene";
@@ -83,6 +87,7 @@ nlohmann::json GameScene::buttonsOnScreen() const
                                             {ItemBuyDialog::kFirstPackageTag + 3, "package4"}});
     for (const auto& child : children()) {
         const engine::Node& d = *child;
+        if (d.zOrder() != kPlayDialogZ) continue; // see openDialogName
         if (dynamic_cast<const GamePauseScene*>(&d))
             return namedButtonsOnScreen(d, {{GamePauseScene::kHomeTag, "home"},
                                             {GamePauseScene::kRestartTag, "restart"},
