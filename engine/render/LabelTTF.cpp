@@ -89,6 +89,14 @@ void LabelTTF::rerender()
         req.text = text_;
         req.wrapWidth = dimensions_.width > 0 ? int(std::lround(dimensions_.width * ratio_)) : 0;
         req.align = hAlign_;
+        const int rim = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * ratio_))) : 0;
+        if (last_.same(req, dev, rim, outlineColor_, ratio_)) {
+            texture_ = last_.texture;
+            textSize_ = last_.textSize;
+            outlinePixels_ = rim;
+            setContentSize(dimensions_.width > 0 && dimensions_.height > 0 ? dimensions_ : textSize_);
+            return;
+        }
         std::string error;
         Image img = dev->rasterizeText(req, error);
         ++renders_;
@@ -104,6 +112,7 @@ void LabelTTF::rerender()
             TextureId id = dev->createTexture(img);
             texture_ = std::make_shared<Texture>("label:" + fontName_, id ? dev : nullptr, id, img.width,
                                                  img.height, ratio_);
+            last_ = {std::move(req), dev, outlinePixels_, outlineColor_, ratio_, texture_, textSize_};
         }
     } else if (!text_.empty()) {
         // No device (tests without drawing): an estimate, so layout code still sees a size.

@@ -65,6 +65,26 @@ private:
     Size textSize_;         // of the rasterised text without its rim, in points
     float ratio_ = 1;
     unsigned renders_ = 0;
+    // The last text rasterised, with what it was drawn with and its texture: a label that
+    // goes back to it takes that texture again (a score label shows "10" time after time,
+    // blank in between).
+    struct Drawn {
+        TextRequest request;
+        GraphicsDevice* device = nullptr;
+        int outlinePixels = 0;
+        Color3B outlineColor;
+        float ratio = 0;
+        TexturePtr texture;
+        Size textSize;
+        bool same(const TextRequest& r, const GraphicsDevice* d, int pixels, Color3B colour, float k) const
+        {
+            return texture && d == device && r.text == request.text && r.pixelSize == request.pixelSize &&
+                   r.wrapWidth == request.wrapWidth && r.align == request.align &&
+                   r.fontPath == request.fontPath && pixels == outlinePixels &&
+                   (pixels == 0 || colour == outlineColor) && k == ratio;
+        }
+    };
+    Drawn last_;
 };
 
 } // namespace engine

@@ -343,6 +343,32 @@ TEST_F(DrawFixture, TrueTypeLabelRendersOnlyWhenItsTextChanges)
     EXPECT_LE(b.maxY - b.minY, 30.01);
 }
 
+// A label that goes back to the text it showed last (a score label: "10", blank, "10")
+// takes that texture again; a change in what it is drawn with draws it anew.
+TEST_F(DrawFixture, TrueTypeLabelTakesBackItsLastTexture)
+{
+    auto device = platform::createOffscreenGraphicsDevice(480, 800);
+    Resources gres(art.str(), device.get());
+    auto l = LabelTTF::create(gres, "10", "fonts/none.ttf", 24);
+    l->setOutline({30, 20, 60}, 2);
+    ASSERT_NE(l->texture(), nullptr);
+    const TexturePtr first = l->texture();
+    const Size size = l->contentSize();
+    const unsigned n = l->renderCount();
+    l->setString("");
+    EXPECT_EQ(l->texture(), nullptr);
+    l->setString("10");
+    EXPECT_EQ(l->renderCount(), n);
+    EXPECT_EQ(l->texture(), first);
+    EXPECT_EQ(l->contentSize(), size);
+    l->setOutline({200, 20, 60}, 2);
+    EXPECT_EQ(l->renderCount(), n + 1);
+    EXPECT_NE(l->texture(), first);
+    l->setString("30");
+    l->setString("10");
+    EXPECT_EQ(l->renderCount(), n + 3);
+}
+
 // The rim lies round the text: the quad grows by its width on every side about the same
 // centre, and setting the same rim again draws nothing anew.
 TEST_F(DrawFixture, TrueTypeLabelOutlineGrowsTheQuadAboutTheText)
