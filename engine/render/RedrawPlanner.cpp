@@ -83,41 +83,57 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
     std::vector<PixelRect>& rects = s_.rects;
     rects.clear();
     if (!p.full) {
-        // Match each quad with an unused one of the last frame that has its key.
-        sortedPrev_.clear();
-        for (int j = 0; j < int(prevKeys_.size()); ++j)
-            sortedPrev_.emplace_back(prevKeys_[std::size_t(j)], j);
-        std::sort(sortedPrev_.begin(), sortedPrev_.end());
-        std::vector<char>& used = s_.used;
-        used.assign(sortedPrev_.size(), 0);
+        // Match each quad with the first unused one of the last frame that has its key,
+        // found in a table of the last frame's keys (open addressing, probed in the order
+        // the quads were put in, which is their drawing order).
+        const std::size_t prevCount = prevKeys_.size();
+        std::size_t slots = 16;
+        while (slots < 2 * prevCount) slots *= 2;
+        const std::size_t mask = slots - 1;
+        auto slotOf = [&](std::uint64_t key) {
+            key ^= key >> 29;
+            return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+        };
+        std::vector<int>& table = s_.table;
+        table.assign(slots, -1);
+        for (std::size_t j = 0; j < prevCount; ++j) {
+            std::size_t at = slotOf(prevKeys_[j]);
+            while (table[at] >= 0) at = (at + 1) & mask;
+            table[at] = int(j);
+        }
+        std::vector<char>& used = s_.used; // by the last frame's index
+        used.assign(prevCount, 0);
         std::vector<int>& changed = s_.changed; // this frame's quads that found no match
         changed.clear();
         int lastPrev = -1;
         for (int i = 0; i < int(quads.size()); ++i) {
             const Quad& q = quads[std::size_t(i)];
             if (q.rect.empty()) continue;
-            auto it = std::lower_bound(sortedPrev_.begin(), sortedPrev_.end(), std::make_pair(q.key, -1));
-            while (it != sortedPrev_.end() && it->first == q.key &&
-                   used[std::size_t(it - sortedPrev_.begin())])
-                ++it;
-            if (it == sortedPrev_.end() || it->first != q.key) {
+            int match = -1;
+            for (std::size_t at = slotOf(q.key); table[at] >= 0; at = (at + 1) & mask) {
+                const int j = table[at];
+                if (prevKeys_[std::size_t(j)] == q.key && !used[std::size_t(j)]) {
+                    match = j;
+                    break;
+                }
+            }
+            if (match < 0) {
                 changed.push_back(i); // new or changed
                 continue;
             }
-            used[std::size_t(it - sortedPrev_.begin())] = 1;
+            used[std::size_t(match)] = 1;
             // The matched quads kept in increasing order keep their order among themselves;
             // a quad drawn before one it followed last frame may now show differently where
             // the two overlap, which lies within its own rectangle.
-            if (it->second > lastPrev) lastPrev = it->second;
+            if (match > lastPrev) lastPrev = match;
             else rects.push_back(q.rect);
         }
         // A changed quad and the one of its group it most likely was (the next one gone, in
         // drawing order: a particle that moved) make one rectangle where that is cheaper.
         std::vector<int>& gone = s_.gone;
         gone.clear();
-        for (std::size_t k = 0; k < sortedPrev_.size(); ++k)
-            if (!used[k]) gone.push_back(sortedPrev_[k].second);
-        std::sort(gone.begin(), gone.end());
+        for (std::size_t j = 0; j < prevCount; ++j)
+            if (!used[j]) gone.push_back(int(j));
         std::vector<char>& paired = s_.paired;
         paired.assign(gone.size(), 0);
         std::size_t from = 0;

@@ -83,13 +83,12 @@ private:
     std::vector<std::uint64_t> prevKeys_;
     std::vector<PixelRect> prevRects_;
     std::vector<std::uint64_t> prevGroups_;
-    std::vector<std::pair<std::uint64_t, int>> sortedPrev_; // scratch: (key, index) of the last frame
-    Bands bands_[2];                                        // scratch: all quads, whole ones
+    Bands bands_[2]; // scratch: all quads, whole ones
     // Scratch kept from frame to frame, so a plan allocates nothing once the sizes settle.
     struct Scratch {
         std::vector<PixelRect> rects, kept;
         std::vector<char> used, paired;
-        std::vector<int> changed, gone, near, open;
+        std::vector<int> changed, gone, near, open, table;
     } s_;
     Plan plan_;
     std::vector<std::vector<int>> spareLists_;

@@ -743,6 +743,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
     } else {
         ownDraws_.assign(quads.size(), OwnDraw{});
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
+            if (k + 1 < plan.regions.size()) prefetchRegion(plan.regions[k + 1], plan.quads[k + 1]);
             const engine::PixelRect& pr = plan.regions[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
             SDL_RenderSetClipRect(renderer_, &r);
@@ -782,6 +783,35 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
     lastRedrawn_ = plan.pixels;
     lastRegions_ = plan.full ? 1 : int(plan.regions.size());
     havePrev_ = true;
+}
+
+void SdlGraphicsDevice::prefetchRegion(const engine::PixelRect& r, const std::vector<int>& under)
+{
+    // A region's rows lie far apart in memory, a few cache lines each, and after the 16 ms
+    // since the last frame none of them is in the cache: asking for the next region's
+    // rows while this one is drawn overlaps those waits with the drawing.
+    SDL_Surface* surface = screenSurface();
+    if (!surface || !surface->pixels || !ownBlitsNow()) return;
+    auto rows = [](const std::uint32_t* first, int pitchWords, int w, int h, auto prefetch) {
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = first + std::size_t(y) * std::size_t(pitchWords);
+            prefetch(row);
+            prefetch(row + w - 1);
+        }
+    };
+    const int pitch = surface->pitch / 4;
+    rows(static_cast<const std::uint32_t*>(surface->pixels) + std::size_t(r.y0) * std::size_t(pitch) + r.x0,
+         pitch, r.x1 - r.x0, r.y1 - r.y0, [](const std::uint32_t* p) { __builtin_prefetch(p, 1); });
+    for (int i : under) {
+        const OwnDraw& own = ownDraws_[std::size_t(i)];
+        if (own.kind != OwnDraw::Kind::Copy) continue;
+        const engine::PixelRect c = r.cut({own.to.x, own.to.y, own.to.x + own.to.w, own.to.y + own.to.h});
+        if (c.empty()) continue;
+        const int sx = own.from.x + c.x0 - own.to.x, sy = own.from.y + c.y0 - own.to.y;
+        if (sx < 0 || sy < 0 || sx + (c.x1 - c.x0) > own.texW || sy + (c.y1 - c.y0) > own.texH) continue;
+        rows(own.texels + std::size_t(sy) * std::size_t(own.pitchWords) + sx, own.pitchWords, c.x1 - c.x0,
+             c.y1 - c.y0, [](const std::uint32_t* p) { __builtin_prefetch(p, 0); });
+    }
 }
 
 void SdlGraphicsDevice::copyBackdrop(const Canvas& screen, const engine::PixelRect& r, bool toScreen)

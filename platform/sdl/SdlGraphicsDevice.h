@@ -189,6 +189,8 @@ private:
     Backdrop backdrop_;
     engine::RedrawPlanner backdropPlanner_{kCallCost}; // the quads under the backdrop's sprite
     void copyBackdrop(const Canvas& screen, const engine::PixelRect& r, bool toScreen);
+    // Asks the cache for the screen's rows of a region and the rows its copies read.
+    void prefetchRegion(const engine::PixelRect& r, const std::vector<int>& under);
     OwnDraw* recording_ = nullptr; // where the own paths note what they drew
     std::vector<OwnDraw> ownDraws_;
 
