@@ -6,9 +6,12 @@
 # (screen-poll, the same measure for both). Prints each figure and the game/peer ratio.
 # Beside level play and the start menu it measures the game's other scenes, each reached
 # by a replay of bench/peer/scenes (a window keeps running after the replay's last tap):
-# the level map, the map with its prize wheel, start dialog or shop open, level play's
-# pause dialog and challenge play. FIZZ_SCENES names the extra ones to measure (default
-# all: map,wheel,start-dialog,shop,pause,challenge; "none" for just the two).
+# the level map, the map with its prize wheel, start dialog, shop or daily missions open,
+# level play's pause dialog, the save-me offer, the fail and the success dialog, the rate
+# dialog over a success dialog, challenge play and its pause dialog, the loading screen and
+# the start menu's quit question. FIZZ_SCENES names the extra ones to measure (default all:
+# map,wheel,start-dialog,shop,daily,pause,save-me,fail,success,rate,challenge,
+# challenge-pause,loading,exit; "none" for just the two).
 #
 #   bench/peer/side_by_side.sh <build-dir> [seconds-per-window] [rounds]
 #
@@ -39,15 +42,16 @@ data=$(mktemp -d); home=$(mktemp -d)
 trap 'rm -rf "$data" "$home"' EXIT
 
 # measure <delay> program [args]: prints "<cpu-s per wall-s> <VmHWM kB>" for the program
-# run for $secs after <delay> seconds of start.
+# run for $secs (or $window when set) after <delay> seconds of start.
 measure() {
   local delay=$1; shift
+  local span=${window:-$secs}
   HOME="$home" "$@" >/dev/null 2>&1 &
   local pid=$!
   sleep "$delay"
   local c0 c1 t0 t1 hwm
   c0=$(awk '{print $14 + $15}' "/proc/$pid/stat"); t0=$(date +%s.%N)
-  sleep "$secs"
+  sleep "$span"
   c1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); t1=$(date +%s.%N)
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
@@ -62,18 +66,28 @@ game_menu=("$game" --no-sound --data-dir "$data")
 peer_play=("$peer" --solo --no-sound --no-fullscreen)
 replays=$(cd "$(dirname "$0")/scenes" && pwd)
 
-# The extra scenes: name, label, seconds until it stands, the game's arguments.
-declare -A scene_label scene_delay scene_args
-add_scene() { scene_label[$1]=$2; scene_delay[$1]=$3; scene_args[$1]=$4; }
+# The extra scenes: name, label, seconds until it stands, the game's arguments, and the
+# seconds it stands for when fewer than a window's.
+declare -A scene_label scene_delay scene_args scene_secs
+add_scene() { scene_label[$1]=$2; scene_delay[$1]=$3; scene_args[$1]=$4; scene_secs[$1]=${5:-$secs}; }
 # A run that replays taps goes on after the last one (--frames far beyond it).
 after="--frames 1000000"
 add_scene map "level map" 12 "--seed 5 $after --replay $replays/map.txt"
 add_scene wheel "map, prize wheel open" 10 "--seed 5 $after --replay $replays/wheel.txt"
 add_scene start-dialog "map, start dialog open" 13 "--seed 5 $after --replay $replays/start-dialog.txt"
 add_scene shop "map, shop open" 13 "--seed 5 $after --replay $replays/shop.txt"
+add_scene daily "map, daily missions open" 14 "--seed 5 $after --replay $replays/daily.txt"
 add_scene pause "level play, pause dialog" 5 "--level 1 --seed 7 $after --replay $replays/pause.txt"
+add_scene save-me "level play, save-me offer" 36 "--level 13 --seed 4 $after --replay $replays/save-me.txt"
+add_scene fail "level play, fail dialog" 40 "--level 13 --seed 4 $after --replay $replays/fail.txt"
+add_scene success "level play, success dialog" 14 "--level 1 --seed 7 $after --replay $replays/success.txt"
+add_scene rate "success dialog, rate dialog" 15 "--level 4 --seed 1 $after --replay $replays/rate.txt"
 add_scene challenge "challenge play" 3 "--challenge --seed 5"
-extra=${FIZZ_SCENES:-map,wheel,start-dialog,shop,pause,challenge}
+add_scene challenge-pause "challenge play, pause dialog" 11 "--challenge --seed 5 $after --replay $replays/challenge-pause.txt"
+# (The loading screen stands for 2.5 s only.)
+add_scene loading "loading screen" 5 "--seed 5 $after --replay $replays/loading.txt" 1.5
+add_scene exit "start menu, quit question" 7 "$after --replay $replays/exit.txt"
+extra=${FIZZ_SCENES:-map,wheel,start-dialog,shop,daily,pause,save-me,fail,success,rate,challenge,challenge-pause,loading,exit}
 [ "$extra" = none ] && extra=""
 IFS=, read -r -a extras <<<"$extra"
 for e in "${extras[@]}"; do
@@ -92,7 +106,7 @@ for ((r = 0; r < rounds; r++)); do
     # shellcheck disable=SC2206 # the arguments are words without spaces
     args=(${scene_args[$e]})
     rm -rf "${data:?}"/* # each replay starts as a new player's first day
-    read -r c h < <(measure "${scene_delay[$e]}" "$game" --no-sound --data-dir "$data" "${args[@]}")
+    read -r c h < <(window=${scene_secs[$e]} measure "${scene_delay[$e]}" "$game" --no-sound --data-dir "$data" "${args[@]}")
     scene_cpu[$e]="${scene_cpu[$e]:-} $c"
   done
 done
@@ -109,7 +123,7 @@ fi
 for e in "${extras[@]}"; do
   # shellcheck disable=SC2086 # one figure per round
   c=$(mean ${scene_cpu[$e]})
-  line=$(printf 'game, %-26s %s CPU-s/s' "${scene_label[$e]}:" "$c")
+  line=$(printf 'game, %-30s %s CPU-s/s' "${scene_label[$e]}:" "$c")
   [ $have_peer = 1 ] && line="$line, game/peer play: $(awk -v a="$c" -v b="$p" 'BEGIN { printf "%.2f", a / b }')"
   echo "$line"
 done

@@ -6,6 +6,9 @@ namespace engine {
 
 namespace {
 
+// Smallest opaque part of a quad worth testing changes against, in pixels.
+constexpr long kMinCover = 1024;
+
 // Quads by horizontal band of the screen, so a region looks only at those near it. Its
 // lists live in storage the planner keeps from frame to frame.
 class BandIndex {
@@ -105,6 +108,8 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
         used.assign(prevCount, 0);
         std::vector<int>& changed = s_.changed; // this frame's quads that found no match
         changed.clear();
+        std::vector<int>& matched = s_.matched;
+        matched.assign(quads.size(), -1);
         int lastPrev = -1;
         for (int i = 0; i < int(quads.size()); ++i) {
             const Quad& q = quads[std::size_t(i)];
@@ -122,11 +127,33 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                 continue;
             }
             used[std::size_t(match)] = 1;
+            matched[std::size_t(i)] = match;
+        }
+        // The quads that stayed as they were and hide what lies under part of them.
+        std::vector<int>& covers = s_.covers;
+        covers.clear();
+        for (int i = 0; i < int(quads.size()); ++i)
+            if (matched[std::size_t(i)] >= 0 && quads[std::size_t(i)].opaque.area() >= kMinCover)
+                covers.push_back(i);
+        // A change at r by a quad drawn at `at` in this frame and at `prevAt` in the last one
+        // (-1 where it was not drawn) shows nowhere under a cover above it in both frames:
+        // the pixels there are the cover's and those of the quads over it, whose own
+        // changes are redrawn for themselves.
+        auto hidden = [&](const PixelRect& r, int at, int prevAt) {
+            for (int c : covers)
+                if (c > at && matched[std::size_t(c)] > prevAt && quads[std::size_t(c)].opaque.contains(r))
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < int(quads.size()); ++i) {
+            const int prevAt = matched[std::size_t(i)];
+            if (prevAt < 0) continue;
             // The matched quads kept in increasing order keep their order among themselves;
             // a quad drawn before one it followed last frame may now show differently where
             // the two overlap, which lies within its own rectangle.
-            if (match > lastPrev) lastPrev = match;
-            else rects.push_back(q.rect);
+            if (prevAt > lastPrev) lastPrev = prevAt;
+            else if (!hidden(quads[std::size_t(i)].rect, i, prevAt))
+                rects.push_back(quads[std::size_t(i)].rect);
         }
         // A changed quad and the one of its group it most likely was (the next one gone, in
         // drawing order: a particle that moved) make one rectangle where that is cheaper.
@@ -140,6 +167,7 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
         for (int i : changed) {
             const Quad& q = quads[std::size_t(i)];
             PixelRect r = q.rect;
+            int was = -1; // the gone quad it was
             while (from < gone.size() && paired[from]) ++from;
             for (std::size_t g = from; g < gone.size() && g < from + 8; ++g) {
                 const int j = gone[g];
@@ -149,13 +177,15 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                     double(r.area() + prevRects_[std::size_t(j)].area()) + 2 * callCost_) {
                     r = u;
                     paired[g] = 1;
+                    was = j;
                 }
                 break;
             }
-            rects.push_back(r);
+            if (!hidden(r, i, was)) rects.push_back(r);
         }
         for (std::size_t g = 0; g < gone.size(); ++g)
-            if (!paired[g]) rects.push_back(prevRects_[std::size_t(gone[g])]); // gone
+            if (!paired[g] && !hidden(prevRects_[std::size_t(gone[g])], -1, gone[g]))
+                rects.push_back(prevRects_[std::size_t(gone[g])]); // gone
         rects.insert(rects.end(), alsoDirty.begin(), alsoDirty.end());
 
         const BandIndex all(quads, h, false, bands_[0]), whole(quads, h, true, bands_[1]);

@@ -5,7 +5,9 @@
 // one planned. Pixels can differ only where a quad appeared, went away, changed (a new
 // key), or moved in the drawing order against the quads around it, so only those quads'
 // rectangles (the old one of a quad that went) are redrawn, to the pixel: a falling
-// flake costs its own few pixels, not the screen tiles around it. Rectangles close
+// flake costs its own few pixels, not the screen tiles around it. A change wholly under
+// the opaque part of a quad that stayed as it was and above it, in both frames, shows
+// nowhere and is not redrawn (snow falling behind a dialog's panel). Rectangles close
 // enough that one costs less than two are joined, every rectangle is grown over the
 // quads that must be drawn whole, and when redrawing the regions would cost more than
 // most of a whole frame the whole frame is drawn.
@@ -44,6 +46,7 @@ public:
         PixelRect rect;          // every pixel it can touch, clamped to the screen (empty: off it)
         bool whole = false;      // a clip that cuts it would change its pixels: regions hold it whole
         bool clipOnly = true;    // drawing it clipped costs only the clipped pixels
+        PixelRect opaque;        // pixels it covers with its own alone (what lies under never shows)
     };
     struct Plan {
         bool full = true;                    // draw the whole screen (then `regions` is empty)
@@ -89,6 +92,7 @@ private:
         std::vector<PixelRect> rects, kept;
         std::vector<char> used, paired;
         std::vector<int> changed, gone, near, open, table;
+        std::vector<int> matched, covers; // the last frame's match of each quad; unchanged opaque ones
     } s_;
     Plan plan_;
     std::vector<std::vector<int>> spareLists_;

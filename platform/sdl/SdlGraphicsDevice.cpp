@@ -626,6 +626,7 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
             (long(d.w) * d.h <= kMaxCachedPixels ||
              scaled_.count(ScaledKey{q.texture, t->version, sr.x, sr.y, sr.w, sr.h, d.w, d.h}));
         item.whole = scaled && !cached;
+        item.opaque = opaqueCover(q, t, sr, d, item.rect);
     } else {
         k.add(q.axisAligned);
         for (const auto& v : q.v) {
@@ -651,6 +652,71 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
     item.group = std::uint64_t(reinterpret_cast<std::uintptr_t>(q.source)) * 31 + q.texture;
     if (drawsNothing(q)) item.rect = {};
     return item;
+}
+
+engine::PixelRect SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, const SDL_Rect& sr,
+                                                 const SDL_Rect& d, const engine::PixelRect& clampTo)
+{
+    // Only an unflipped copy of a picture at full opacity, blended so that its opaque
+    // texels replace what is under them, on the software screen.
+    const engine::DrawVertex* v = q.v;
+    const Mode mode = classify(q.blend);
+    if (!software_ || t->target || t->cpu || q.solid || q.alphaOnly || q.color.a != 255 ||
+        (mode != Mode::Normal && mode != Mode::Opaque) || v[0].u > v[1].u || v[3].v > v[0].v ||
+        long(d.w) * d.h < kMinCoverPixels || sr.w <= 0 || sr.h <= 0)
+        return {};
+    const OpaqueKey key{q.texture, t->version, sr.x, sr.y, sr.w, sr.h};
+    auto it = opaqueParts_.find(key);
+    if (it == opaqueParts_.end()) it = opaqueParts_.emplace(key, opaqueInside(*t, sr)).first;
+    const engine::PixelRect& in = it->second; // in texels
+    if (in.empty()) return {};
+    // Onto the screen: the pixels whose texel lies inside for certain (a pixel less on each
+    // side where the copy is scaled, beyond the reach of its filter).
+    const double sx = double(d.w) / sr.w, sy = double(d.h) / sr.h;
+    const int pad = (d.w != sr.w || d.h != sr.h) ? 2 : 0;
+    const engine::PixelRect on{d.x + engine::saturatingCeil((in.x0 - sr.x) * sx) + pad,
+                               d.y + engine::saturatingCeil((in.y0 - sr.y) * sy) + pad,
+                               d.x + engine::saturatingFloor((in.x1 - sr.x) * sx) - pad,
+                               d.y + engine::saturatingFloor((in.y1 - sr.y) * sy) - pad};
+    return on.cut(clampTo);
+}
+
+engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr)
+{
+    // A large rectangle of opaque texels inside sr: the edge with the most see-through
+    // texels is moved in until none has any (a panel's rounded corners and soft rim go).
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(t.tex, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        sr.x < 0 || sr.y < 0 || sr.x + sr.w > w || sr.y + sr.h > h)
+        return {};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.tex, nullptr, &pixels, &pitch) != 0) return {};
+    const auto* px = static_cast<const std::uint32_t*>(pixels);
+    const std::size_t pw = std::size_t(pitch) / 4;
+    const std::uint32_t amask = texPixelFormat_ ? texPixelFormat_->Amask : 0xFF000000u;
+    auto clear = [&](int x, int y) { return (px[std::size_t(y) * pw + std::size_t(x)] & amask) != amask; };
+    int x0 = sr.x, y0 = sr.y, x1 = sr.x + sr.w, y1 = sr.y + sr.h;
+    while (x0 < x1 && y0 < y1) {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = x0; x < x1; ++x) {
+            top += clear(x, y0);
+            bottom += clear(x, y1 - 1);
+        }
+        for (int y = y0; y < y1; ++y) {
+            left += clear(x0, y);
+            right += clear(x1 - 1, y);
+        }
+        const int most = std::max({top, bottom, left, right});
+        if (most == 0) break;
+        if (most == top) ++y0;
+        else if (most == bottom) --y1;
+        else if (most == left) ++x0;
+        else --x1;
+    }
+    SDL_UnlockTexture(t.tex);
+    const engine::PixelRect r{x0, y0, x1, y1};
+    return r.empty() ? engine::PixelRect{} : r;
 }
 
 void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const Frame& screen)

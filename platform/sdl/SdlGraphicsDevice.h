@@ -301,6 +301,19 @@ private:
     void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
     // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).
     engine::RedrawPlanner::Quad planQuad(const engine::DrawCommand& q, const Frame& f, int w, int h);
+    // The screen pixels a plain copy covers with opaque texels alone, for the planner
+    // (empty for any other copy, or where that part would be small).
+    engine::PixelRect opaqueCover(const engine::DrawCommand& q, Tex* t, const SDL_Rect& sr, const SDL_Rect& d,
+                                  const engine::PixelRect& clampTo);
+    engine::PixelRect opaqueInside(Tex& t, const SDL_Rect& sr);
+    struct OpaqueKey {
+        engine::TextureId texture;
+        std::uint32_t version;
+        int x, y, w, h;
+        auto operator<=>(const OpaqueKey&) const = default;
+    };
+    std::map<OpaqueKey, engine::PixelRect> opaqueParts_; // (of texture rectangles, in texels)
+    static constexpr long kMinCoverPixels = 64 * 64;
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen

@@ -164,3 +164,67 @@ TEST(RedrawPlanner, JoinsNearbyChangesOnlyWhenOneRegionCostsLessThanTwo)
     ASSERT_FALSE(one.full);
     EXPECT_EQ(one.regions, (std::vector<PixelRect>{{10, 10, 310, 310}}));
 }
+
+TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFramesIsNotRedrawn)
+{
+    // A background, a snowflake, a panel opaque inside a soft rim, a button on the panel.
+    auto frame = [](PixelRect flake, bool flakeOverPanel) {
+        RedrawPlanner::Quad panel = quad(7, {50, 50, 350, 350});
+        panel.opaque = {60, 60, 340, 340};
+        std::vector<RedrawPlanner::Quad> q = {quad(1, {0, 0, kW, kH}), panel, quad(8, {200, 200, 220, 220})};
+        // (Its key, as every key, tells where it lies.)
+        q.insert(flakeOverPanel ? q.end() : q.begin() + 1, quad(1000 + flake.x0 * 1000 + flake.y0, flake));
+        return q;
+    };
+    const PixelRect under{100, 100, 110, 110};
+    struct Case {
+        const char* what;
+        std::vector<RedrawPlanner::Quad> first, next;
+        std::vector<PixelRect> regions;
+    };
+    auto without = [](std::vector<RedrawPlanner::Quad> q, std::uint64_t key) {
+        q.erase(std::remove_if(q.begin(), q.end(), [&](const auto& x) { return x.key == key; }), q.end());
+        return q;
+    };
+    auto rekeyed = [](std::vector<RedrawPlanner::Quad> q, std::uint64_t key, std::uint64_t to) {
+        for (auto& x : q)
+            if (x.key == key) x.key = to;
+        return q;
+    };
+    const std::vector<Case> cases = {
+        {"a flake falling under the opaque part",
+         frame(under, false),
+         frame({100, 103, 110, 113}, false),
+         {}},
+        {"a flake under it going away", frame(under, false), without(frame(under, false), 101100), {}},
+        {"a flake appearing under it", without(frame(under, false), 101100), frame(under, false), {}},
+        {"a flake falling onto the rim, where the panel lets it show",
+         frame({60, 100, 70, 110}, false),
+         frame({55, 100, 65, 110}, false),
+         {{55, 100, 70, 110}}},
+        {"a flake over the panel",
+         frame(under, true),
+         frame({100, 103, 110, 113}, true),
+         {{100, 100, 110, 113}}},
+        {"a flake that went from over the panel to under it: the panel, drawn after it now, is redrawn",
+         frame(under, true),
+         frame(under, false),
+         {{50, 50, 350, 350}}},
+        {"the panel itself changed",
+         frame(under, false),
+         rekeyed(frame({100, 103, 110, 113}, false), 7, 70),
+         {{50, 50, 350, 350}}},
+        {"the button on the panel changed",
+         frame(under, false),
+         rekeyed(frame(under, false), 8, 80),
+         {{200, 200, 220, 220}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedrawPlanner planner;
+        planner.plan(c.first, kW, kH);
+        const RedrawPlanner::Plan p = planner.plan(c.next, kW, kH);
+        ASSERT_FALSE(p.full);
+        EXPECT_EQ(p.regions, c.regions);
+    }
+}

@@ -2,7 +2,9 @@
 // the very pixels of whole frames, frame after frame, while redrawing far less. Level play
 // (falling snow, the launcher cat, the turning swap arrow), the start menu's breathing
 // title and buttons, the sinking challenge board, and the map with its prize wheel and
-// start dialog, the shop, and level play's pause dialog, each played the same way twice.
+// start dialog, the shop, and level play's pause dialog, the save-me offer, the fail dialog
+// and the success dialog (its light turning over the play scene, whose snow falls on
+// behind the panels), each played the same way twice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +23,10 @@
 #include "game/app/LaunchSetup.h"
 #include "game/app/Screens.h"
 #include "game/flow/GameFlow.h"
+#include "game/play/GameFailScene.h"
+#include "game/play/GameScene.h"
+#include "game/play/GameSuccessScene.h"
+#include "game/play/SaveMeDialog.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 #include "tests/support/Harness.h"
 
@@ -74,6 +80,20 @@ Frames play(Screen first, bool partial, int frames, const Input& input = {})
     return out;
 }
 
+// Opens a dialog over the running level play scene at the frame given.
+Input dialogAt(int at, std::function<void(game::GameScene&)> open)
+{
+    return [at, open](fizztest::Harness& h, int frame) {
+        if (frame != at) return;
+        for (const auto& child : h.scene()->children())
+            if (auto* play = dynamic_cast<game::GameScene*>(child.get())) {
+                open(*play);
+                return;
+            }
+        ADD_FAILURE() << "no level play scene";
+    };
+}
+
 } // namespace
 
 TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
@@ -108,6 +128,15 @@ TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
              if (frame == 200) h.tap(457, 778);
          },
          0.4},
+        {"the save-me offer", Screen::LevelPlay, 260,
+         dialogAt(120,
+                  [](game::GameScene& play) { game::SaveMeDialog::open(play, [](engine::MenuItem&) {}); }),
+         0.3},
+        {"the fail dialog", Screen::LevelPlay, 260,
+         dialogAt(120, [](game::GameScene& play) { play.addChild(game::GameFailScene::create(), 15); }), 0.3},
+        {"the success dialog", Screen::LevelPlay, 260,
+         dialogAt(120, [](game::GameScene& play) { play.addChild(game::GameSuccessScene::create(), 15); }),
+         0.7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
