@@ -27,10 +27,6 @@ BoardGeometry makeGeometry(float w, float h, float fScaleX, float fScaleN, float
     return g;
 }
 
-// Neighbour offsets (row, column) by direction, for even and odd rows.
-constexpr int kEven[6][2] = {{0, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-constexpr int kOdd[6][2] = {{0, 1}, {-1, 1}, {-1, 0}, {0, -1}, {1, 0}, {1, 1}};
-
 } // namespace
 
 BoardGeometry BoardGeometry::forLevelPlay(float w, float h, float fScaleX, float fScaleN)
@@ -45,14 +41,6 @@ BoardGeometry BoardGeometry::forChallenge(float w, float h, float fScaleX, float
 
 bool CellList::contains(int cell) const { return std::find(begin(), end(), cell) != end(); }
 
-int Board::getNextBallWithDirection(int index, int direction)
-{
-    if (!isCell(index) || direction < 0 || direction > 5) return kNoCell;
-    const int row = rowOf(index);
-    const auto& off = (row % 2 == 0) ? kEven[direction] : kOdd[direction];
-    return cellAt(row + off[0], columnOf(index) + off[1]);
-}
-
 // Degrees to radians in double precision, then to float.
 float Board::getRadian(float degrees)
 {
@@ -64,14 +52,6 @@ float Board::getDegree(float radians)
 {
     const float product = radians * 180.0f;
     return static_cast<float>(static_cast<double>(product) / kPi);
-}
-
-BoardPoint Board::getBallPosition(int row, int column) const
-{
-    const float d = geometry_.ballDiameter;
-    const float x = (row % 2 != 0) ? geometry_.leftLimit + (static_cast<float>(column) + 0.5f) * d
-                                   : geometry_.leftLimit + static_cast<float>(column) * d;
-    return {x, geometry_.boardTop - static_cast<float>(row) * geometry_.rowHeight};
 }
 
 int Board::getCellAtPoint(BoardPoint p) const

@@ -93,7 +93,16 @@ public:
     // Neighbour of `index` in direction 0-5 (0 right, then counter-clockwise by 60
     // degrees: up-right, up-left, left, down-left, down-right); kNoCell when the
     // neighbour falls off the board, the index is no cell or the direction is not 0-5.
-    static int getNextBallWithDirection(int index, int direction);
+    static int getNextBallWithDirection(int index, int direction)
+    {
+        // Neighbour offsets (row, column) by direction, for even and odd rows.
+        static constexpr int kEven[6][2] = {{0, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+        static constexpr int kOdd[6][2] = {{0, 1}, {-1, 1}, {-1, 0}, {0, -1}, {1, 0}, {1, 1}};
+        if (!isCell(index) || direction < 0 || direction > 5) return kNoCell;
+        const int row = rowOf(index);
+        const auto& off = (row % 2 == 0) ? kEven[direction] : kOdd[direction];
+        return cellAt(row + off[0], columnOf(index) + off[1]);
+    }
 
     // Degrees <-> radians with the game's pi of 3.141592 (see Board.cpp for rounding).
     static float getRadian(float degrees);
@@ -116,7 +125,13 @@ public:
     float boardTop() const { return geometry_.boardTop; }
 
     // Centre of cell (row, column) with the current board top; no range check.
-    BoardPoint getBallPosition(int row, int column) const;
+    BoardPoint getBallPosition(int row, int column) const
+    {
+        const float d = geometry_.ballDiameter;
+        const float x = (row % 2 != 0) ? geometry_.leftLimit + (static_cast<float>(column) + 0.5f) * d
+                                       : geometry_.leftLimit + static_cast<float>(column) * d;
+        return {x, geometry_.boardTop - static_cast<float>(row) * geometry_.rowHeight};
+    }
     BoardPoint getBallPosition(int index) const { return getBallPosition(rowOf(index), columnOf(index)); }
     // The cell under a point (item targeting), or kNoCell off the board.
     int getCellAtPoint(BoardPoint p) const;

@@ -169,6 +169,9 @@ void Flight::checkCollision()
         const engine::Vec2 centre = rules_->cellCentre(cell);
         if (centre.y < shooterY || centre.y > config.winHeight) continue;
         const engine::Vec2 nodePos = centre + nodes.offset(cell);
+        // Two diameters off on either axis is out of reach whatever the rounding: most
+        // balls of the rows scanned are passed over without a square root.
+        if (std::fabs(nodePos.x - p.x) >= 2.0f * d || std::fabs(nodePos.y - p.y) >= 2.0f * d) continue;
         if (nodePos.distance(p) >= d) continue;
 
         TouchResult result = TouchResult::Ordinary;

@@ -161,7 +161,8 @@ void Matcher::sweepStaleNodes()
     BallNodes& nodes = rules_->nodes();
     const float shooterY = board.geometry().shooterPoint.y;
     const float top = rules_->config().winHeight;
-    for (int cell = Board::kCells - 1; cell >= 0; --cell) {
+    // No node from the nodes' used end on.
+    for (int cell = nodes.usedEnd() - 1; cell >= 0; --cell) {
         if (board.logical(cell) != 0 || !nodes.has(cell)) continue;
         const engine::Vec2 centre = rules_->cellCentre(cell);
         if (centre.y <= shooterY || centre.y >= top) continue;

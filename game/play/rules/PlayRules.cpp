@@ -73,12 +73,6 @@ void PlayRules::step()
     timers_.advanceFrame(*this);
 }
 
-engine::Vec2 PlayRules::cellCentre(int cell) const
-{
-    const BoardPoint p = board_.getBallPosition(cell);
-    return {p.x, p.y};
-}
-
 bool PlayRules::onScreenBelowTop(int cell) const
 {
     return board_.getBallPosition(cell).y < config_.winHeight;

@@ -165,7 +165,11 @@ public:
     const PlayConfig& config() const { return config_; }
     int64_t now() const { return timers_.now(); }
     // Cell centre with the current board top, and the node's position.
-    engine::Vec2 cellCentre(int cell) const;
+    engine::Vec2 cellCentre(int cell) const
+    {
+        const BoardPoint p = board_.getBallPosition(cell);
+        return {p.x, p.y};
+    }
     engine::Vec2 nodePosition(int cell) const { return cellCentre(cell) + nodes_.offset(cell); }
     bool onScreenBelowTop(int cell) const; // centre y < window height
 
