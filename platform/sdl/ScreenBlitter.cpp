@@ -202,7 +202,56 @@ template <Blend B> void fillRows(const ScreenBlitter::Pixels& t, const Rect& r, 
     }
 }
 
+inline std::uint32_t unpremultiplyOne(std::uint32_t p)
+{
+    const std::uint32_t a = p >> 24;
+    if (a == 0 || a == 255) return p;
+    std::uint32_t out = p & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= std::min(255u, (((p >> shift) & 0xFFu) * 255u + a / 2) / a) << shift;
+    return out;
+}
+
 } // namespace
+
+void ScreenBlitter::unpremultiplyRow(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, a group all clear or all opaque copied as it is. The quotient
+    // is taken in floats: the numerator is below 2^16 and a quotient that is not whole
+    // lies at least 1/a from the next whole number, far beyond a float's rounding, so
+    // truncating the float quotient gives the integer division's result.
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i alpha = _mm_and_si128(p, alphaMask);
+        const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(alpha, zero), _mm_cmpeq_epi32(alpha, alphaMask));
+        if (_mm_movemask_epi8(keep) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
+            continue;
+        }
+        const __m128i a = _mm_srli_epi32(p, 24);
+        // (A clear pixel is kept; it divides by 1 so as not to divide by zero.)
+        const __m128 divisor = _mm_cvtepi32_ps(_mm_max_epi16(a, one));
+        const __m128i half = _mm_srli_epi32(a, 1);
+        __m128i straight = alpha;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const __m128i c = _mm_and_si128(_mm_srli_epi32(p, shift), byte);
+            const __m128i num = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(c, 8), c), half);
+            __m128i q = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(num), divisor));
+            const __m128i over = _mm_cmpgt_epi32(q, byte); // (a channel above its alpha)
+            q = _mm_or_si128(_mm_and_si128(over, byte), _mm_andnot_si128(over, q));
+            straight = _mm_or_si128(straight, _mm_slli_epi32(q, shift));
+        }
+        straight = _mm_or_si128(_mm_and_si128(keep, p), _mm_andnot_si128(keep, straight));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), straight);
+    }
+#endif
+    for (; x < n; ++x) out[x] = unpremultiplyOne(in[x]);
+}
 
 void ScreenBlitter::fill(const Pixels& t, Rect r, const Rect& clip, std::uint32_t value)
 {

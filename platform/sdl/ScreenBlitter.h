@@ -43,6 +43,11 @@ public:
     // caller draws it another way).
     static bool copy(const Pixels& target, const Rect& clip, const Texels& source, Rect from, int dx, int dy,
                      std::uint32_t tint, Blend blend);
+
+    // Makes n premultiplied pixels straight, `in` to `out` (which may be the same row):
+    // each colour channel c at alpha a becomes min(255, (c * 255 + a / 2) / a), as
+    // engine::unpremultiply does; alpha 0 and 255 are kept as they are.
+    static void unpremultiplyRow(std::uint32_t* out, const std::uint32_t* in, int n);
 };
 
 } // namespace platform

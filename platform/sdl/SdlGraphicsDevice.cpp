@@ -91,18 +91,6 @@ bool drawsNothing(const DrawCommand& q)
 // once per pixel redrawn, where a division each would cost more than the drawing.
 using ByteTable = std::array<std::array<Uint8, 256>, 256>;
 
-// [a][c]: a premultiplied channel c at alpha a made straight, as engine::unpremultiply does.
-const ByteTable& unpremultiplied()
-{
-    static const ByteTable table = [] {
-        ByteTable t{};
-        for (unsigned a = 1; a < 256; ++a)
-            for (unsigned c = 0; c < 256; ++c) t[a][c] = Uint8(std::min(255u, (c * 255u + a / 2) / a));
-        return t;
-    }();
-    return table;
-}
-
 // [k][c]: channel c scaled by k / 255, rounded (the CPU erase's keep).
 const ByteTable& scaledBy()
 {
@@ -972,25 +960,13 @@ SDL_Texture* SdlGraphicsDevice::sourceFor(Tex& t, bool& premultipliedSource)
             else parts.push_back(t.displayStale);
             void* out = nullptr;
             int pitch = 0;
-            const ByteTable& straight = unpremultiplied();
             for (const engine::PixelRect& part : parts) {
                 if (SDL_LockTexture(t.tex, nullptr, &out, &pitch) != 0) break;
                 for (int y = part.y0; y < part.y1; ++y) {
                     const std::uint32_t* in = t.pixels.data() + std::size_t(y) * std::size_t(t.w);
                     auto* row =
                         reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + std::size_t(y) * pitch);
-                    for (int x = part.x0; x < part.x1; ++x) {
-                        const std::uint32_t p = in[x];
-                        const unsigned a = p >> 24;
-                        if (a == 0 || a == 255) {
-                            row[x] = p;
-                            continue;
-                        }
-                        const std::array<Uint8, 256>& by = straight[a];
-                        row[x] = (p & 0xFF000000u) | std::uint32_t(by[p & 0xFFu]) |
-                                 std::uint32_t(by[(p >> 8) & 0xFFu]) << 8 |
-                                 std::uint32_t(by[(p >> 16) & 0xFFu]) << 16;
-                    }
+                    ScreenBlitter::unpremultiplyRow(row + part.x0, in + part.x0, part.x1 - part.x0);
                 }
                 SDL_UnlockTexture(t.tex);
             }

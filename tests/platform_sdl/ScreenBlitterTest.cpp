@@ -161,3 +161,34 @@ TEST(ScreenBlitter, FillsMatchSdlsRendererInEveryBlend)
                 SDL_FreeSurface(want);
             }
 }
+
+TEST(ScreenBlitter, UnpremultipliesEveryAlphaAndChannelAsTheImageDoes)
+{
+    // Every (alpha, channel) pair, the channels of a pixel differing (a channel above its
+    // alpha too, which saturates), in rows whose lengths leave one to three pixels after
+    // the groups of four; engine::unpremultiply's own formula is the reference.
+    std::vector<std::uint32_t> in;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c < 256; ++c)
+            in.push_back(a << 24 | c << 16 | ((c * 7 + 3) & 0xFFu) << 8 | (255 - c));
+    auto expected = [](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0 || a == 255) return p;
+        std::uint32_t out = p & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t v = (((p >> shift) & 0xFFu) * 255u + a / 2) / a;
+            out |= (v > 255 ? 255 : v) << shift;
+        }
+        return out;
+    };
+    for (int n : {int(in.size()), 7, 2}) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint32_t> out(std::size_t(n), 0x12345678u);
+        ScreenBlitter::unpremultiplyRow(out.data(), in.data() + 1, n);
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+            if (out[std::size_t(i)] != expected(in[std::size_t(i) + 1]) && wrong++ == 0)
+                ADD_FAILURE() << std::hex << in[std::size_t(i) + 1] << " -> " << out[std::size_t(i)];
+        EXPECT_EQ(wrong, 0);
+    }
+}
