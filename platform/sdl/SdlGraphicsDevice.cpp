@@ -629,9 +629,12 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
                      std::max(0, engine::saturatingFloor((double(f.heightPoints) - b.maxY) * f.scaleY) - 1),
                      std::min(w, engine::saturatingCeil(double(b.maxX) * f.scaleX) + 1),
                      std::min(h, engine::saturatingCeil((double(f.heightPoints) - b.minY) * f.scaleY) + 1)};
-        // A flipped copy samples differently when a clip cuts it, and so does a turned quad
-        // on a target (SDL draws those, its triangles set by the clip).
-        item.whole = (t && q.axisAligned);
+        // A flipped copy samples differently when a clip cuts it (unless it is drawn as a
+        // mirrored 1:1 copy), and so does a turned quad on a target (SDL draws those, its
+        // triangles set by the clip).
+        SDL_Rect msr, md;
+        int flip = 0;
+        item.whole = (t && q.axisAligned) && !mirroredCopy(q, f, msr, md, flip);
         // SDL's triangle filler walks the whole triangle whatever the clip; the painter
         // of turned quads walks only the clip.
         item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0) || isCpuTarget(f.target);
@@ -1223,6 +1226,14 @@ bool SdlGraphicsDevice::drawQuadAt(const DrawCommand& q, const Frame& f, bool sd
                 SDL_RenderCopy(renderer_, scaled, nullptr, &d);
                 return true;
             }
+        SDL_Rect msr, md;
+        int mflip = 0;
+        if (flip != SDL_FLIP_NONE && ownCopy && mirroredCopy(q, f, msr, md, mflip))
+            if (SDL_Texture* mirrored = mirroredTexels(*t, q.texture, msr, mflip)) {
+                reclipTarget();
+                if (blitTo(canvas, mirrored, SDL_Rect{0, 0, msr.w, msr.h}, md, int(mode), r, g, b, a))
+                    return true;
+            }
         if (flip == SDL_FLIP_NONE && ownCopy) {
             // SDL truncates the destination's corner and size: where the size is then the
             // source's, it blits 1:1.
@@ -1496,6 +1507,77 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
     }
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     cachedPixels_ += long(w) * h;
+    scaled_.emplace(key, tex);
+    return tex;
+}
+
+bool SdlGraphicsDevice::mirroredCopy(const DrawCommand& q, const Frame& f, SDL_Rect& sr, SDL_Rect& d,
+                                     int& flip)
+{
+    Tex* t = q.texture ? find(q.texture) : nullptr;
+    const engine::DrawVertex* v = q.v;
+    if (!software_ || !scaledCache_ || !ownBlits_ || outputScaled_ || !t || t->target || !q.axisAligned ||
+        q.alphaOnly || q.color != engine::DrawColor{255, 255, 255, 255} ||
+        classify(q.blend) != Mode::Normal ||
+        !(v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v))
+        return false;
+    flip = 0;
+    if ((v[0].u > v[1].u) != (v[1].x < v[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v[3].v > v[0].v) != (v[3].y < v[0].y)) flip |= SDL_FLIP_VERTICAL;
+    if (flip == 0) return false;
+    const float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
+    const float t0 = std::min(v[3].v, v[0].v), t1 = std::max(v[3].v, v[0].v);
+    sr = {engine::saturatingRound(u0), engine::saturatingRound(t0), engine::saturatingRound(u1 - u0),
+          engine::saturatingRound(t1 - t0)};
+    const engine::DrawBounds b = q.bounds();
+    const float x = b.minX * f.scaleX, y = (f.heightPoints - b.maxY) * f.scaleY;
+    // Exactly the source's size, at a corner SDL truncates as the plain copies' (a whole
+    // number where it is below zero), well on the screen's scale.
+    if (sr.w <= 0 || sr.h <= 0 || sr.x < 0 || sr.y < 0 || sr.x + sr.w > t->w || sr.y + sr.h > t->h ||
+        (b.maxX - b.minX) * f.scaleX != float(sr.w) || (b.maxY - b.minY) * f.scaleY != float(sr.h) ||
+        !(std::fabs(x) <= 16384.0f && std::fabs(y) <= 16384.0f) || (x < 0 && x != std::floor(x)) ||
+        (y < 0 && y != std::floor(y)))
+        return false;
+    d = {int(x), int(y), sr.w, sr.h};
+    return true;
+}
+
+SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_Rect& src, int flip)
+{
+    // (Keyed apart from the stretched copies by a size below zero.)
+    const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, -flip, 0};
+    if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+    if (long(src.w) * src.h > kMaxCachedPixels) return nullptr;
+    if (scaled_.size() >= 1024 || cachedPixels_ + long(src.w) * src.h > kCacheBudgetPixels) {
+        for (auto& [k, tex] : scaled_) retiredTextures_.push_back(tex);
+        scaled_.clear();
+        cachedPixels_ = 0;
+    }
+    int access = 0;
+    void* in = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(t.tex, nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
+    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_STATIC, src.w, src.h);
+    if (!tex) return nullptr;
+    if (SDL_LockTexture(t.tex, nullptr, &in, &pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    std::vector<std::uint32_t> px(std::size_t(src.w) * std::size_t(src.h));
+    for (int y = 0; y < src.h; ++y) {
+        const int from = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(in) +
+                                                                 std::size_t(from) * std::size_t(pitch)) +
+                          src.x;
+        std::uint32_t* out = px.data() + std::size_t(y) * std::size_t(src.w);
+        if (flip & SDL_FLIP_HORIZONTAL) std::reverse_copy(row, row + src.w, out);
+        else std::copy(row, row + src.w, out);
+    }
+    SDL_UnlockTexture(t.tex);
+    SDL_UpdateTexture(tex, nullptr, px.data(), src.w * 4);
+    cachedPixels_ += long(src.w) * src.h;
     scaled_.emplace(key, tex);
     return tex;
 }

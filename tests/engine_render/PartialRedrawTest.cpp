@@ -88,7 +88,7 @@ TEST(PartialRedraw, SamePictureAsAFullRedrawWhileRedrawingLess)
 
 // Level play: 150 snow particles (scaled copies of a small texture, growing, appearing and
 // dying, so the quad list changes length and order) over a background, a ball flying
-// across them, one turning, one flipped, one stretched across the top, one tinted, one
+// across them, one turning, three mirrored and moving, one stretched across the top, one tinted, one
 // fading and one added. Every frame, partial redraws with the cache of scaled copies and
 // the screen's own copies must match full redraws that let SDL stretch and blit every
 // copy, exactly, and the partial ones must really redraw less.
@@ -114,7 +114,7 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         std::unique_ptr<Director> director;
         std::unique_ptr<Resources> res;
         std::unique_ptr<FrameRenderer> renderer;
-        std::shared_ptr<Sprite> flyer, turner, fader, glow;
+        std::shared_ptr<Sprite> flyer, turner, fader, glow, flipped[3];
         platform::SdlGraphicsDevice* sdl = nullptr;
     };
     // The device under test against the reference (full frames, SDL stretching and blitting every copy),
@@ -159,10 +159,14 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         bar->setPosition(240, 784);
         bar->setScale(24.0f, 1.7f);
         scene->addChild(bar, 1);
-        auto flipped = Sprite::create(*r.res, "ball.png");
-        flipped->setPosition(120, 600);
-        flipped->setFlipX(true);
-        scene->addChild(flipped, 1);
+        // Mirrored across, down and both, moving by parts of a pixel (one off the left edge).
+        for (int k = 0; k < 3; ++k) {
+            r.flipped[k] = Sprite::create(*r.res, "ball.png");
+            r.flipped[k]->setPosition(k == 2 ? 4.0f : 120.0f + 50.0f * float(k), 600);
+            r.flipped[k]->setFlipX(k != 1);
+            r.flipped[k]->setFlipY(k != 0);
+            scene->addChild(r.flipped[k], 1);
+        }
         auto tinted = Sprite::create(*r.res, "ball.png");
         tinted->setPosition(300.5f, 650.25f);
         tinted->setColor(Color3B{200, 120, 60});
@@ -184,6 +188,8 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
             r->turner->setRotation(float(step * 3));
             r->fader->setOpacity(std::uint8_t(255 - step));
             r->glow->setPosition(r->glow->position() + Vec2(1.25f, -0.5f));
+            for (const auto& f : r->flipped)
+                f->setPosition(f->position() + Vec2(step % 8 < 4 ? 0.75f : -1.0f, -0.5f));
             r->director->stepFrame();
         }
         if (step >= 100)
