@@ -138,12 +138,36 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
         // A change at r by a quad drawn at `at` in this frame and at `prevAt` in the last one
         // (-1 where it was not drawn) shows nowhere under a cover above it in both frames:
         // the pixels there are the cover's and those of the quads over it, whose own
-        // changes are redrawn for themselves.
-        auto hidden = [&](const PixelRect& r, int at, int prevAt) {
-            for (int c : covers)
-                if (c > at && matched[std::size_t(c)] > prevAt && quads[std::size_t(c)].opaque.contains(r))
-                    return true;
-            return false;
+        // changes are redrawn for themselves. What a cover hides of r is cut away (up to
+        // four rectangles round it stay: a light turning behind a panel redraws beside it).
+        std::vector<std::pair<PixelRect, std::size_t>>& pieces = s_.pieces;
+        auto addVisible = [&](const PixelRect& r, int at, int prevAt) {
+            pieces.assign(1, {r, 0});
+            while (!pieces.empty()) {
+                auto [piece, k] = pieces.back();
+                pieces.pop_back();
+                bool shows = true;
+                for (; k < covers.size(); ++k) {
+                    const int c = covers[k];
+                    if (c <= at || matched[std::size_t(c)] <= prevAt) continue;
+                    const PixelRect& o = quads[std::size_t(c)].opaque;
+                    const PixelRect under = piece.cut(o);
+                    if (under == piece) { // (and not empty)
+                        shows = false;
+                        break;
+                    }
+                    if (under.area() < kMinCover) continue; // not worth the pieces
+                    const int y0 = under.y0, y1 = under.y1;
+                    for (const PixelRect& rest :
+                         {PixelRect{piece.x0, piece.y0, piece.x1, y0},
+                          PixelRect{piece.x0, y1, piece.x1, piece.y1}, PixelRect{piece.x0, y0, under.x0, y1},
+                          PixelRect{under.x1, y0, piece.x1, y1}})
+                        if (!rest.empty()) pieces.push_back({rest, k + 1});
+                    shows = false;
+                    break;
+                }
+                if (shows) rects.push_back(piece);
+            }
         };
         for (int i = 0; i < int(quads.size()); ++i) {
             const int prevAt = matched[std::size_t(i)];
@@ -152,8 +176,7 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
             // a quad drawn before one it followed last frame may now show differently where
             // the two overlap, which lies within its own rectangle.
             if (prevAt > lastPrev) lastPrev = prevAt;
-            else if (!hidden(quads[std::size_t(i)].rect, i, prevAt))
-                rects.push_back(quads[std::size_t(i)].rect);
+            else addVisible(quads[std::size_t(i)].rect, i, prevAt);
         }
         // A changed quad and the one of its group it most likely was (the next one gone, in
         // drawing order: a particle that moved) make one rectangle where that is cheaper.
@@ -181,11 +204,10 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                 }
                 break;
             }
-            if (!hidden(r, i, was)) rects.push_back(r);
+            addVisible(r, i, was);
         }
         for (std::size_t g = 0; g < gone.size(); ++g)
-            if (!paired[g] && !hidden(prevRects_[std::size_t(gone[g])], -1, gone[g]))
-                rects.push_back(prevRects_[std::size_t(gone[g])]); // gone
+            if (!paired[g]) addVisible(prevRects_[std::size_t(gone[g])], -1, gone[g]); // gone
         rects.insert(rects.end(), alsoDirty.begin(), alsoDirty.end());
 
         const BandIndex all(quads, h, false, bands_[0]), whole(quads, h, true, bands_[1]);

@@ -7,13 +7,14 @@
 // rectangles (the old one of a quad that went) are redrawn, to the pixel: a falling
 // flake costs its own few pixels, not the screen tiles around it. A change wholly under
 // the opaque part of a quad that stayed as it was and above it, in both frames, shows
-// nowhere and is not redrawn (snow falling behind a dialog's panel). Rectangles close
-// enough that one costs less than two are joined, every rectangle is grown over the
-// quads that must be drawn whole, and when redrawing the regions would cost more than
-// most of a whole frame the whole frame is drawn.
+// nowhere and is not redrawn (snow falling behind a dialog's panel); of a larger one only
+// what lies beside that part is. Rectangles close enough that one costs less than two are
+// joined, every rectangle is grown over the quads that must be drawn whole, and when
+// redrawing the regions would cost more than most of a whole frame the whole frame is drawn.
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -93,6 +94,7 @@ private:
         std::vector<char> used, paired;
         std::vector<int> changed, gone, near, open, table;
         std::vector<int> matched, covers; // the last frame's match of each quad; unchanged opaque ones
+        std::vector<std::pair<PixelRect, std::size_t>> pieces; // of a change, and the next cover to try
     } s_;
     Plan plan_;
     std::vector<std::vector<int>> spareLists_;

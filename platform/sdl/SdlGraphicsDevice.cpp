@@ -674,8 +674,9 @@ engine::PixelRect SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, c
 
 engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr)
 {
-    // A large rectangle of opaque texels inside sr: the edge with the most see-through
-    // texels is moved in until none has any (a panel's rounded corners and soft rim go).
+    // The largest rectangle of opaque texels inside sr: row by row, each column's run of
+    // opaque texels ending there is a bar, and the largest rectangle under those bars is
+    // found with a stack of rising bars.
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(t.tex, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         sr.x < 0 || sr.y < 0 || sr.x + sr.w > w || sr.y + sr.h > h)
@@ -686,28 +687,30 @@ engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr)
     const auto* px = static_cast<const std::uint32_t*>(pixels);
     const std::size_t pw = std::size_t(pitch) / 4;
     const std::uint32_t amask = texPixelFormat_ ? texPixelFormat_->Amask : 0xFF000000u;
-    auto clear = [&](int x, int y) { return (px[std::size_t(y) * pw + std::size_t(x)] & amask) != amask; };
-    int x0 = sr.x, y0 = sr.y, x1 = sr.x + sr.w, y1 = sr.y + sr.h;
-    while (x0 < x1 && y0 < y1) {
-        int top = 0, bottom = 0, left = 0, right = 0;
-        for (int x = x0; x < x1; ++x) {
-            top += clear(x, y0);
-            bottom += clear(x, y1 - 1);
+    std::vector<int> run(std::size_t(sr.w) + 1, 0); // (a last bar of 0 empties the stack)
+    std::vector<int> rising;
+    long best = 0;
+    engine::PixelRect found;
+    for (int y = 0; y < sr.h; ++y) {
+        const std::uint32_t* row = px + std::size_t(sr.y + y) * pw + std::size_t(sr.x);
+        for (int x = 0; x < sr.w; ++x)
+            run[std::size_t(x)] = (row[x] & amask) == amask ? run[std::size_t(x)] + 1 : 0;
+        rising.clear();
+        for (int x = 0; x <= sr.w; ++x) {
+            while (!rising.empty() && run[std::size_t(rising.back())] >= run[std::size_t(x)]) {
+                const int height = run[std::size_t(rising.back())];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                if (long(height) * (x - left) > best) {
+                    best = long(height) * (x - left);
+                    found = {sr.x + left, sr.y + y + 1 - height, sr.x + x, sr.y + y + 1};
+                }
+            }
+            rising.push_back(x);
         }
-        for (int y = y0; y < y1; ++y) {
-            left += clear(x0, y);
-            right += clear(x1 - 1, y);
-        }
-        const int most = std::max({top, bottom, left, right});
-        if (most == 0) break;
-        if (most == top) ++y0;
-        else if (most == bottom) --y1;
-        else if (most == left) ++x0;
-        else --x1;
     }
     SDL_UnlockTexture(t.tex);
-    const engine::PixelRect r{x0, y0, x1, y1};
-    return r.empty() ? engine::PixelRect{} : r;
+    return found;
 }
 
 void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const Frame& screen)

@@ -191,7 +191,7 @@ TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFrame
             if (x.key == key) x.key = to;
         return q;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a flake falling under the opaque part",
          frame(under, false),
          frame({100, 103, 110, 113}, false),
@@ -219,12 +219,29 @@ TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFrame
          rekeyed(frame(under, false), 8, 80),
          {{200, 200, 220, 220}}},
     };
+    // A wide light turning behind the panel: only what shows beside it, above and to the
+    // sides (the strips under the rim, where the panel lets it through, among them).
+    auto withLight = [&](std::uint64_t key) {
+        auto q = frame(under, false);
+        q.insert(q.begin() + 1, quad(key, {0, 20, kW, 200}));
+        return q;
+    };
+    cases.push_back({"a wide light turning behind the panel",
+                     withLight(5),
+                     withLight(6),
+                     {{0, 20, kW, 60}, {0, 60, 60, 200}, {340, 60, kW, 200}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RedrawPlanner planner;
         planner.plan(c.first, kW, kH);
         const RedrawPlanner::Plan p = planner.plan(c.next, kW, kH);
         ASSERT_FALSE(p.full);
-        EXPECT_EQ(p.regions, c.regions);
+        std::vector<PixelRect> got = p.regions, want = c.regions;
+        auto byCorner = [](const PixelRect& a, const PixelRect& b) {
+            return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+        };
+        std::sort(got.begin(), got.end(), byCorner);
+        std::sort(want.begin(), want.end(), byCorner);
+        EXPECT_EQ(got, want);
     }
 }
