@@ -200,6 +200,7 @@ ShotPlanner::Outcome ShotPlanner::fly(PlayRules& probe, float degrees, const Bef
         if (snapEvent >= 0 && plain) {
             const std::vector<PlayEvent>& events = probe.events();
             SnapKey key{events[snapEvent].cell, frame, code, {}};
+            key.step.reserve(events.size() - static_cast<size_t>(snapEvent));
             for (size_t k = static_cast<size_t>(snapEvent); k < events.size(); ++k)
                 key.step.push_back({events[k].kind, events[k].cell, events[k].code, events[k].value});
             for (const SnapMemo::Entry& e : memo->entries)

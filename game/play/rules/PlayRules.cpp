@@ -1,5 +1,6 @@
 #include "game/play/rules/PlayRules.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace game {
@@ -34,13 +35,16 @@ PlayRules::PlayRules(const PlayRules& other, Board& board, engine::Random48& rng
     , config_(other.config_)
     , nodes_(other.nodes_)
     , timers_(other.timers_)
-    , events_(other.events_)
     , playing_(other.playing_)
     , shooter_(other.shooter_, *this)
     , flight_(other.flight_, *this)
     , matcher_(other.matcher_, *this)
 {
+    // A shot emits some tens of events: room for them from the start, not grown from one.
+    events_.reserve(std::max<size_t>(64, other.events_.size()));
+    events_ = other.events_;
     // Cloned in the order they were added, so every part calls them in the same order.
+    extensions_.reserve(other.extensions_.size());
     for (const auto& e : other.extensions_) adopt(e->clone());
 }
 

@@ -27,6 +27,18 @@ public:
 
     using Callback = std::function<void(PlayRules&)>;
 
+    PlayTimers() = default;
+    // A copy has room for a few more timers: a probe copy starts some at once (a settle,
+    // bursts, drops), and growing the list would move every call-back.
+    PlayTimers(const PlayTimers& other)
+        : now_(other.now_)
+        , seq_(other.seq_)
+    {
+        entries_.reserve(other.entries_.size() + 8);
+        entries_ = other.entries_;
+    }
+    PlayTimers& operator=(const PlayTimers&) = default;
+
     // A named repeating timer; starting one that runs restarts it with the new call-back.
     void startRepeating(int id, int intervalTicks, Callback fn);
     // An anonymous one-shot call after `delayTicks`.
