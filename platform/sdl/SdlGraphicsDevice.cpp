@@ -747,23 +747,59 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         }
     }
     const bool forceFull = !(software_ && partialRedraw_ && !outputScaled_) || cpuErase;
-    // The last CPU target's sprite, and where what lies under it changed (stale backdrop).
+    // The last CPU target's sprite, else the largest turned picture over an eighth of the
+    // screen (a light turning behind a dialog), and where what lies under it changed (stale
+    // backdrop). A turned one keeps the pixels of the circle it turns in.
     int backdropAt = -1;
+    engine::PixelRect backdropRect;
     Canvas canvas;
     for (std::size_t i = quads.size(); i-- > 0 && software_ && !forceFull;) {
         const Tex* t = quads[i].texture ? find(quads[i].texture) : nullptr;
         if (t && t->cpu && !items[i].rect.empty()) {
-            if (canvasFor(Frame{}, true, canvas)) backdropAt = int(i);
+            if (canvasFor(Frame{}, true, canvas)) {
+                backdropAt = int(i);
+                backdropRect = items[i].rect;
+            }
             break;
         }
     }
+    if (backdropAt < 0 && software_ && !forceFull && ownPainter_) {
+        long largest = long(screenW_) * screenH_ / 8;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const Tex* t = quads[i].texture ? find(quads[i].texture) : nullptr;
+            if (!t || t->target || quads[i].axisAligned || items[i].rect.area() < largest) continue;
+            largest = items[i].rect.area();
+            backdropAt = int(i);
+        }
+        if (backdropAt >= 0 && canvasFor(Frame{}, true, canvas)) {
+            const DrawCommand& q = quads[std::size_t(backdropAt)];
+            double cx = 0, cy = 0, r2 = 0;
+            for (const auto& v : q.v) {
+                cx += v.x / 4.0;
+                cy += v.y / 4.0;
+            }
+            for (const auto& v : q.v) r2 = std::max(r2, (v.x - cx) * (v.x - cx) + (v.y - cy) * (v.y - cy));
+            const double r = std::sqrt(r2);
+            backdropRect = engine::PixelRect{
+                std::max(0, engine::saturatingFloor((cx - r) * screen.scaleX) - 1),
+                std::max(0,
+                         engine::saturatingFloor((double(screen.heightPoints) - cy - r) * screen.scaleY) - 1),
+                std::min(screenW_, engine::saturatingCeil((cx + r) * screen.scaleX) + 1),
+                std::min(screenH_,
+                         engine::saturatingCeil((double(screen.heightPoints) - cy + r) * screen.scaleY) + 1)};
+            if (!backdropRect.contains(items[std::size_t(backdropAt)].rect)) backdropAt = -1;
+        } else {
+            backdropAt = -1;
+        }
+    }
     std::vector<engine::PixelRect> stale;
+    std::vector<const std::vector<int>*> staleQuads; // the quads under the sprite reaching each, when known
     const bool backdropWasValid = backdrop_.valid && backdropAt >= 0 &&
                                   backdrop_.texture == quads[std::size_t(backdropAt)].texture &&
-                                  backdrop_.rect == items[std::size_t(backdropAt)].rect;
+                                  backdrop_.rect == backdropRect;
     backdrop_.valid = false;
     if (backdropAt >= 0) {
-        const engine::PixelRect s = items[std::size_t(backdropAt)].rect;
+        const engine::PixelRect s = backdropRect;
         if (!backdropWasValid) {
             backdrop_.texture = quads[std::size_t(backdropAt)].texture;
             backdrop_.rect = s;
@@ -778,9 +814,13 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             std::span(items.data(), std::size_t(backdropAt)), screenW_, screenH_, false, below);
         if (!backdropWasValid || under.full) {
             stale.push_back(s);
+            staleQuads.push_back(nullptr);
         } else {
-            for (const engine::PixelRect& r : under.regions)
-                if (const engine::PixelRect c = r.cut(s); !c.empty()) stale.push_back(c);
+            for (std::size_t k = 0; k < under.regions.size(); ++k)
+                if (const engine::PixelRect c = under.regions[k].cut(s); !c.empty()) {
+                    stale.push_back(c);
+                    staleQuads.push_back(&under.quads[k]);
+                }
         }
         alsoDirty.insert(alsoDirty.end(), stale.begin(), stale.end());
     }
@@ -802,6 +842,41 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
         ownDraws_.assign(quads.size(), OwnDraw{});
+        // Where the backdrop is stale, the quads under its sprite are drawn and taken into
+        // it first: every region within it then starts from the kept pixels (the regions
+        // hold those places too, so they are drawn over again with what lies above).
+        // (Not where the place would cut a quad that must be drawn whole: regions that
+        // reach those draw all that lies under the sprite as they go.)
+        std::vector<engine::PixelRect> unrefreshed;
+        std::vector<int> reaching;
+        for (std::size_t k = 0; k < stale.size(); ++k) {
+            const engine::PixelRect& st = stale[k];
+            reaching.clear();
+            if (staleQuads[k]) {
+                for (int i : *staleQuads[k])
+                    if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
+            } else {
+                for (int i = 0; i < backdropAt; ++i)
+                    if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
+            }
+            if (std::any_of(reaching.begin(), reaching.end(), [&](int i) {
+                    return items[std::size_t(i)].whole && !st.contains(items[std::size_t(i)].rect);
+                })) {
+                unrefreshed.push_back(st);
+                continue;
+            }
+            const SDL_Rect r{st.x0, st.y0, st.x1 - st.x0, st.y1 - st.y0};
+            SDL_RenderSetClipRect(renderer_, &r);
+            clip_ = r;
+            if ((reaching.empty() || !coversOpaquely(quads[std::size_t(reaching.front())], r)) &&
+                !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &r);
+            }
+            for (int i : reaching) drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
+            copyBackdrop(canvas, st, false);
+        }
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
             if (k + 1 < plan.regions.size()) prefetchRegion(plan.regions[k + 1], plan.quads[k + 1]);
             const engine::PixelRect& pr = plan.regions[k];
@@ -811,7 +886,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             const std::vector<int>& under = plan.quads[k];
             const bool fromBackdrop =
                 backdropAt >= 0 && pr.cut(backdrop_.rect) == pr &&
-                std::none_of(stale.begin(), stale.end(),
+                std::none_of(unrefreshed.begin(), unrefreshed.end(),
                              [&](const engine::PixelRect& st) { return !st.cut(pr).empty(); });
             if (fromBackdrop) {
                 copyBackdrop(canvas, pr, true);

@@ -177,8 +177,10 @@ private:
     // over the sprite's rectangle: while the quads under it stay as they were (their keys
     // and places, the versions of targets among them hashed), a region within the sprite
     // is redrawn from these pixels and the quads from the sprite on only (a dialog's
-    // carousel animating over the still map and panels under it). The quads under it are
-    // planned as a screen of their own: where they changed is redrawn and taken again.
+    // carousel animating over the still map and panels under it). A large turned picture
+    // (a light turning behind a dialog) is kept so too, over the circle it turns in. The
+    // quads under it are planned as a screen of their own: where they changed is drawn
+    // and taken again before the regions, which then all start from the kept pixels.
     struct Backdrop {
         engine::TextureId texture = 0;
         engine::PixelRect rect;
