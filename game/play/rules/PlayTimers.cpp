@@ -14,6 +14,7 @@ void PlayTimers::startRepeating(int id, int intervalTicks, Callback fn)
     e.seq = ++seq_;
     e.fn = std::move(fn);
     entries_.push_back(std::move(e));
+    anyFresh_ = true;
 }
 
 void PlayTimers::startOnce(int delayTicks, Callback fn)
@@ -23,13 +24,17 @@ void PlayTimers::startOnce(int delayTicks, Callback fn)
     e.seq = ++seq_;
     e.fn = std::move(fn);
     entries_.push_back(std::move(e));
+    anyFresh_ = true;
 }
 
 void PlayTimers::stop(int id)
 {
     if (id == 0) return;
     for (Entry& e : entries_)
-        if (e.id == id) e.dead = true;
+        if (e.id == id) {
+            e.dead = true;
+            anyDead_ = true;
+        }
 }
 
 bool PlayTimers::running(int id) const
@@ -52,15 +57,25 @@ void PlayTimers::advanceFrame(PlayRules& rules)
             entries_[i].elapsed -= entries_[i].interval;
         } else {
             entries_[i].dead = true;
+            anyDead_ = true;
         }
         Callback fn = entries_[i].fn; // the call-back may restart (and so replace) this entry
         fn(rules);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
-    for (Entry& e : entries_) e.fresh = false;
+    // Most frames neither end nor start a timer: the list is then left as it is.
+    if (anyDead_)
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+            entries_.end());
+    if (anyFresh_)
+        for (Entry& e : entries_) e.fresh = false;
+    anyDead_ = anyFresh_ = false;
 }
 
-void PlayTimers::clear() { entries_.clear(); }
+void PlayTimers::clear()
+{
+    entries_.clear();
+    anyDead_ = anyFresh_ = false;
+}
 
 } // namespace game

@@ -33,6 +33,8 @@ public:
     PlayTimers(const PlayTimers& other)
         : now_(other.now_)
         , seq_(other.seq_)
+        , anyDead_(other.anyDead_)
+        , anyFresh_(other.anyFresh_)
     {
         entries_.reserve(other.entries_.size() + 8);
         entries_ = other.entries_;
@@ -66,6 +68,9 @@ private:
     std::vector<Entry> entries_;
     int64_t now_ = 0;
     uint64_t seq_ = 0;
+    // Since the last frame: an entry was marked dead / an entry was started.
+    bool anyDead_ = false;
+    bool anyFresh_ = false;
 };
 
 } // namespace game
