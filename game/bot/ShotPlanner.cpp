@@ -97,6 +97,108 @@ int groupSize(const Board& b, int cell)
     return n;
 }
 
+} // namespace
+
+// The share of the board's colours that a ball dealt next could burst: for each colour, the
+// open cells the shooter can reach (open all the way down, on the screen) where a ball of it
+// would join two or more of its own; two such cells count fully, one half. The shooter
+// deals every colour on the board alike, so on a board where nothing bursts this is the
+// chance that the ball after next does.
+double ShotPlanner::readiness(const PlayRules& rules)
+{
+    const Board& b = rules.board();
+    const int rows = b.getAllBallHeight();
+    if (rows <= 0) return 1.0;
+    const int end = std::min(rows + 1, Board::kRows) * Board::kColumns;
+    int top = 0; // the first row on the screen
+    while (top < rows && !rules.onScreenBelowTop(Board::cellAt(top, 0))) ++top;
+    // One-colour groups of the balls on the screen, numbered, with their sizes.
+    std::array<int16_t, Board::kCells> group;
+    std::fill(group.begin(), group.begin() + end, static_cast<int16_t>(-1));
+    std::array<int16_t, Board::kCells> sizes; // by group number
+    int groups = 0;
+    std::array<int16_t, Board::kCells> todo;
+    bool present[BallCode::kLastColour + 1] = {};
+    int colours = 0;
+    for (int cell = top * Board::kColumns; cell < end; ++cell) {
+        const int code = b.logical(cell);
+        if (!BallCode::isColour(code) || group[cell] >= 0) continue;
+        if (!present[code]) ++colours;
+        present[code] = true;
+        const int id = groups++;
+        int n = 0, size = 0;
+        todo[n++] = static_cast<int16_t>(cell);
+        group[cell] = static_cast<int16_t>(id);
+        while (n > 0) {
+            const int c = todo[--n];
+            ++size;
+            for (int dir = 0; dir < 6; ++dir) {
+                const int next = Board::getNextBallWithDirection(c, dir);
+                if (next == Board::kNoCell || next < top * Board::kColumns || next >= end ||
+                    group[next] >= 0 || b.logical(next) != code)
+                    continue;
+                group[next] = static_cast<int16_t>(id);
+                todo[n++] = static_cast<int16_t>(next);
+            }
+        }
+        sizes[id] = static_cast<int16_t>(size);
+    }
+    // Colours only above the screen are dealt too.
+    for (int cell = 0; cell < top * Board::kColumns; ++cell) {
+        const int code = b.logical(cell);
+        if (BallCode::isColour(code) && !present[code]) {
+            present[code] = true;
+            ++colours;
+        }
+    }
+    if (colours == 0) return 1.0;
+    // The open cells joined to the row under the board, and the groups beside them.
+    std::array<uint8_t, Board::kCells> open{};
+    int n = 0;
+    for (int cell = end - Board::kColumns; cell < end; ++cell)
+        if (b.logical(cell) <= 0) {
+            open[cell] = 1;
+            todo[n++] = static_cast<int16_t>(cell);
+        }
+    int spots[BallCode::kLastColour + 1] = {};
+    while (n > 0) {
+        const int c = todo[--n];
+        int joined[6], codes[6], k = 0;
+        int total[BallCode::kLastColour + 1] = {};
+        for (int dir = 0; dir < 6; ++dir) {
+            const int next = Board::getNextBallWithDirection(c, dir);
+            if (next == Board::kNoCell || next >= end || Board::rowOf(next) < top) continue;
+            const int code = b.logical(next);
+            if (code <= 0) {
+                if (!open[next]) {
+                    open[next] = 1;
+                    todo[n++] = static_cast<int16_t>(next);
+                }
+                continue;
+            }
+            const int id = group[next];
+            if (id < 0) continue;
+            bool seen = false;
+            for (int j = 0; j < k; ++j) seen = seen || joined[j] == id;
+            if (seen) continue;
+            joined[k] = id;
+            codes[k++] = code;
+            total[code] += sizes[id];
+        }
+        for (int j = 0; j < k; ++j)
+            if (total[codes[j]] >= 2) {
+                ++spots[codes[j]];
+                total[codes[j]] = 0;
+            }
+    }
+    double ready = 0.0;
+    for (int code = BallCode::kFirstColour; code <= BallCode::kLastColour; ++code)
+        if (present[code]) ready += std::min(spots[code], 2) / 2.0;
+    return ready / colours;
+}
+
+namespace {
+
 // A probe copy of the rules with a board and a generator of its own.
 struct Probe {
     explicit Probe(const PlayRules& from)
@@ -296,6 +398,8 @@ ShotPlanner::Outcome ShotPlanner::score(PlayRules& probe, const Before& before) 
     }
     // A higher board leaves more room: a small push to keep it short.
     value -= 0.5 * board.getAllBallHeight();
+    // After the shot after, what the balls still to be dealt can do.
+    if (followUp_ && settings_.readyWeight > 0.0) value += settings_.readyWeight * readiness(probe);
     out.value = value;
     return out;
 }
@@ -354,8 +458,16 @@ double ShotPlanner::bestFollowUp(const PlayRules& after)
     // Let the settled step run, so the shooter is ready as it would be for the player.
     double best = -1.0e9;
     const Before before(after.board());
-    for (const FanShot& f : flyFan(after, false, settings_.nextFanStep, before))
-        if (f.outcome.fired) best = std::max(best, f.outcome.value);
+    // The probe's generator has dealt the ball after it, the one the game will deal: with
+    // swapInFollowUp that one is fired first as well.
+    const bool swapHelps = settings_.swapInFollowUp && after.nextCode() != after.loadedCode() &&
+                           after.shotsLeft() > 1 && after.shooter().loadedShown() &&
+                           after.shooter().nextShown();
+    followUp_ = true;
+    for (int swap = 0; swap <= (swapHelps ? 1 : 0); ++swap)
+        for (const FanShot& f : flyFan(after, swap == 1, settings_.nextFanStep, before))
+            if (f.outcome.fired) best = std::max(best, f.outcome.value);
+    followUp_ = false;
     return best > -1.0e9 ? best : 0.0;
 }
 

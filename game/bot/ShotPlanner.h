@@ -47,6 +47,15 @@ struct PlannerSettings {
     // two such aims (past the edge of a ball in the way), so the choice is nearly always
     // the one flying every aim gives, for a sixth fewer probes. 0: every aim is flown.
     float fillSpan = 0.0f;
+    // Two ways to play a stall (no dealt colour bursts anything) that are off for both
+    // skills: they raise the shots left but not the games won. With both on, 100 points and
+    // 4 first shots looked at, levels 1-130 x seeds 1-48 lost 26 games instead of 15.
+    // The shot after is also tried with the ball after it fired first (the swap).
+    bool swapInFollowUp = false;
+    // Worth, on the board after the shot after, of every colour the shooter deals having a
+    // place to burst (see readiness): it keeps groups of two open for the balls still to
+    // come. 0: not looked at.
+    double readyWeight = 0.0;
     bool useItems = false; // take up the items the Items extension holds
     // An item is used when it gains this much over the best plain shot (a freed cat is
     // worth 1500), or endgameGain once no more than endgameShots shots are left.
@@ -69,6 +78,11 @@ public:
     // Balls whose top reaches above this height (layer points) are not touched with a tool:
     // the play screen's top bar and its pause button are there.
     void setToolCeiling(float y) { toolCeiling_ = y; }
+
+    // The share of the board's colours a ball dealt next could burst (see
+    // PlannerSettings::readyWeight): 1 when every colour has two open cells the shooter can
+    // reach beside two or more of its own on the screen, a half for one such cell.
+    static double readiness(const PlayRules& rules);
 
     // Where a touch must be for an aim of `degrees` from the shooter point `from`.
     static engine::Vec2 aimPoint(engine::Vec2 from, float degrees, float reach);
@@ -145,6 +159,7 @@ private:
     int filled_ = 0;
     PlannedShot plain_;
     float toolCeiling_ = 1.0e9f;
+    bool followUp_ = false;
 };
 
 } // namespace game
