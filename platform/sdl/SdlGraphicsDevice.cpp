@@ -1747,8 +1747,12 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
                          std::uint32_t(by[(p >> 16) & 0xFFu]) << 16 | std::uint32_t(by[p >> 24]) << 24;
             }
         }
-        cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
-        cur->staleParts.push_back({part.x, part.y, part.x + part.w, part.y + part.h});
+        // (Within a region being redrawn, the region itself is marked stale once it is drawn:
+        // a part of its own would have its pixels made straight once more.)
+        if (targetClip_.empty()) {
+            cur->displayStale = cur->displayStale.united({part.x, part.y, part.x + part.w, part.y + part.h});
+            cur->staleParts.push_back({part.x, part.y, part.x + part.w, part.y + part.h});
+        }
         return;
     }
     std::vector<Uint8> dst;
