@@ -822,8 +822,31 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                     staleQuads.push_back(&under.quads[k]);
                 }
         }
-        alsoDirty.insert(alsoDirty.end(), stale.begin(), stale.end());
     }
+    // Each stale place is drawn and taken into the kept pixels before the regions, with
+    // the screen's pixels there put back after (the planner finds whatever changed there
+    // that shows): not where the place would cut a quad that must be drawn whole, which
+    // the regions redraw instead, taking the kept pixels as they go.
+    std::vector<std::vector<int>> staleReach(stale.size());
+    std::vector<engine::PixelRect> unrefreshed;
+    for (std::size_t k = 0; k < stale.size(); ++k) {
+        const engine::PixelRect& st = stale[k];
+        std::vector<int>& reaching = staleReach[k];
+        if (staleQuads[k]) {
+            for (int i : *staleQuads[k])
+                if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
+        } else {
+            for (int i = 0; i < backdropAt; ++i)
+                if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
+        }
+        if (std::any_of(reaching.begin(), reaching.end(), [&](int i) {
+                return items[std::size_t(i)].whole && !st.contains(items[std::size_t(i)].rect);
+            })) {
+            unrefreshed.push_back(st);
+            reaching.clear();
+        }
+    }
+    alsoDirty.insert(alsoDirty.end(), unrefreshed.begin(), unrefreshed.end());
     const engine::RedrawPlanner::Plan& plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
 
     presentRects_.clear();
@@ -842,29 +865,22 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
         ownDraws_.assign(quads.size(), OwnDraw{});
-        // Where the backdrop is stale, the quads under its sprite are drawn and taken into
-        // it first: every region within it then starts from the kept pixels (the regions
-        // hold those places too, so they are drawn over again with what lies above).
-        // (Not where the place would cut a quad that must be drawn whole: regions that
-        // reach those draw all that lies under the sprite as they go.)
-        std::vector<engine::PixelRect> unrefreshed;
-        std::vector<int> reaching;
+        // The stale places taken into the kept pixels first (see above): every region
+        // within them then starts from those.
+        std::vector<std::uint32_t> onScreen;
         for (std::size_t k = 0; k < stale.size(); ++k) {
             const engine::PixelRect& st = stale[k];
-            reaching.clear();
-            if (staleQuads[k]) {
-                for (int i : *staleQuads[k])
-                    if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
-            } else {
-                for (int i = 0; i < backdropAt; ++i)
-                    if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
-            }
-            if (std::any_of(reaching.begin(), reaching.end(), [&](int i) {
-                    return items[std::size_t(i)].whole && !st.contains(items[std::size_t(i)].rect);
-                })) {
-                unrefreshed.push_back(st);
-                continue;
-            }
+            if (std::find(unrefreshed.begin(), unrefreshed.end(), st) != unrefreshed.end()) continue;
+            const std::vector<int>& reaching = staleReach[k];
+            SDL_RenderFlush(renderer_);
+            const std::size_t rowBytes = std::size_t(st.x1 - st.x0) * 4;
+            auto rowAt = [&](int y) {
+                return canvas.pixels + std::size_t(y) * std::size_t(canvas.pitchWords) + std::size_t(st.x0);
+            };
+            onScreen.resize(std::size_t(st.area()));
+            for (int y = st.y0; y < st.y1; ++y)
+                std::memcpy(onScreen.data() + std::size_t(y - st.y0) * std::size_t(st.x1 - st.x0), rowAt(y),
+                            rowBytes);
             const SDL_Rect r{st.x0, st.y0, st.x1 - st.x0, st.y1 - st.y0};
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
@@ -875,7 +891,10 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                 SDL_RenderFillRect(renderer_, &r);
             }
             for (int i : reaching) drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
-            copyBackdrop(canvas, st, false);
+            copyBackdrop(canvas, st, false); // (flushes SDL's queue first)
+            for (int y = st.y0; y < st.y1; ++y)
+                std::memcpy(rowAt(y), onScreen.data() + std::size_t(y - st.y0) * std::size_t(st.x1 - st.x0),
+                            rowBytes);
         }
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
             if (k + 1 < plan.regions.size()) prefetchRegion(plan.regions[k + 1], plan.quads[k + 1]);
