@@ -298,9 +298,11 @@ size_t Node::numberOfRunningActions() const { return actions_.size(); }
 void Node::tickActions(float dt)
 {
     auto stepOne = [&](const std::shared_ptr<ActionEntry>& e) {
-        std::shared_ptr<Action> action = e->action; // alive through its own step
-        action->step(dt);
-        if (!e->removed && action->isDone()) {
+        // The held entry keeps its action alive through the step (an entry's action is
+        // never replaced).
+        Action& action = *e->action;
+        action.step(dt);
+        if (!e->removed && action.isDone()) {
             auto it = std::find(actions_.begin(), actions_.end(), e);
             if (it != actions_.end()) removeActionEntry(static_cast<size_t>(it - actions_.begin()));
         }

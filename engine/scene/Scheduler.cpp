@@ -13,12 +13,19 @@ std::shared_ptr<Node> Scheduler::live(const Entry& e)
     return nullptr;
 }
 
+Node* Scheduler::peek(const Entry& e)
+{
+    if (e.node.expired()) return nullptr;
+    Node* n = e.raw;
+    return n->inScheduler_ && n->schedulerToken_ == e.token ? n : nullptr;
+}
+
 void Scheduler::registerNode(Node& node)
 {
     if (node.inScheduler_) return;
     node.inScheduler_ = true;
     node.schedulerToken_ = nextToken_++;
-    members_.push_back({node.weak_from_this(), node.schedulerToken_});
+    members_.push_back({node.weak_from_this(), &node, node.schedulerToken_});
     if (node.updateScheduled_) updatesDirty_ = true;
 }
 
@@ -39,7 +46,7 @@ size_t Scheduler::registeredCount() const
 void Scheduler::compact()
 {
     if (staleCount_ == 0) return;
-    std::erase_if(members_, [](const Entry& e) { return live(e) == nullptr; });
+    std::erase_if(members_, [](const Entry& e) { return peek(e) == nullptr; });
     staleCount_ = 0;
     updatesDirty_ = true;
 }
@@ -53,7 +60,7 @@ void Scheduler::rebuildUpdates()
     };
     std::vector<Keyed> keyed;
     for (const Entry& e : members_) {
-        if (auto n = live(e); n && n->updateScheduled_)
+        if (Node* n = peek(e); n && n->updateScheduled_)
             keyed.push_back({n->updatePriority_, n->updateOrder_, e});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& l, const Keyed& r) {
@@ -73,23 +80,30 @@ void Scheduler::tick(float dt)
 
     // Entries appended during the tick (nodes registering now) sit past these counts and
     // wait for the next tick; nothing is erased until the next compact().
+    // A node is locked only to call into it: a call may drop the last other owner, and the
+    // node must live through its own call.
     const size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        std::shared_ptr<Node> n = live(updates_[i]);
-        if (n && n->updateScheduled_ && n->running_ && !n->paused_) n->update(dt);
+        Node* p = peek(updates_[i]);
+        if (p && p->updateScheduled_ && p->running_ && !p->paused_) live(updates_[i])->update(dt);
     }
 
     const size_t memberCount = members_.size();
     for (size_t i = 0; i < memberCount; ++i) {
-        std::shared_ptr<Node> n = live(members_[i]);
-        if (n && n->running_ && !n->paused_) n->tickTimers(dt);
+        Node* p = peek(members_[i]);
+        if (p && !p->timers_.empty() && p->running_ && !p->paused_) live(members_[i])->tickTimers(dt);
     }
     for (size_t i = 0; i < memberCount; ++i) {
-        std::shared_ptr<Node> n = live(members_[i]);
-        if (!n) continue;
-        if (n->running_ && !n->paused_) n->tickActions(dt);
-        // A node whose work is all done leaves the scheduler until it gets more.
-        if (n->inScheduler_ && !n->hasScheduledWork()) unregisterNode(*n);
+        Node* p = peek(members_[i]);
+        if (!p) continue;
+        if (!p->actions_.empty() && p->running_ && !p->paused_) {
+            std::shared_ptr<Node> n = live(members_[i]);
+            n->tickActions(dt);
+            if (n->inScheduler_ && !n->hasScheduledWork()) unregisterNode(*n);
+        } else if (!p->hasScheduledWork()) {
+            // A node whose work is all done leaves the scheduler until it gets more.
+            unregisterNode(*p);
+        }
     }
     inTick_ = false;
 }

@@ -48,9 +48,15 @@ public:
 private:
     struct Entry {
         std::weak_ptr<Node> node;
+        Node* raw = nullptr; // the same node, looked at without a reference while it lives
         uint64_t token = 0;
     };
     static std::shared_ptr<Node> live(const Entry& e);
+    // The entry's node while it lives and is still registered under this entry, without
+    // taking a reference (two atomic counts a node and phase): a tick locks only the nodes
+    // it calls into. Nodes are made and destroyed on the scene's one thread, so a node that
+    // has not expired stays alive until something is called.
+    static Node* peek(const Entry& e);
     void compact();
     void rebuildUpdates();
 
