@@ -793,6 +793,11 @@ Level makeLevel(int n, int onRung)
         }
         L.notes.push_back(std::string(kKindName[kind]) + (introLevel ? " (introduced here)" : ""));
     }
+    // An obstacle on a stem (a wall's or a cat's shelter) holds its part up for good; on
+    // these levels, whose perfect games stalled under parts that could not drop, stems
+    // stay balls.
+    static const std::vector<int> kOpenStemLevels = {114};
+    const bool openStems = std::find(kOpenStemLevels.begin(), kOpenStemLevels.end(), n) != kOpenStemLevels.end();
     if (obstacles && uses(Obstacle)) {
         // Walls: short upright runs of obstacles that split the board into corridors.
         const int walls = n == kIntro[Obstacle] ? 0 : 1 + (n - 30) / 35;
@@ -800,7 +805,8 @@ Level makeLevel(int n, int onRung)
             const int col = (w % 2 == 0) ? 2 + (n + w) % 2 : 6 + (n + w) % 2;
             const int r0 = 4 + (depth - 10) * (w + 1) / (walls + 1) + rng.next(3);
             for (int r = r0; r < r0 + 4 && r < depth - 1; ++r)
-                if (isColour(L.g[r][col]) && occupiedNeighbours(L, r * kCols + col) >= 4)
+                if (isColour(L.g[r][col]) && occupiedNeighbours(L, r * kCols + col) >= 4 &&
+                    !(openStems && draft.art[r][col] == 's'))
                     L.g[r][col] = obstacleCode;
         }
         L.notes.push_back(n == kIntro[Obstacle] ? "obstacles (introduced here)" : "obstacles");
@@ -859,7 +865,7 @@ Level makeLevel(int n, int onRung)
                 if (r + 1 >= depth) continue;
                 for (int dir : {4, 5}) {
                     const int m = neighbour(r, c, dir);
-                    if (m >= 0 && isColour(at(L, m)) &&
+                    if (m >= 0 && isColour(at(L, m)) && !(openStems && draft.art[m / kCols][m % kCols] == 's') &&
                         std::find(catCells.begin(), catCells.end(), m) == catCells.end())
                         at(L, m) = obstacleCode;
                 }
