@@ -166,8 +166,10 @@ TEST(LevelTables, CatsSitOnBallsOneAboutEveryThreeRows)
             ASSERT_TRUE(r >= 0 && r < kLevelRows && col >= 0 && col < kLevelColumns) << "level " << n;
             EXPECT_NE(code(n, r, col), 0)
                 << "level " << n << ": cat " << r << "," << col << " on an empty cell";
-            EXPECT_NEAR(r, 3 * static_cast<int>(k), 2)
-                << "level " << n << ": cat " << k << " not about 3 rows per cat";
+            // Level 114's cats start on the stems under its top picture (row 9) and come
+            // every two rows from there, so a cut of a stem frees each of them.
+            const int expected = n == 114 ? 9 + 2 * static_cast<int>(k) : 3 * static_cast<int>(k);
+            EXPECT_NEAR(r, expected, 2) << "level " << n << ": cat " << k << " not about 3 rows per cat";
             if (game::isBossLevel(n)) {
                 EXPECT_FALSE(r == 0 && col == 5) << "level " << n << ": cat on the boss anchor";
             }

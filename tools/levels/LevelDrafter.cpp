@@ -132,8 +132,9 @@ Aim aimOf(int n)
 // Those moves made their ten levels easier at human skill (81-90 most), so 81, 86 and 102
 // stand one or two rungs harder than their nearest, on which the perfect player still
 // wins all of seeds 1-32, to keep the ten-level means falling. Level 114 (a tight level:
-// 60 shots for 40 rows) loses a game or more of seeds 1-32 on every rung; it stands on
-// the one it loses fewest on (5: two games) of the near ones.
+// 60 shots for 40 rows) lost a game or more of seeds 1-32 on every rung and stands on the
+// one it lost fewest on (5: two games); with its cats moved under its stems (below, the
+// open-stem levels) it wins all of seeds 1-48 there.
 constexpr int kLevelRungs[kLastLevel - kFirstFitted + 1] = {
     5,  6,  8,  0, 6, 5,  6,  9,  3, 5, // 13-22
     6,  7,  8,  6, 6, 8,  9,  8,  5, 1, // 23-32
@@ -797,7 +798,8 @@ Level makeLevel(int n, int onRung)
     // these levels, whose perfect games stalled under parts that could not drop, stems
     // stay balls.
     static const std::vector<int> kOpenStemLevels = {114};
-    const bool openStems = std::find(kOpenStemLevels.begin(), kOpenStemLevels.end(), n) != kOpenStemLevels.end();
+    const bool openStems =
+        std::find(kOpenStemLevels.begin(), kOpenStemLevels.end(), n) != kOpenStemLevels.end();
     if (obstacles && uses(Obstacle)) {
         // Walls: short upright runs of obstacles that split the board into corridors.
         const int walls = n == kIntro[Obstacle] ? 0 : 1 + (n - 30) / 35;
@@ -834,11 +836,21 @@ Level makeLevel(int n, int onRung)
         }
     }
     if (catCells.empty()) {
+        // On the open-stem levels the cats start on the first stems and spread evenly down
+        // the rest of the board, so a cut of a stem frees every one of them: none is left in
+        // the picture on top, which hangs from the ceiling and cannot drop (level 114's
+        // perfect games ran out of shots digging its cats out of there).
+        int firstRow = 0, spacing = 3;
+        if (openStems) {
+            for (int r = 0; r <= depth && !firstRow; ++r)
+                if (draft.art[r].find('s') != std::string::npos) firstRow = r;
+            spacing = std::max(1, (depth - firstRow) / catCount);
+        }
         for (int i = 0; i < catCount; ++i) {
             const int want = (i * 37 + n * 11 + 3) % kCols;
             int best = -1, bestScore = -1000;
             for (int dr : {0, 1, -1, 2}) {
-                const int r = 3 * i + dr;
+                const int r = firstRow + spacing * i + dr;
                 if (r < 0 || r > depth) continue;
                 for (int c = 0; c < kCols; ++c) {
                     const int cell = r * kCols + c;
@@ -865,7 +877,8 @@ Level makeLevel(int n, int onRung)
                 if (r + 1 >= depth) continue;
                 for (int dir : {4, 5}) {
                     const int m = neighbour(r, c, dir);
-                    if (m >= 0 && isColour(at(L, m)) && !(openStems && draft.art[m / kCols][m % kCols] == 's') &&
+                    if (m >= 0 && isColour(at(L, m)) &&
+                        !(openStems && draft.art[m / kCols][m % kCols] == 's') &&
                         std::find(catCells.begin(), catCells.end(), m) == catCells.end())
                         at(L, m) = obstacleCode;
                 }
