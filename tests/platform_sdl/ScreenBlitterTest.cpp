@@ -181,7 +181,7 @@ TEST(ScreenBlitter, UnpremultipliesEveryAlphaAndChannelAsTheImageDoes)
         }
         return out;
     };
-    for (int n : {int(in.size()), 7, 2}) {
+    for (int n : {int(in.size()) - 1, 7, 2}) { // read from the second pixel on
         SCOPED_TRACE(n);
         std::vector<std::uint32_t> out(std::size_t(n), 0x12345678u);
         ScreenBlitter::unpremultiplyRow(out.data(), in.data() + 1, n);
