@@ -166,9 +166,11 @@ TEST(LevelTables, CatsSitOnBallsOneAboutEveryThreeRows)
             ASSERT_TRUE(r >= 0 && r < kLevelRows && col >= 0 && col < kLevelColumns) << "level " << n;
             EXPECT_NE(code(n, r, col), 0)
                 << "level " << n << ": cat " << r << "," << col << " on an empty cell";
-            // Level 114's cats start on the stems under its top picture (row 9) and come
-            // every two rows from there, so a cut of a stem frees each of them.
-            const int expected = n == 114 ? 9 + 2 * static_cast<int>(k) : 3 * static_cast<int>(k);
+            // Levels 52 and 114 start their cats on the stems under their top picture
+            // (rows 10 and 9) and place one every two rows from there, so a cut of a stem
+            // frees each of them.
+            const int first = n == 52 ? 10 : n == 114 ? 9 : -1;
+            const int expected = first >= 0 ? first + 2 * static_cast<int>(k) : 3 * static_cast<int>(k);
             EXPECT_NEAR(r, expected, 2) << "level " << n << ": cat " << k << " not about 3 rows per cat";
             if (game::isBossLevel(n)) {
                 EXPECT_FALSE(r == 0 && col == 5) << "level " << n << ": cat on the boss anchor";

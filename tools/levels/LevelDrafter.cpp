@@ -797,7 +797,7 @@ Level makeLevel(int n, int onRung)
     // An obstacle on a stem (a wall's or a cat's shelter) holds its part up for good; on
     // these levels, whose perfect games stalled under parts that could not drop, stems
     // stay balls.
-    static const std::vector<int> kOpenStemLevels = {114};
+    static const std::vector<int> kOpenStemLevels = {52, 114};
     const bool openStems =
         std::find(kOpenStemLevels.begin(), kOpenStemLevels.end(), n) != kOpenStemLevels.end();
     if (obstacles && uses(Obstacle)) {
@@ -838,8 +838,8 @@ Level makeLevel(int n, int onRung)
     if (catCells.empty()) {
         // On the open-stem levels the cats start on the first stems and spread evenly down
         // the rest of the board, so a cut of a stem frees every one of them: none is left in
-        // the picture on top, which hangs from the ceiling and cannot drop (level 114's
-        // perfect games ran out of shots digging its cats out of there).
+        // the picture on top, which hangs from the ceiling and cannot drop (levels 52's and
+        // 114's perfect games ran out of shots digging their cats out of there).
         int firstRow = 0, spacing = 3;
         if (openStems) {
             for (int r = 0; r <= depth && !firstRow; ++r)
