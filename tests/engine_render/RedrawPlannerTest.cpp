@@ -37,6 +37,17 @@ long total(const RedrawPlanner::Plan& p)
     return s;
 }
 
+// The planner's regions and the wanted ones hold the same rectangles, in whatever order.
+void expectSameRegions(std::vector<PixelRect> got, std::vector<PixelRect> want)
+{
+    auto byCorner = [](const PixelRect& a, const PixelRect& b) {
+        return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
+    };
+    std::sort(got.begin(), got.end(), byCorner);
+    std::sort(want.begin(), want.end(), byCorner);
+    EXPECT_EQ(got, want);
+}
+
 } // namespace
 
 TEST(RedrawPlanner, RedrawsExactlyWhereAQuadAppearedWentChangedOrMovedInTheOrder)
@@ -95,13 +106,7 @@ TEST(RedrawPlanner, RedrawsExactlyWhereAQuadAppearedWentChangedOrMovedInTheOrder
         c.change(next);
         const RedrawPlanner::Plan p = planner.plan(next, kW, kH);
         ASSERT_FALSE(p.full);
-        std::vector<PixelRect> got = p.regions, want = c.regions;
-        auto byCorner = [](const PixelRect& a, const PixelRect& b) {
-            return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
-        };
-        std::sort(got.begin(), got.end(), byCorner);
-        std::sort(want.begin(), want.end(), byCorner);
-        EXPECT_EQ(got, want);
+        expectSameRegions(p.regions, c.regions);
         EXPECT_EQ(p.pixels, total(p));
         // Each region lists every quad reaching it, in drawing order (the background first).
         for (std::size_t k = 0; k < p.regions.size(); ++k) {
@@ -236,12 +241,6 @@ TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFrame
         planner.plan(c.first, kW, kH);
         const RedrawPlanner::Plan p = planner.plan(c.next, kW, kH);
         ASSERT_FALSE(p.full);
-        std::vector<PixelRect> got = p.regions, want = c.regions;
-        auto byCorner = [](const PixelRect& a, const PixelRect& b) {
-            return std::tie(a.y0, a.x0, a.y1, a.x1) < std::tie(b.y0, b.x0, b.y1, b.x1);
-        };
-        std::sort(got.begin(), got.end(), byCorner);
-        std::sort(want.begin(), want.end(), byCorner);
-        EXPECT_EQ(got, want);
+        expectSameRegions(p.regions, c.regions);
     }
 }
