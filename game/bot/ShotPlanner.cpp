@@ -79,22 +79,9 @@ int groupSize(const Board& b, int cell)
 {
     const int code = b.logical(cell);
     if (!BallCode::isColour(code)) return 0;
-    std::vector<int> todo{cell};
-    std::vector<bool> seen(Board::kCells, false);
-    seen[cell] = true;
-    int n = 0;
-    while (!todo.empty()) {
-        const int c = todo.back();
-        todo.pop_back();
-        ++n;
-        for (int dir = 0; dir < 6; ++dir) {
-            const int next = Board::getNextBallWithDirection(c, dir);
-            if (next == Board::kNoCell || seen[next] || b.logical(next) != code) continue;
-            seen[next] = true;
-            todo.push_back(next);
-        }
-    }
-    return n;
+    CellList group;
+    return b.floodFill(
+        cell, [&](int c) { return b.logical(c) == code; }, group);
 }
 
 } // namespace
@@ -117,7 +104,7 @@ double ShotPlanner::readiness(const PlayRules& rules)
     std::fill(group.begin(), group.begin() + end, static_cast<int16_t>(-1));
     std::array<int16_t, Board::kCells> sizes; // by group number
     int groups = 0;
-    std::array<int16_t, Board::kCells> todo;
+    CellList members;
     bool present[BallCode::kLastColour + 1] = {};
     int colours = 0;
     for (int cell = top * Board::kColumns; cell < end; ++cell) {
@@ -126,21 +113,10 @@ double ShotPlanner::readiness(const PlayRules& rules)
         if (!present[code]) ++colours;
         present[code] = true;
         const int id = groups++;
-        int n = 0, size = 0;
-        todo[n++] = static_cast<int16_t>(cell);
-        group[cell] = static_cast<int16_t>(id);
-        while (n > 0) {
-            const int c = todo[--n];
-            ++size;
-            for (int dir = 0; dir < 6; ++dir) {
-                const int next = Board::getNextBallWithDirection(c, dir);
-                if (next == Board::kNoCell || next < top * Board::kColumns || next >= end ||
-                    group[next] >= 0 || b.logical(next) != code)
-                    continue;
-                group[next] = static_cast<int16_t>(id);
-                todo[n++] = static_cast<int16_t>(next);
-            }
-        }
+        const int first = top * Board::kColumns;
+        const int size = b.floodFill(
+            cell, [&](int c) { return c >= first && c < end && b.logical(c) == code; }, members);
+        for (int k = 0; k < size; ++k) group[members.cells[k]] = static_cast<int16_t>(id);
         sizes[id] = static_cast<int16_t>(size);
     }
     // Colours only above the screen are dealt too.
@@ -154,6 +130,7 @@ double ShotPlanner::readiness(const PlayRules& rules)
     if (colours == 0) return 1.0;
     // The open cells joined to the row under the board, and the groups beside them.
     std::array<uint8_t, Board::kCells> open{};
+    std::array<int16_t, Board::kCells> todo;
     int n = 0;
     for (int cell = end - Board::kColumns; cell < end; ++cell)
         if (b.logical(cell) <= 0) {
