@@ -198,13 +198,14 @@ private:
 
     void eraseCpu(const engine::DrawCommand& q, const Frame& f);
     SDL_Texture* scaledCopy(Tex& t, engine::TextureId id, const SDL_Rect& src, int w, int h);
-    // A copy mirrored across, down or both and otherwise 1:1, drawn as the mirrored texels
+    // A copy mirrored across, down or both (1:1 or stretched), drawn as the mirrored texels
     // copied 1:1 at the whole pixels SDL's own flipped copy lands on (a test compares the
     // two): true with its source `sr`, destination `d` and SDL flip flags, where the device's
     // own copies can draw it (no tint, a plain blend).
     bool mirroredCopy(const engine::DrawCommand& q, const Frame& f, SDL_Rect& sr, SDL_Rect& d, int& flip);
-    // The texels of `src` mirrored by `flip`, cached as the stretched copies are.
-    SDL_Texture* mirroredTexels(Tex& t, engine::TextureId id, const SDL_Rect& src, int flip);
+    // The texels of `src` stretched to w x h (as a scaled copy's) and mirrored by `flip`,
+    // cached as the stretched copies are.
+    SDL_Texture* mirroredTexels(Tex& t, engine::TextureId id, const SDL_Rect& src, int flip, int w, int h);
     SDL_Texture* sourceFor(Tex& t, bool& premultipliedSource);
     SDL_Texture* newTexture(int access, int w, int h);
     bool coversOpaquely(const engine::DrawCommand& q, const SDL_Rect& region);

@@ -386,9 +386,9 @@ bool SdlGraphicsDevice::drawQuadAt(const DrawCommand& q, const Frame& f, bool sd
         SDL_Rect msr, md;
         int mflip = 0;
         if (flip != SDL_FLIP_NONE && ownCopy && mirroredCopy(q, f, msr, md, mflip))
-            if (SDL_Texture* mirrored = mirroredTexels(*t, q.texture, msr, mflip)) {
+            if (SDL_Texture* mirrored = mirroredTexels(*t, q.texture, msr, mflip, md.w, md.h)) {
                 reclipTarget();
-                if (blitTo(canvas, mirrored, SDL_Rect{0, 0, msr.w, msr.h}, md, int(mode), r, g, b, a))
+                if (blitTo(canvas, mirrored, SDL_Rect{0, 0, md.w, md.h}, md, int(mode), r, g, b, a))
                     return true;
             }
         if (flip == SDL_FLIP_NONE && ownCopy) {
@@ -688,24 +688,37 @@ bool SdlGraphicsDevice::mirroredCopy(const DrawCommand& q, const Frame& f, SDL_R
           engine::saturatingRound(t1 - t0)};
     const engine::DrawBounds b = q.bounds();
     const float x = b.minX * f.scaleX, y = (f.heightPoints - b.maxY) * f.scaleY;
-    // Exactly the source's size, at a corner SDL truncates as the plain copies' (a whole
-    // number where it is below zero), well on the screen's scale.
+    const float w = (b.maxX - b.minX) * f.scaleX, h = (b.maxY - b.minY) * f.scaleY;
+    // At a corner SDL truncates as the plain copies' (a whole number where it is below
+    // zero), well on the screen's scale. SDL stretches a scaled one to its truncated size
+    // in ARGB before it mirrors it, and so do the cached texels where the textures are ARGB
+    // (from another layout SDL's stretch samples apart from the cache's).
     if (sr.w <= 0 || sr.h <= 0 || sr.x < 0 || sr.y < 0 || sr.x + sr.w > t->w || sr.y + sr.h > t->h ||
-        (b.maxX - b.minX) * f.scaleX != float(sr.w) || (b.maxY - b.minY) * f.scaleY != float(sr.h) ||
+        !(w >= 1.0f && h >= 1.0f && w <= 4096.0f && h <= 4096.0f) ||
         !(std::fabs(x) <= 16384.0f && std::fabs(y) <= 16384.0f) || (x < 0 && x != std::floor(x)) ||
         (y < 0 && y != std::floor(y)))
         return false;
-    d = {int(x), int(y), sr.w, sr.h};
-    return true;
+    d = {int(x), int(y), int(w), int(h)};
+    return (d.w == sr.w && d.h == sr.h) ||
+           (texFormat_ == SDL_PIXELFORMAT_ARGB8888 && long(d.w) * d.h <= kMaxCachedPixels);
 }
 
-SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_Rect& src, int flip)
+SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_Rect& src, int flip, int w,
+                                               int h)
 {
-    // (Keyed apart from the stretched copies by a size below zero.)
-    const ScaledKey key{id, t.version, src.x, src.y, src.w, src.h, -flip, 0};
+    // (Keyed apart from the stretched copies by a size below zero; a stretched one by its
+    // size as well.)
+    const bool stretched = w != src.w || h != src.h;
+    const ScaledKey key{
+        id, t.version, src.x, src.y, src.w, src.h, stretched ? -(flip + 4 * w) : -flip, stretched ? h : 0};
     if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-    if (long(src.w) * src.h > kMaxCachedPixels) return nullptr;
-    if (scaled_.size() >= 1024 || cachedPixels_ + long(src.w) * src.h > kCacheBudgetPixels) {
+    if (long(w) * h > kMaxCachedPixels) return nullptr;
+    // A stretched copy is mirrored from the stretched texels, as SDL mirrors its stretch.
+    SDL_Texture* from = stretched ? scaledCopy(t, id, src, w, h) : t.tex;
+    if (!from) return nullptr;
+    const SDL_Rect part = stretched ? SDL_Rect{0, 0, w, h} : src;
+    if (scaled_.size() >= 1024 || cachedPixels_ + long(w) * h > kCacheBudgetPixels) {
+        // (A stretched copy retired here stays until the frame is done.)
         for (auto& [k, tex] : scaled_) retiredTextures_.push_back(tex);
         scaled_.clear();
         cachedPixels_ = 0;
@@ -713,28 +726,28 @@ SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_R
     int access = 0;
     void* in = nullptr;
     int pitch = 0;
-    if (SDL_QueryTexture(t.tex, nullptr, &access, nullptr, nullptr) != 0 ||
+    if (SDL_QueryTexture(from, nullptr, &access, nullptr, nullptr) != 0 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return nullptr;
-    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_STATIC, src.w, src.h);
+    SDL_Texture* tex = newTexture(SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
-    if (SDL_LockTexture(t.tex, nullptr, &in, &pitch) != 0) {
+    if (SDL_LockTexture(from, nullptr, &in, &pitch) != 0) {
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    std::vector<std::uint32_t> px(std::size_t(src.w) * std::size_t(src.h));
-    for (int y = 0; y < src.h; ++y) {
-        const int from = src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - 1 - y : y);
+    std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const int row0 = part.y + ((flip & SDL_FLIP_VERTICAL) ? h - 1 - y : y);
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(in) +
-                                                                 std::size_t(from) * std::size_t(pitch)) +
-                          src.x;
-        std::uint32_t* out = px.data() + std::size_t(y) * std::size_t(src.w);
-        if (flip & SDL_FLIP_HORIZONTAL) std::reverse_copy(row, row + src.w, out);
-        else std::copy(row, row + src.w, out);
+                                                                 std::size_t(row0) * std::size_t(pitch)) +
+                          part.x;
+        std::uint32_t* out = px.data() + std::size_t(y) * std::size_t(w);
+        if (flip & SDL_FLIP_HORIZONTAL) std::reverse_copy(row, row + w, out);
+        else std::copy(row, row + w, out);
     }
-    SDL_UnlockTexture(t.tex);
-    SDL_UpdateTexture(tex, nullptr, px.data(), src.w * 4);
-    cachedPixels_ += long(src.w) * src.h;
+    SDL_UnlockTexture(from);
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    cachedPixels_ += long(w) * h;
     scaled_.emplace(key, tex);
     return tex;
 }

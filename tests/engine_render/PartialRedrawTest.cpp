@@ -114,7 +114,7 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         std::unique_ptr<Director> director;
         std::unique_ptr<Resources> res;
         std::unique_ptr<FrameRenderer> renderer;
-        std::shared_ptr<Sprite> flyer, turner, fader, glow, flipped[3];
+        std::shared_ptr<Sprite> flyer, turner, fader, glow, flipped[5];
         platform::SdlGraphicsDevice* sdl = nullptr;
     };
     // The device under test against the reference (full frames, SDL stretching and blitting every copy),
@@ -159,12 +159,16 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         bar->setPosition(240, 784);
         bar->setScale(24.0f, 1.7f);
         scene->addChild(bar, 1);
-        // Mirrored across, down and both, moving by parts of a pixel (one off the left edge).
-        for (int k = 0; k < 3; ++k) {
+        // Mirrored across, down and both, moving by parts of a pixel (one off the left edge);
+        // then a bar stretched across and mirrored down (as SDL stretches and then mirrors)
+        // and one shrunk and mirrored across.
+        for (int k = 0; k < 5; ++k) {
             r.flipped[k] = Sprite::create(*r.res, "ball.png");
-            r.flipped[k]->setPosition(k == 2 ? 4.0f : 120.0f + 50.0f * float(k), 600);
-            r.flipped[k]->setFlipX(k != 1);
-            r.flipped[k]->setFlipY(k != 0);
+            r.flipped[k]->setPosition(k == 2 ? 4.0f : 120.0f + 50.0f * float(k), k == 3 ? 700.0f : 600.0f);
+            r.flipped[k]->setFlipX(k != 1 && k != 3);
+            r.flipped[k]->setFlipY(k != 0 && k != 4);
+            if (k == 3) r.flipped[k]->setScale(23.7f, 1.55f);
+            if (k == 4) r.flipped[k]->setScale(0.71f, 1.3f);
             scene->addChild(r.flipped[k], 1);
         }
         auto tinted = Sprite::create(*r.res, "ball.png");
