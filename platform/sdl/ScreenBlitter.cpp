@@ -253,6 +253,46 @@ void ScreenBlitter::unpremultiplyRow(std::uint32_t* out, const std::uint32_t* in
     for (; x < n; ++x) out[x] = unpremultiplyOne(in[x]);
 }
 
+void ScreenBlitter::eraseRow(std::uint32_t* pixels, const std::uint8_t* coverage, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: a group the mask leaves (most of a window) costs one test, one
+    // it covers whole is cleared, the rest are scaled in 16-bit lanes, where
+    // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for v = c * keep + 127 (below 2^16).
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), ff = _mm_set1_epi16(255);
+    const __m128i round = _mm_set1_epi16(127);
+    auto scale = [&](__m128i p16, __m128i keep16) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(p16, keep16), round);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        std::uint32_t k4;
+        std::memcpy(&k4, coverage + x, 4);
+        if (k4 == 0) continue;
+        if (k4 == 0xFFFFFFFFu) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), zero);
+            continue;
+        }
+        // Each pixel's keep (255 - k) in all four of its lanes.
+        const __m128i k16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(k4)), zero);
+        const __m128i keep = _mm_sub_epi16(ff, _mm_unpacklo_epi16(k16, k16)); // k0 k0 k1 k1 ...
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i lo = scale(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(keep, keep));
+        const __m128i hi = scale(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(keep, keep));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const std::uint32_t keep = 255u - coverage[x], p = pixels[x];
+        if (keep == 255u || p == 0) continue;
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((((p >> shift) & 0xFFu) * keep + 127) / 255) << shift;
+        pixels[x] = out;
+    }
+}
+
 void ScreenBlitter::fill(const Pixels& t, Rect r, const Rect& clip, std::uint32_t value)
 {
     r = cut(r, clip, t.width, t.height);

@@ -48,6 +48,10 @@ public:
     // each colour channel c at alpha a becomes min(255, (c * 255 + a / 2) / a), as
     // engine::unpremultiply does; alpha 0 and 255 are kept as they are.
     static void unpremultiplyRow(std::uint32_t* out, const std::uint32_t* in, int n);
+
+    // Cuts n premultiplied pixels by a mask's coverage, one byte a pixel: every channel c
+    // under coverage k becomes (c * (255 - k) + 127) / 255 (0 keeps the pixel, 255 clears it).
+    static void eraseRow(std::uint32_t* pixels, const std::uint8_t* coverage, int n);
 };
 
 } // namespace platform

@@ -20,26 +20,6 @@ using engine::DrawCommand;
 using engine::Image;
 using engine::TextureId;
 
-namespace {
-
-// A channel's byte by a second byte, looked up: a target's pixels are rewritten by these
-// once per pixel redrawn, where a division each would cost more than the drawing.
-using ByteTable = std::array<std::array<Uint8, 256>, 256>;
-
-// [k][c]: channel c scaled by k / 255, rounded (the CPU erase's keep).
-const ByteTable& scaledBy()
-{
-    static const ByteTable table = [] {
-        ByteTable t{};
-        for (unsigned k = 0; k < 256; ++k)
-            for (unsigned c = 0; c < 256; ++c) t[k][c] = Uint8((c * k + 127) / 255);
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
 void SdlGraphicsDevice::drawTargetBlock(const DrawCommand& begin, std::span<const DrawCommand> inner)
 {
     Tex* t = find(begin.texture);
@@ -823,22 +803,10 @@ void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)
     }
     if (cur && cur->cpu) {
         // (Every channel alike, so the layout does not matter.)
-        const ByteTable& scaled = scaledBy();
-        for (int y = 0; y < part.h; ++y) {
-            std::uint32_t* row = cur->pixels.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
-            const Uint8* cov = coverage.data() + std::size_t(part.y + y) * std::size_t(w) + part.x;
-            for (int x = 0; x < part.w; ++x) {
-                const std::uint32_t p = row[x];
-                if (cov[x] == 0 || p == 0) continue;
-                if (cov[x] == 255) {
-                    row[x] = 0;
-                    continue;
-                }
-                const std::array<Uint8, 256>& by = scaled[255u - cov[x]];
-                row[x] = std::uint32_t(by[p & 0xFFu]) | std::uint32_t(by[(p >> 8) & 0xFFu]) << 8 |
-                         std::uint32_t(by[(p >> 16) & 0xFFu]) << 16 | std::uint32_t(by[p >> 24]) << 24;
-            }
-        }
+        for (int y = 0; y < part.h; ++y)
+            ScreenBlitter::eraseRow(cur->pixels.data() + std::size_t(part.y + y) * std::size_t(w) + part.x,
+                                    coverage.data() + std::size_t(part.y + y) * std::size_t(w) + part.x,
+                                    part.w);
         // (Within a region being redrawn, the region itself is marked stale once it is drawn:
         // a part of its own would have its pixels made straight once more.)
         if (targetClip_.empty()) {

@@ -1,5 +1,6 @@
 // The software screen's own copies and fills give the bytes SDL's blitters give, in
-// every blend, with and without a tint, on a screen with alpha and on one without.
+// every blend, with and without a tint, on a screen with alpha and on one without; the
+// CPU targets' straight copies and mask cuts give the bytes of their formulas.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -191,4 +192,40 @@ TEST(ScreenBlitter, UnpremultipliesEveryAlphaAndChannelAsTheImageDoes)
                 ADD_FAILURE() << std::hex << in[std::size_t(i) + 1] << " -> " << out[std::size_t(i)];
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST(ScreenBlitter, ErasesEveryCoverageAndChannelAsTheByteFormulaDoes)
+{
+    // Every (coverage, channel) pair with the four channels of a pixel differing; the
+    // coverage runs alike for 256 pixels (groups of four left whole or cleared whole) and
+    // then mixed from pixel to pixel (groups cut unevenly), in rows that leave one to
+    // three pixels after the groups of four.
+    std::vector<std::uint32_t> in;
+    std::vector<std::uint8_t> runs, mixed;
+    for (std::uint32_t k = 0; k < 256; ++k)
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            in.push_back(c << 24 | ((c * 7 + 3) & 0xFFu) << 16 | (255 - c) << 8 | ((c * 13 + 5) & 0xFFu));
+            runs.push_back(std::uint8_t(k));
+            mixed.push_back(std::uint8_t((k + c * 37) & 0xFFu));
+        }
+    auto expected = [](std::uint32_t p, std::uint32_t k) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((((p >> shift) & 0xFFu) * (255 - k) + 127) / 255) << shift;
+        return out;
+    };
+    for (const std::vector<std::uint8_t>* coverage : {&runs, &mixed})
+        for (int n : {int(in.size()) - 1, 7, 2}) { // from the second pixel on
+            SCOPED_TRACE(n);
+            std::vector<std::uint32_t> px(in.begin() + 1, in.begin() + 1 + n);
+            ScreenBlitter::eraseRow(px.data(), coverage->data() + 1, n);
+            int wrong = 0;
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t want = expected(in[std::size_t(i) + 1], (*coverage)[std::size_t(i) + 1]);
+                if (px[std::size_t(i)] != want && wrong++ == 0)
+                    ADD_FAILURE() << std::hex << in[std::size_t(i) + 1] << " under "
+                                  << int((*coverage)[std::size_t(i) + 1]) << " -> " << px[std::size_t(i)];
+            }
+            EXPECT_EQ(wrong, 0);
+        }
 }
