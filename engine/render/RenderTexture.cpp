@@ -93,6 +93,19 @@ void RenderTexture::visitNode(Node& node)
     }
 }
 
+void RenderTexture::recordQuads(const DrawList& quads)
+{
+    if (!drawing_) {
+        log("RenderTexture: recordQuads outside begin/end is ignored");
+        return;
+    }
+    for (DrawCommand c : quads.commands()) {
+        if (c.kind != DrawCommand::Kind::Quad) continue;
+        c.alphaOnly = c.alphaOnly || alphaOnly_;
+        recording_.addQuad(c);
+    }
+}
+
 void RenderTexture::flushInto(DrawList& list)
 {
     if (pending_.empty()) return;

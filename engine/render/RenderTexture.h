@@ -42,6 +42,10 @@ public:
     }
     // Draws the node and its subtree, placed by its own transform within the texture.
     void visitNode(Node& node);
+    // Adds the quads of a list drawn as visitNode draws (each node by its own transform,
+    // at full opacity): a caller that walked its nodes already, to tell whether they
+    // changed, records that walk instead of making another.
+    void recordQuads(const DrawList& quads);
     void setAlphaOnly(bool alphaOnly) { alphaOnly_ = alphaOnly; }
     bool isAlphaOnly() const { return alphaOnly_; }
 

@@ -1,5 +1,7 @@
 #include "game/characters/AMMaskedSprite.h"
 
+#include <algorithm>
+
 #include "engine/render/Resources.h"
 #include "game/app/GameContext.h"
 
@@ -68,22 +70,33 @@ void AMMaskedSprite::setPosition(engine::Vec2 p)
 
 engine::Vec2 AMMaskedSprite::position() const { return texture_ ? texture_->position() : Node::position(); }
 
-std::uint64_t AMMaskedSprite::childrenSignature() const
+engine::DrawList AMMaskedSprite::drawChildren() const
 {
     engine::DrawList probe;
     for (const auto& child : children())
         child->visit(engine::VisitContext{probe, engine::AffineTransform::identity(), 1.0f});
-    return probe.signature();
+    return probe;
 }
 
 void AMMaskedSprite::update()
 {
-    if (!texture_) return;
-    drawnSignature_ = childrenSignature();
+    if (texture_) redraw(drawChildren());
+}
+
+void AMMaskedSprite::redraw(const engine::DrawList& children)
+{
+    drawnSignature_ = children.signature();
     texture_->clear(0, 0, 0, 0);
     texture_->begin();
     texture_->visitNode(*mask_);
-    for (const auto& child : children()) texture_->visitNode(*child);
+    // The children as they were just walked, when that walk drew only quads (a texture of
+    // their own is drawn where they are visited, and its pending passes went to the walk).
+    const bool onlyQuads =
+        std::all_of(children.commands().begin(), children.commands().end(),
+                    [](const engine::DrawCommand& c) { return c.kind == engine::DrawCommand::Kind::Quad; });
+    if (onlyQuads) texture_->recordQuads(children);
+    else
+        for (const auto& child : this->children()) texture_->visitNode(*child);
     texture_->setAlphaOnly(true);
     texture_->visitNode(*mask_);
     texture_->setAlphaOnly(false);
@@ -94,8 +107,10 @@ void AMMaskedSprite::update(float)
 {
     // A window whose children would draw exactly as last time keeps its texture: a list at
     // rest costs a walk of its nodes instead of a redraw of its pixels.
-    if (texture_ && drawnSignature_ && childrenSignature() == *drawnSignature_) return;
-    update();
+    if (!texture_) return;
+    engine::DrawList drawn = drawChildren();
+    if (drawnSignature_ && drawn.signature() == *drawnSignature_) return;
+    redraw(drawn);
 }
 
 void AMMaskedSprite::visit(const engine::VisitContext& parent)

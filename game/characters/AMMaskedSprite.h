@@ -63,7 +63,10 @@ public:
     const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return texture_; }
 
 private:
-    std::uint64_t childrenSignature() const;
+    // The children drawn as the texture draws them.
+    engine::DrawList drawChildren() const;
+    // Redraws the texture with the children as drawChildren drew them.
+    void redraw(const engine::DrawList& children);
 
     engine::SpritePtr mask_;
     std::shared_ptr<engine::RenderTexture> texture_;

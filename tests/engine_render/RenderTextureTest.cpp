@@ -157,6 +157,39 @@ TEST(RenderTexture, RecordsPassesUntilDrawnAndClearDropsOlderOnes)
     EXPECT_TRUE(rt->pending().empty());
 }
 
+TEST(RenderTexture, RecordedQuadsOfAWalkAreTheQuadsVisitingDraws)
+{
+    // A walk made elsewhere (to tell whether nodes changed) recorded instead of a second
+    // visit: the same quads, alpha-only ones marked so, and no other kind of command.
+    MaskArt art;
+    Resources res(art.str());
+    auto s = Sprite::create(res, "red.png");
+    s->setPosition(3, 4);
+    s->setRotation(30);
+    for (const bool alphaOnly : {false, true}) {
+        SCOPED_TRACE(alphaOnly);
+        auto visited = RenderTexture::create(res, 10, 10), recorded = RenderTexture::create(res, 10, 10);
+        DrawList walk;
+        s->visit(VisitContext{walk, AffineTransform::identity(), 1.0f});
+        walk.addClear({1, 2, 3, 4});
+        for (auto& rt : {visited, recorded}) {
+            rt->begin();
+            rt->setAlphaOnly(alphaOnly);
+            if (rt == visited) rt->visitNode(*s);
+            else rt->recordQuads(walk);
+            rt->end();
+        }
+        ASSERT_EQ(recorded->pending().size(), visited->pending().size());
+        for (std::size_t i = 0; i < visited->pending().size(); ++i) {
+            const DrawCommand &a = visited->pending().commands()[i], &b = recorded->pending().commands()[i];
+            EXPECT_EQ(b.kind, DrawCommand::Kind::Quad);
+            EXPECT_EQ(b.alphaOnly, alphaOnly);
+            EXPECT_EQ(b.texture, a.texture);
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(b.v[k], a.v[k]);
+        }
+    }
+}
+
 namespace {
 
 // A masked carousel's frames on the software renderer: a render target cleared and drawn
