@@ -128,8 +128,8 @@ bool GameChallengeScene::turnFinished() const
 void GameChallengeScene::sinkBy(float distance)
 {
     board_.setBoardTop(board_.boardTop() - distance);
-    for (int cell = 0; cell < Board::kCells; ++cell)
-        if (engine::Node* ball = boardView_.ball(cell)) ball->setPositionY(ball->positionY() - distance);
+    boardView_.forEachBall(
+        [distance](engine::Node& ball) { ball.setPositionY(ball.positionY() - distance); });
 }
 
 void GameChallengeScene::showScore()

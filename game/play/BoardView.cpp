@@ -1,5 +1,6 @@
 #include "game/play/BoardView.h"
 
+#include <bitset>
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -64,6 +65,18 @@ engine::Node* BoardView::ball(int cell) const
 {
     if (!batch_ || !Board::isCell(cell)) return nullptr;
     return batch_->getChildByTag(kBallTagBase + cell);
+}
+
+void BoardView::forEachBall(const std::function<void(engine::Node&)>& visit) const
+{
+    if (!batch_) return;
+    std::bitset<Board::kCells> seen; // (a tag met again is not the one ball(cell) finds)
+    for (const auto& child : batch_->children()) {
+        const int cell = child->tag() - kBallTagBase;
+        if (!Board::isCell(cell) || seen[std::size_t(cell)]) continue;
+        seen[std::size_t(cell)] = true;
+        visit(*child);
+    }
 }
 
 bool BoardView::mirror(const PlayEvent& e, const PlayRules& rules)

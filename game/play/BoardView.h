@@ -3,6 +3,7 @@
 // little cats riding on their balls, and the animations the rules ask for (the settle
 // move, the elastic bump, bursts, drops, the start slide). Shared by level play and
 // challenge play; it never decides anything, it shows what the rules did.
+#include <functional>
 #include <memory>
 
 #include "engine/base/Vec2.h"
@@ -33,6 +34,9 @@ public:
     void createBallSprites(const PlayRules& rules);
     // The ball sprite of a cell, or nullptr.
     engine::Node* ball(int cell) const;
+    // Every cell's ball sprite (the one ball(cell) finds), in the batch's order: one walk
+    // of the batch instead of a search of it per cell.
+    void forEachBall(const std::function<void(engine::Node&)>& visit) const;
     // A sprite of ball `code` (frame "bubble_%d.png", width factor).
     static std::shared_ptr<engine::Sprite> makeBall(int code);
 

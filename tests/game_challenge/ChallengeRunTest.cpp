@@ -1,4 +1,4 @@
-// Whole challenge runs on a headless screen, played with touches: the start, a run won by
+// Whole challenge runs on a headless screen, played with touches: the start, the sinking, a run won by
 // its last shot, one lost at the dead line with a record score left unsaved, the pull-down
 // and refill, the pause dialog freezing the sinking, and a new run from its restart.
 #include <gtest/gtest.h>
@@ -69,6 +69,24 @@ TEST(ChallengeRun, StartsWithAHundredShotsAndRestsOneRowAboveTheMiddle)
         if (!ball || s->board().display(cell) == 0) continue;
         ASSERT_NEAR(ball->positionY(), s->rules().cellCentre(cell).y, 1.0f) << cell;
     }
+}
+
+TEST(ChallengeRun, TheSinkingTakesEveryBallDownWithTheBoard)
+{
+    ChallengeScreen r;
+    ASSERT_TRUE(r.startPlay());
+    GameChallengeScene* s = r.scene();
+    const float top = s->board().boardTop();
+    r.f.h.runSeconds(2); // twenty steps, no shot
+    ASSERT_LT(s->board().boardTop(), top - 5.0f);
+    int balls = 0;
+    for (int cell = 0; cell < Board::kCells; ++cell) {
+        engine::Node* ball = s->boardView().ball(cell);
+        if (!ball || s->board().display(cell) == 0) continue;
+        ++balls;
+        ASSERT_NEAR(ball->positionY(), s->rules().cellCentre(cell).y, 0.01f) << cell;
+    }
+    EXPECT_GT(balls, 100);
 }
 
 TEST(ChallengeRun, TheLastShotWinsTheRunAndSavesARecordBeforeTheClearingRun)
