@@ -19,6 +19,23 @@ using engine::DrawCommand;
 using engine::Image;
 using engine::TextureId;
 
+namespace {
+
+// The parts of r outside `inside` (which lies within it): the bands above and below, and
+// beside it in its rows.
+std::vector<engine::PixelRect> outsideOf(const engine::PixelRect& r, const engine::PixelRect& inside)
+{
+    std::vector<engine::PixelRect> parts;
+    for (const engine::PixelRect& p :
+         {engine::PixelRect{r.x0, r.y0, r.x1, inside.y0}, engine::PixelRect{r.x0, inside.y1, r.x1, r.y1},
+          engine::PixelRect{r.x0, inside.y0, inside.x0, inside.y1},
+          engine::PixelRect{inside.x1, inside.y0, r.x1, inside.y1}})
+        if (!p.empty()) parts.push_back(p);
+    return parts;
+}
+
+} // namespace
+
 engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, const Frame& f, int w, int h)
 {
     // What decides the quad's pixels, and where they can lie, for a redraw planner.
@@ -337,12 +354,37 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
             const std::vector<int>& under = plan.quads[k];
+            const bool backdropHolds = backdropAt >= 0 && std::none_of(unrefreshed.begin(), unrefreshed.end(),
+                                                                       [&](const engine::PixelRect& st) {
+                                                                           return !st.cut(pr).empty();
+                                                                       });
+            const engine::PixelRect inside = backdropHolds ? pr.cut(backdrop_.rect) : engine::PixelRect{};
+            // A region reaching out of the sprite's rectangle (a pulsing arrow at the dialog's
+            // edge) takes what lies inside from the kept pixels too, and draws the quads under
+            // the sprite only outside, while none of them must be drawn whole.
             const bool fromBackdrop =
-                backdropAt >= 0 && pr.cut(backdrop_.rect) == pr &&
-                std::none_of(unrefreshed.begin(), unrefreshed.end(),
-                             [&](const engine::PixelRect& st) { return !st.cut(pr).empty(); });
+                !inside.empty() && (inside == pr || std::none_of(under.begin(), under.end(), [&](int i) {
+                                        return i < backdropAt && items[std::size_t(i)].whole;
+                                    }));
             if (fromBackdrop) {
-                copyBackdrop(canvas, pr, true);
+                copyBackdrop(canvas, inside, true);
+                for (const engine::PixelRect& part : outsideOf(pr, inside)) {
+                    const SDL_Rect pc{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+                    SDL_RenderSetClipRect(renderer_, &pc);
+                    clip_ = pc;
+                    if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], pc)) &&
+                        !fillOnScreen(pc, int(Mode::Opaque), 0, 0, 0, 255)) {
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                        SDL_RenderFillRect(renderer_, &pc);
+                    }
+                    for (int i : under) {
+                        if (i >= backdropAt) break;
+                        drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
+                    }
+                }
+                SDL_RenderSetClipRect(renderer_, &r);
+                clip_ = r;
             } else if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], r)) &&
                        !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
