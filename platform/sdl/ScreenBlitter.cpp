@@ -65,6 +65,37 @@ void blendPlainRow(std::uint32_t* out, const std::uint32_t* in, int n)
     for (; x < n; ++x) out[x] = blendPlain(in[x], out[x]);
 }
 
+// blendPlainRow of a texel that every pixel of the row takes (a uniform dim layer): the
+// same sums without reading a row of texels.
+void blendPlainUniformRow(std::uint32_t* out, std::uint32_t s, int n)
+{
+    const std::uint32_t a = s >> 24;
+    if (a == 0) return;
+    if (a == 255) {
+        std::fill_n(out, n, s);
+        return;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(s)), zero);
+    const __m128i a16 = alphaInEveryLane(s16);
+    const __m128i na16 = _mm_sub_epi16(_mm_set1_epi16(255), a16);
+    const __m128i sa16 = _mm_or_si128(_mm_and_si128(a16, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                      _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i sp = _mm_srli_epi16(_mm_mullo_epi16(s16, sa16), 8);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i lo =
+            _mm_add_epi16(sp, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), na16), 8));
+        const __m128i hi =
+            _mm_add_epi16(sp, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), na16), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = blendPlain(s, out[x]);
+}
+
 // The general path (a tint, or add and multiply), SDL's per-channel arithmetic: the
 // texel modulated by the tint, colour premultiplied by alpha for blend and add.
 template <Blend B>
@@ -329,7 +360,9 @@ bool ScreenBlitter::copy(const Pixels& t, const Rect& clip, const Texels& s, Rec
                 t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x);
             const std::uint32_t* in =
                 s.pixels + std::size_t(sy + y) * std::size_t(s.pitchWords) + std::size_t(sx);
-            if (blend == Blend::Opaque) std::memcpy(out, in, std::size_t(r.w) * 4);
+            if (s.uniform && blend == Blend::Opaque) std::fill_n(out, r.w, s.pixels[0]);
+            else if (s.uniform) blendPlainUniformRow(out, s.pixels[0], r.w);
+            else if (blend == Blend::Opaque) std::memcpy(out, in, std::size_t(r.w) * 4);
             else blendPlainRow(out, in, r.w);
         }
         return true;

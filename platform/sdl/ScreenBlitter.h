@@ -24,6 +24,7 @@ public:
         const std::uint32_t* pixels = nullptr;
         int pitchWords = 0;
         int width = 0, height = 0;
+        bool uniform = false; // every texel is the first (a dim layer): copies read only that one
     };
     struct Rect {
         int x = 0, y = 0, w = 0, h = 0;

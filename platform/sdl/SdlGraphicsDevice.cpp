@@ -273,7 +273,10 @@ void SdlGraphicsDevice::destroyTexture(TextureId id)
             ++c;
             continue;
         }
-        cachedPixels_ -= long(c->first.w) * c->first.h;
+        // (A mirrored copy is keyed by a size below zero: see mirroredTexels.)
+        const ScaledKey& k = c->first;
+        cachedPixels_ -= k.w > 0 ? long(k.w) * k.h : (k.h > 0 ? long(-k.w / 4) * k.h : long(k.sw) * k.sh);
+        uniformTexels_.erase(c->second);
         SDL_DestroyTexture(c->second);
         c = scaled_.erase(c);
     }
@@ -417,7 +420,10 @@ void SdlGraphicsDevice::submit(const engine::DrawList& list)
 
     // Pass 2: the screen, whole or only where something changed.
     drawScreen(screenQuads, screen);
-    for (SDL_Texture* tex : retiredTextures_) SDL_DestroyTexture(tex);
+    for (SDL_Texture* tex : retiredTextures_) {
+        uniformTexels_.erase(tex);
+        SDL_DestroyTexture(tex);
+    }
     retiredTextures_.clear();
     retiredPacked_.clear();
 }

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/GraphicsDevice.h"
@@ -169,6 +170,7 @@ private:
         const std::uint32_t* texels = nullptr;
         int pitchWords = 0, texW = 0, texH = 0;
         SDL_Rect from{}, to{}; // a copy's source and destination; a fill's rectangle
+        bool uniform = false;  // a copy's texels are all one
         std::uint32_t colour = 0;
         AffineQuadPainter::Corner corners[4]{};
     };
@@ -275,6 +277,9 @@ private:
     };
     // (Looked up for every scaled copy a frame draws: hashed.)
     std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled_;
+    // Those of the cached copies whose texels are all one (a dim layer stretched across
+    // the screen): their 1:1 copies blend that one texel instead of reading rows of it.
+    std::unordered_set<const SDL_Texture*> uniformTexels_;
     // Packed copies of atlas frames that turned quads are painted from (paintAffine).
     struct PackedKey {
         engine::TextureId texture;

@@ -441,7 +441,8 @@ bool SdlGraphicsDevice::blitTo(const Canvas& c, SDL_Texture* src, const SDL_Rect
     if (SDL_LockTexture(src, nullptr, &pixels, &pitch) != 0) return false;
     using Blit = ScreenBlitter;
     const Blit::Pixels target{c.pixels, c.pitchWords, c.width, c.height, c.hasAlpha};
-    const Blit::Texels texels{static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h};
+    const Blit::Texels texels{static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h,
+                              uniformTexels_.count(src) > 0};
     const Blit::Blend blend = mode == Mode::Add        ? Blit::Blend::Add
                               : mode == Mode::Multiply ? Blit::Blend::Multiply
                               : mode == Mode::Opaque   ? Blit::Blend::Opaque
@@ -460,6 +461,7 @@ bool SdlGraphicsDevice::blitTo(const Canvas& c, SDL_Texture* src, const SDL_Rect
         recording_->texH = h;
         recording_->from = sr;
         recording_->to = d;
+        recording_->uniform = texels.uniform;
         recording_->colour = tint;
     }
     return done;
@@ -645,6 +647,8 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     cachedPixels_ += long(w) * h;
     scaled_.emplace(key, tex);
+    if (std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px.front(); }))
+        uniformTexels_.insert(tex);
     return tex;
 }
 
@@ -729,6 +733,8 @@ SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_R
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     cachedPixels_ += long(w) * h;
     scaled_.emplace(key, tex);
+    if (std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px.front(); }))
+        uniformTexels_.insert(tex);
     return tex;
 }
 

@@ -481,7 +481,7 @@ void SdlGraphicsDevice::drawOnScreen(const DrawCommand& q, OwnDraw& own, const F
     case Kind::Copy:
         ScreenBlitter::copy({pixels, pitchWords, surface->w, surface->h, surface->format->Amask != 0},
                             {clip_.x, clip_.y, clip_.w, clip_.h},
-                            {own.texels, own.pitchWords, own.texW, own.texH},
+                            {own.texels, own.pitchWords, own.texW, own.texH, own.uniform},
                             {own.from.x, own.from.y, own.from.w, own.from.h}, own.to.x, own.to.y, own.colour,
                             ScreenBlitter::Blend(own.blend));
         break;

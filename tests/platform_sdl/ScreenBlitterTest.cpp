@@ -124,6 +124,41 @@ TEST(ScreenBlitter, CopiesMatchSdlsBlitsInEveryBlendAndTint)
     }
 }
 
+// A picture all of one texel (a dim layer) copied as uniform blends that texel as SDL's
+// blit of the whole picture does, for every alpha and each layout, cut by clips whose rows
+// are whole groups of four pixels and not.
+TEST(ScreenBlitter, AUniformPictureCopiesAsItsTexelsWould)
+{
+    constexpr int kW = 23, kH = 9;
+    for (const Formats& f : kFormats)
+        for (std::uint32_t alpha = 0; alpha < 256; alpha += 3)
+            for (Blend blend : {Blend::Normal, Blend::Opaque})
+                for (const SDL_Rect& clip :
+                     {SDL_Rect{0, 0, 40, 20}, SDL_Rect{4, 2, 9, 5}, SDL_Rect{3, 1, 2, 30}}) {
+                    const std::uint32_t texel = alpha << 24 | ((0x061F9Eu ^ (alpha * 0x010203u)) & 0xFFFFFFu);
+                    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, f.texture);
+                    std::fill_n(static_cast<std::uint32_t*>(tex->pixels), kW * kH, texel);
+                    SDL_Surface* want = screen(f.screen, 40, 20, 5 + alpha);
+                    std::vector<std::uint32_t> got(static_cast<const std::uint32_t*>(want->pixels),
+                                                   static_cast<const std::uint32_t*>(want->pixels) + 40 * 20);
+                    SDL_SetSurfaceBlendMode(tex, sdlMode(blend));
+                    SDL_SetClipRect(want, &clip);
+                    SDL_Rect at{2, 1, kW, kH};
+                    SDL_BlitSurface(tex, nullptr, want, &at);
+                    ScreenBlitter::Texels uniform{static_cast<const std::uint32_t*>(tex->pixels), kW, kW, kH,
+                                                  true};
+                    ASSERT_TRUE(ScreenBlitter::copy(
+                        {got.data(), 40, 40, 20, f.screen != SDL_PIXELFORMAT_RGB888},
+                        {clip.x, clip.y, clip.w, clip.h}, uniform, {0, 0, kW, kH}, 2, 1, 0xFFFFFFFFu, blend));
+                    std::uint32_t a = 0, b = 0;
+                    EXPECT_EQ(differences(want, got, a, b), 0)
+                        << f.name << " alpha " << alpha << " blend " << int(blend) << std::hex << ": sdl "
+                        << a << " ours " << b;
+                    SDL_FreeSurface(want);
+                    SDL_FreeSurface(tex);
+                }
+}
+
 TEST(ScreenBlitter, FillsMatchSdlsRendererInEveryBlend)
 {
     struct Colour {
