@@ -131,10 +131,17 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
         }
         // The quads that stayed as they were and hide what lies under part of them.
         std::vector<int>& covers = s_.covers;
+        std::vector<PixelRect>& coverRects = s_.coverRects;
         covers.clear();
-        for (int i = 0; i < int(quads.size()); ++i)
-            if (matched[std::size_t(i)] >= 0 && quads[std::size_t(i)].opaque.area() >= kMinCover)
-                covers.push_back(i);
+        coverRects.clear();
+        for (int i = 0; i < int(quads.size()); ++i) {
+            if (matched[std::size_t(i)] < 0) continue;
+            for (const PixelRect& o : {quads[std::size_t(i)].opaque, quads[std::size_t(i)].opaque2})
+                if (o.area() >= kMinCover) {
+                    covers.push_back(i);
+                    coverRects.push_back(o);
+                }
+        }
         // A change at r by a quad drawn at `at` in this frame and at `prevAt` in the last one
         // (-1 where it was not drawn) shows nowhere under a cover above it in both frames:
         // the pixels there are the cover's and those of the quads over it, whose own
@@ -150,7 +157,7 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                 for (; k < covers.size(); ++k) {
                     const int c = covers[k];
                     if (c <= at || matched[std::size_t(c)] <= prevAt) continue;
-                    const PixelRect& o = quads[std::size_t(c)].opaque;
+                    const PixelRect& o = coverRects[k];
                     const PixelRect under = piece.cut(o);
                     if (under == piece) { // (and not empty)
                         shows = false;

@@ -48,6 +48,7 @@ public:
         bool whole = false;      // a clip that cuts it would change its pixels: regions hold it whole
         bool clipOnly = true;    // drawing it clipped costs only the clipped pixels
         PixelRect opaque;        // pixels it covers with its own alone (what lies under never shows)
+        PixelRect opaque2;       // and a second such part beside the first (a sprite's other limb)
     };
     struct Plan {
         bool full = true;                    // draw the whole screen (then `regions` is empty)
@@ -93,7 +94,8 @@ private:
         std::vector<PixelRect> rects, kept;
         std::vector<char> used, paired;
         std::vector<int> changed, gone, near, open, table;
-        std::vector<int> matched, covers; // the last frame's match of each quad; unchanged opaque ones
+        std::vector<int> matched, covers;  // the last frame's match of each quad; unchanged opaque ones
+        std::vector<PixelRect> coverRects; // the opaque part of each of those
         std::vector<std::pair<PixelRect, std::size_t>> pieces; // of a change, and the next cover to try
     } s_;
     Plan plan_;

@@ -318,16 +318,20 @@ private:
     engine::RedrawPlanner::Quad planQuad(const engine::DrawCommand& q, const Frame& f, int w, int h);
     // The screen pixels a plain copy covers with opaque texels alone, for the planner
     // (empty for any other copy, or where that part would be small).
-    engine::PixelRect opaqueCover(const engine::DrawCommand& q, Tex* t, const SDL_Rect& sr, const SDL_Rect& d,
-                                  const engine::PixelRect& clampTo);
-    engine::PixelRect opaqueInside(Tex& t, const SDL_Rect& sr);
+    // The largest such part, and the largest beside it.
+    std::pair<engine::PixelRect, engine::PixelRect> opaqueCover(const engine::DrawCommand& q, Tex* t,
+                                                                const SDL_Rect& sr, const SDL_Rect& d,
+                                                                const engine::PixelRect& clampTo);
+    // The largest rectangle of opaque texels in sr, those in `besides` taken as not opaque.
+    engine::PixelRect opaqueInside(Tex& t, const SDL_Rect& sr, const engine::PixelRect& besides = {});
     struct OpaqueKey {
         engine::TextureId texture;
         std::uint32_t version;
         int x, y, w, h;
         auto operator<=>(const OpaqueKey&) const = default;
     };
-    std::map<OpaqueKey, engine::PixelRect> opaqueParts_; // (of texture rectangles, in texels)
+    std::map<OpaqueKey, std::pair<engine::PixelRect, engine::PixelRect>>
+        opaqueParts_; // (of texture rectangles, in texels)
     static constexpr long kMinCoverPixels = 64 * 64;
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;

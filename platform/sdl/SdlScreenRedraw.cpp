@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/base/SaturatingInt.h"
 #include "engine/render/WordHash.h"
@@ -65,7 +66,7 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
             (long(d.w) * d.h <= kMaxCachedPixels ||
              scaled_.count(ScaledKey{q.texture, t->version, sr.x, sr.y, sr.w, sr.h, d.w, d.h}));
         item.whole = scaled && !cached;
-        item.opaque = opaqueCover(q, t, sr, d, item.rect);
+        std::tie(item.opaque, item.opaque2) = opaqueCover(q, t, sr, d, item.rect);
     } else {
         k.add(q.axisAligned);
         for (const auto& v : q.v) {
@@ -96,8 +97,9 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
     return item;
 }
 
-engine::PixelRect SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, const SDL_Rect& sr,
-                                                 const SDL_Rect& d, const engine::PixelRect& clampTo)
+std::pair<engine::PixelRect, engine::PixelRect>
+SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, const SDL_Rect& sr, const SDL_Rect& d,
+                               const engine::PixelRect& clampTo)
 {
     // Only an unflipped copy of a picture at full opacity, blended so that its opaque
     // texels replace what is under them, on the software screen.
@@ -109,21 +111,28 @@ engine::PixelRect SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, c
         return {};
     const OpaqueKey key{q.texture, t->version, sr.x, sr.y, sr.w, sr.h};
     auto it = opaqueParts_.find(key);
-    if (it == opaqueParts_.end()) it = opaqueParts_.emplace(key, opaqueInside(*t, sr)).first;
-    const engine::PixelRect& in = it->second; // in texels
-    if (in.empty()) return {};
+    if (it == opaqueParts_.end()) {
+        const engine::PixelRect first = opaqueInside(*t, sr);
+        it = opaqueParts_.emplace(key, std::pair(first, first.empty() ? first : opaqueInside(*t, sr, first)))
+                 .first;
+    }
     // Onto the screen: the pixels whose texel lies inside for certain (a pixel less on each
     // side where the copy is scaled, beyond the reach of its filter).
     const double sx = double(d.w) / sr.w, sy = double(d.h) / sr.h;
     const int pad = (d.w != sr.w || d.h != sr.h) ? 2 : 0;
-    const engine::PixelRect on{d.x + engine::saturatingCeil((in.x0 - sr.x) * sx) + pad,
-                               d.y + engine::saturatingCeil((in.y0 - sr.y) * sy) + pad,
-                               d.x + engine::saturatingFloor((in.x1 - sr.x) * sx) - pad,
-                               d.y + engine::saturatingFloor((in.y1 - sr.y) * sy) - pad};
-    return on.cut(clampTo);
+    auto onScreen = [&](const engine::PixelRect& in) { // (in texels)
+        if (in.empty()) return engine::PixelRect{};
+        const engine::PixelRect on{d.x + engine::saturatingCeil((in.x0 - sr.x) * sx) + pad,
+                                   d.y + engine::saturatingCeil((in.y0 - sr.y) * sy) + pad,
+                                   d.x + engine::saturatingFloor((in.x1 - sr.x) * sx) - pad,
+                                   d.y + engine::saturatingFloor((in.y1 - sr.y) * sy) - pad};
+        return on.cut(clampTo);
+    };
+    return {onScreen(it->second.first), onScreen(it->second.second)};
 }
 
-engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr)
+engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr,
+                                                  const engine::PixelRect& besides)
 {
     // The largest rectangle of opaque texels inside sr: row by row, each column's run of
     // opaque texels ending there is a bar, and the largest rectangle under those bars is
@@ -144,8 +153,12 @@ engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr)
     engine::PixelRect found;
     for (int y = 0; y < sr.h; ++y) {
         const std::uint32_t* row = px + std::size_t(sr.y + y) * pw + std::size_t(sr.x);
+        const bool beside = sr.y + y >= besides.y0 && sr.y + y < besides.y1;
         for (int x = 0; x < sr.w; ++x)
-            run[std::size_t(x)] = (row[x] & amask) == amask ? run[std::size_t(x)] + 1 : 0;
+            run[std::size_t(x)] =
+                (row[x] & amask) == amask && !(beside && sr.x + x >= besides.x0 && sr.x + x < besides.x1)
+                    ? run[std::size_t(x)] + 1
+                    : 0;
         rising.clear();
         for (int x = 0; x <= sr.w; ++x) {
             while (!rising.empty() && run[std::size_t(rising.back())] >= run[std::size_t(x)]) {

@@ -172,10 +172,12 @@ TEST(RedrawPlanner, JoinsNearbyChangesOnlyWhenOneRegionCostsLessThanTwo)
 
 TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFramesIsNotRedrawn)
 {
-    // A background, a snowflake, a panel opaque inside a soft rim, a button on the panel.
+    // A background, a snowflake, a panel opaque inside a soft rim (and in a tab of it at
+    // the bottom), a button on the panel.
     auto frame = [](PixelRect flake, bool flakeOverPanel) {
         RedrawPlanner::Quad panel = quad(7, {50, 50, 350, 350});
         panel.opaque = {60, 60, 340, 340};
+        panel.opaque2 = {140, 340, 260, 350};
         std::vector<RedrawPlanner::Quad> q = {quad(1, {0, 0, kW, kH}), panel, quad(8, {200, 200, 220, 220})};
         // (Its key, as every key, tells where it lies.)
         q.insert(flakeOverPanel ? q.end() : q.begin() + 1, quad(1000 + flake.x0 * 1000 + flake.y0, flake));
@@ -203,6 +205,10 @@ TEST(RedrawPlanner, AChangeUnderTheOpaquePartOfAnUnchangedQuadAboveItInBothFrame
          {}},
         {"a flake under it going away", frame(under, false), without(frame(under, false), 101100), {}},
         {"a flake appearing under it", without(frame(under, false), 101100), frame(under, false), {}},
+        {"a flake falling under the panel's opaque tab",
+         frame({150, 340, 158, 348}, false),
+         frame({150, 342, 158, 350}, false),
+         {}},
         {"a flake falling onto the rim, where the panel lets it show",
          frame({60, 100, 70, 110}, false),
          frame({55, 100, 65, 110}, false),
