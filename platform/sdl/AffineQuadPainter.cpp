@@ -206,6 +206,39 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
     }
 }
 
+// Narrows a span to the steps whose texel may not be clear: the texel rows it samples
+// (clamped to the frame, as paintSpan samples) are a run between those of its ends, and a
+// step whose column lies left of every first or right of every last column of that run
+// samples a clear texel. False when every step does. (The frame's columns are tx0 to tx1.)
+bool trimClearEnds(Span& sp, const AffineQuadPainter::Texels& src, int tx0, int tx1)
+{
+    constexpr std::int64_t kMaxRows = 16; // (a steep span crosses many rows: left as it is)
+    const std::int64_t steps = sp.x1 - sp.x0;
+    const std::int64_t va = clampTo(sp.v, sp.vmin, sp.vmax) >> 16;
+    const std::int64_t vb = clampTo(sp.v + sp.dv * steps, sp.vmin, sp.vmax) >> 16;
+    const std::int64_t r0 = std::min(va, vb), r1 = std::max(va, vb);
+    if (r1 - r0 >= kMaxRows) return true;
+    std::int64_t first = tx1 + 1, last = tx0 - 1;
+    for (std::int64_t r = r0; r <= r1; ++r) {
+        first = std::min<std::int64_t>(first, src.rowFirst[r]);
+        last = std::max<std::int64_t>(last, src.rowLast[r]);
+    }
+    if (first > last) return false;
+    // A step beyond the frame samples its edge column: no bound on a side whose edge
+    // column is not clear.
+    constexpr std::int64_t kFar = std::int64_t(1) << 60;
+    const std::int64_t umin = first > tx0 ? first << 16 : -kFar;
+    const std::int64_t umax = last < tx1 ? (last << 16) | 0xFFFF : kFar;
+    std::int64_t lo = 0, hi = steps;
+    within(sp.u, sp.du, umin, umax, lo, hi);
+    if (hi < lo) return false;
+    sp.u += sp.du * lo;
+    sp.v += sp.dv * lo;
+    sp.x1 = sp.x0 + hi;
+    sp.x0 += lo;
+    return true;
+}
+
 template <Blend B> void paintSolid(std::uint32_t* row, std::int64_t x0, std::int64_t x1, std::uint32_t colour)
 {
     for (std::int64_t x = x0; x <= x1; ++x) blendOne<B>(row[x], colour);
@@ -306,6 +339,9 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
         case Blend::Opaque: paintSpanAny<Blend::Opaque>(sp, source, tint); break;
         }
     };
+    // (A clear texel changes nothing in these blends, in any tint.)
+    const bool trimClear =
+        source.pixels && source.rowFirst && source.rowLast && (blend == Blend::Normal || blend == Blend::Add);
     for (int y = cy0; y < cy1; ++y) {
         const double dy = double(y) + 0.5 - double(c[0].y);
         const double dx0 = 0.5 - double(c[0].x);
@@ -329,6 +365,7 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
                 umax16,
                 vmin16,
                 vmax16};
+        if (trimClear && !trimClearEnds(sp, source, tx0, tx1)) continue;
         paintRow(sp);
     }
     return true;

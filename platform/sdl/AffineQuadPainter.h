@@ -26,6 +26,11 @@ public:
         const std::uint32_t* pixels = nullptr; // null: a plain quad in the tint
         int pitchWords = 0;
         int width = 0, height = 0;
+        // Optional, a value per row: the first and last column whose texel is not clear
+        // (alpha 0), first > last where none is. With them a normal or added paint leaves
+        // out the ends of each span whose texels are all clear (which change nothing).
+        const std::int32_t* rowFirst = nullptr;
+        const std::int32_t* rowLast = nullptr;
     };
     struct Corner {
         float x, y; // target pixels, y down

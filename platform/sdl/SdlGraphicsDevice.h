@@ -287,10 +287,15 @@ private:
         int x, y, w, h;
         auto operator<=>(const PackedKey&) const = default;
     };
-    std::map<PackedKey, std::vector<std::uint32_t>> packed_;
+    struct PackedFrame {
+        std::vector<std::uint32_t> texels;
+        // Per row, the first and last column whose texel is not clear (first > last: none).
+        std::vector<std::int32_t> rowFirst, rowLast;
+    };
+    std::map<PackedKey, PackedFrame> packed_;
     // Caches evicted while a frame is drawn, freed when it is done (OwnDraw reads them).
     std::vector<SDL_Texture*> retiredTextures_;
-    std::vector<std::map<PackedKey, std::vector<std::uint32_t>>> retiredPacked_;
+    std::vector<std::map<PackedKey, PackedFrame>> retiredPacked_;
     long packedWords_ = 0;
     static constexpr long kMaxPackedFrame = 512 * 512;
     static constexpr long kPackedBudgetWords = 1l << 19; // 2 MB

@@ -559,15 +559,26 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
                     packed_.clear();
                     packedWords_ = 0;
                 }
-                std::vector<std::uint32_t> copy(std::size_t(fw) * fh);
-                for (int y = 0; y < fh; ++y)
-                    std::memcpy(copy.data() + std::size_t(y) * fw,
-                                texels.pixels + std::size_t(ty0 + y) * texels.pitchWords + tx0,
+                PackedFrame copy;
+                copy.texels.resize(std::size_t(fw) * fh);
+                copy.rowFirst.assign(std::size_t(fh), fw);
+                copy.rowLast.assign(std::size_t(fh), -1);
+                for (int y = 0; y < fh; ++y) {
+                    std::uint32_t* row = copy.texels.data() + std::size_t(y) * fw;
+                    std::memcpy(row, texels.pixels + std::size_t(ty0 + y) * texels.pitchWords + tx0,
                                 std::size_t(fw) * 4);
+                    for (int x = 0; x < fw; ++x)
+                        if (row[x] >> 24) {
+                            copy.rowFirst[std::size_t(y)] = std::min(copy.rowFirst[std::size_t(y)], x);
+                            copy.rowLast[std::size_t(y)] = x;
+                        }
+                }
                 packedWords_ += long(fw) * fh;
                 it = packed_.emplace(key, std::move(copy)).first;
             }
-            texels.pixels = it->second.data();
+            texels.pixels = it->second.texels.data();
+            texels.rowFirst = it->second.rowFirst.data();
+            texels.rowLast = it->second.rowLast.data();
             texels.pitchWords = fw;
             texels.width = fw;
             texels.height = fh;

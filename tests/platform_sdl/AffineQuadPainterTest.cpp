@@ -124,3 +124,53 @@ TEST(AffineQuadPainter, LeavesAQuadThatIsNoParallelogramToTheCaller)
                                           AffineQuadPainter::Blend::Opaque));
     for (std::uint32_t p : canvas.px) EXPECT_EQ(p, 0u);
 }
+
+TEST(AffineQuadPainter, LeavingOutClearTexelsAtTheSpansEndsChangesNoPixel)
+{
+    // A 40 x 30 picture: clear rows at the top, a blob with soft edges and a clear hole,
+    // and a left column that is not clear in some rows (where no span may be cut on the
+    // left, as steps beyond the frame sample it), painted with and without its rows'
+    // first and last columns that are not clear, in every blend and turned every way.
+    const int tw = 40, th = 30;
+    std::vector<std::uint32_t> tex(std::size_t(tw * th), 0);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const float d = std::hypot((x - 22.0f) / 16.0f, (y - 17.0f) / 11.0f);
+            std::uint32_t a = d < 0.8f ? 255u : d < 1.0f ? std::uint32_t((1.0f - d) * 1200.0f) : 0u;
+            if (std::hypot(x - 25.0f, y - 15.0f) < 3.0f) a = 0; // the hole
+            if (x == 0 && y % 7 == 3) a = 200;
+            tex[std::size_t(y * tw + x)] =
+                a << 24 | std::uint32_t(x * 5) << 16 | std::uint32_t(y * 7) << 8 | 0x40u;
+        }
+    std::vector<std::int32_t> first(std::size_t(th), tw), last(std::size_t(th), -1);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+            if (tex[std::size_t(y * tw + x)] >> 24) {
+                first[std::size_t(y)] = std::min(first[std::size_t(y)], x);
+                last[std::size_t(y)] = x;
+            }
+    const AffineQuadPainter::Texels plain{tex.data(), tw, tw, th};
+    AffineQuadPainter::Texels bounded = plain;
+    bounded.rowFirst = first.data();
+    bounded.rowLast = last.data();
+    using Blend = AffineQuadPainter::Blend;
+    for (Blend blend : {Blend::Normal, Blend::Add, Blend::Multiply, Blend::Opaque})
+        for (std::uint32_t tint : {0xFFFFFFFFu, 0x80C0FF40u})
+            for (float degrees : {0.0f, 7.0f, 30.0f, 45.0f, 89.0f, 90.0f, 135.0f, 181.0f, 270.0f, 333.0f})
+                for (float scale : {0.7f, 1.6f, 3.1f}) {
+                    SCOPED_TRACE(testing::Message() << int(blend) << " " << std::hex << tint << std::dec
+                                                    << " " << degrees << " degrees, x" << scale);
+                    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+                    const float hw = tw * scale / 2, hh = th * scale / 2, cx = 37.3f, cy = 29.6f;
+                    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+                    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+                    AffineQuadPainter::Corner c[4];
+                    for (int i = 0; i < 4; ++i)
+                        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+                    Canvas want(80, 64, 0x80406080u), got(80, 64, 0x80406080u);
+                    ASSERT_TRUE(AffineQuadPainter::paint(want.view(), {0, 0, 80, 64}, plain, c, tint, blend));
+                    ASSERT_TRUE(
+                        AffineQuadPainter::paint(got.view(), {0, 0, 80, 64}, bounded, c, tint, blend));
+                    EXPECT_EQ(got.px, want.px);
+                }
+}
