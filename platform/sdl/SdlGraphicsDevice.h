@@ -320,7 +320,31 @@ private:
     void reclipTarget();
     void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
     // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).
-    engine::RedrawPlanner::Quad planQuad(const engine::DrawCommand& q, const Frame& f, int w, int h);
+    // (`askedCache` is set where the answer depended on what the cache of stretched copies holds.)
+    engine::RedrawPlanner::Quad planQuad(const engine::DrawCommand& q, const Frame& f, int w, int h,
+                                         bool* askedCache = nullptr);
+    // The screen quad i's item (quads asked in order from 0): the last frame's again where
+    // the quad is the very command it was then, of a texture unchanged since, on a screen
+    // in the same state (a board's hundreds of still balls are not looked into every frame).
+    engine::RedrawPlanner::Quad screenItem(std::size_t i, const engine::DrawCommand& q, const Tex* t,
+                                           const Frame& screen);
+    struct PlanState {
+        float scaleX = 0, scaleY = 0, heightPoints = 0;
+        int w = 0, h = 0;
+        bool software = false, scaledCache = false, outputScaled = false, ownPainter = false,
+             ownBlits = false;
+        friend bool operator==(const PlanState&, const PlanState&) = default;
+    };
+    struct PlannedQuad {
+        engine::DrawCommand command;
+        const Tex* tex = nullptr;
+        std::uint32_t version = 0, wholeVersion = 0;
+        bool again = false; // (not where the cache of stretched copies decided it)
+        engine::RedrawPlanner::Quad item;
+    };
+    PlanState plannedState_;
+    std::vector<PlannedQuad> planned_, lastPlanned_; // this frame's so far, the last frame's
+    long plannedShift_ = 0; // where this frame's quads stand in the last frame's list
     // The screen pixels a plain copy covers with opaque texels alone, for the planner
     // (empty for any other copy, or where that part would be small).
     // The largest such part, and the largest beside it.

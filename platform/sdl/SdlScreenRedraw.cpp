@@ -35,9 +35,20 @@ std::vector<engine::PixelRect> outsideOf(const engine::PixelRect& r, const engin
     return parts;
 }
 
+// The same command to the bit (a float's bits: -0 and 0 differ, which only plans it again).
+bool sameCommand(const DrawCommand& a, const DrawCommand& b)
+{
+    return a.kind == b.kind && a.texture == b.texture && a.solid == b.solid &&
+           std::memcmp(a.v, b.v, sizeof a.v) == 0 && a.color == b.color && a.blend.src == b.blend.src &&
+           a.blend.dst == b.blend.dst && a.alphaOnly == b.alphaOnly && a.axisAligned == b.axisAligned &&
+           a.source == b.source && std::memcmp(&a.targetWidth, &b.targetWidth, sizeof(float)) == 0 &&
+           std::memcmp(&a.targetHeight, &b.targetHeight, sizeof(float)) == 0;
+}
+
 } // namespace
 
-engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, const Frame& f, int w, int h)
+engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, const Frame& f, int w, int h,
+                                                        bool* askedCache)
 {
     // What decides the quad's pixels, and where they can lie, for a redraw planner.
     engine::RedrawPlanner::Quad item;
@@ -61,10 +72,11 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
         // A scaled copy samples differently when a clip cuts it, unless it is drawn from
         // the cache of stretched copies (a 1:1 blit, which clips exactly).
         const bool scaled = d.w != sr.w || d.h != sr.h;
-        const bool cached =
-            software_ && scaledCache_ && !outputScaled_ && !t->target && d.w > 0 && d.h > 0 &&
-            (long(d.w) * d.h <= kMaxCachedPixels ||
-             scaled_.count(ScaledKey{q.texture, t->version, sr.x, sr.y, sr.w, sr.h, d.w, d.h}));
+        bool cached = software_ && scaledCache_ && !outputScaled_ && !t->target && d.w > 0 && d.h > 0;
+        if (cached && long(d.w) * d.h > kMaxCachedPixels) {
+            if (askedCache) *askedCache = true;
+            cached = scaled_.count(ScaledKey{q.texture, t->version, sr.x, sr.y, sr.w, sr.h, d.w, d.h}) > 0;
+        }
         item.whole = scaled && !cached;
         std::tie(item.opaque, item.opaque2) = opaqueCover(q, t, sr, d, item.rect);
     } else {
@@ -177,6 +189,48 @@ engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr,
     return found;
 }
 
+engine::RedrawPlanner::Quad SdlGraphicsDevice::screenItem(std::size_t i, const DrawCommand& q, const Tex* t,
+                                                          const Frame& screen)
+{
+    const PlanState state{screen.scaleX, screen.scaleY, screen.heightPoints, screenW_,    screenH_,
+                          software_,     scaledCache_,  outputScaled_,       ownPainter_, ownBlits_};
+    if (i == 0) {
+        if (!(state == plannedState_)) planned_.clear();
+        plannedState_ = state;
+        std::swap(planned_, lastPlanned_);
+        planned_.clear();
+        plannedShift_ = 0;
+    }
+    // The last frame's quad at this place, or a few places off where quads came or went
+    // before it (a flake more in the snow under the board): the same node drew it.
+    const PlannedQuad* last = nullptr;
+    for (long d : {0L, 1L, -1L, 2L, -2L}) {
+        const long j = long(i) + plannedShift_ + d;
+        if (j >= 0 && j < long(lastPlanned_.size()) &&
+            lastPlanned_[std::size_t(j)].command.source == q.source) {
+            last = &lastPlanned_[std::size_t(j)];
+            plannedShift_ += d;
+            break;
+        }
+    }
+    if (last && last->again && last->tex == t &&
+        (!t || (last->version == t->version && last->wholeVersion == t->wholeVersion)) &&
+        sameCommand(last->command, q)) {
+        planned_.push_back(*last);
+        return last->item;
+    }
+    PlannedQuad now;
+    bool askedCache = false;
+    now.item = planQuad(q, screen, screenW_, screenH_, &askedCache);
+    now.command = q;
+    now.tex = t;
+    now.version = t ? t->version : 0;
+    now.wholeVersion = t ? t->wholeVersion : 0;
+    now.again = !askedCache;
+    planned_.push_back(now);
+    return now.item;
+}
+
 void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const Frame& screen)
 {
     std::vector<engine::RedrawPlanner::Quad>& items = screenItems_;
@@ -193,7 +247,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         const bool partsOnly = t && t->target && !t->redrawn.empty() &&
                                plainCopy(q, screen.scaleX, screen.scaleY, screen.heightPoints, sr, d) &&
                                sr.w > 0 && sr.h > 0;
-        items[i] = planQuad(q, screen, screenW_, screenH_);
+        items[i] = screenItem(i, q, t, screen);
         if (partsOnly) {
             const double sx = double(d.w) / sr.w, sy = double(d.h) / sr.h;
             for (const engine::PixelRect& p : t->redrawn) {

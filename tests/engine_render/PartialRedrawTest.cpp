@@ -115,6 +115,7 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         std::unique_ptr<Resources> res;
         std::unique_ptr<FrameRenderer> renderer;
         std::shared_ptr<Sprite> flyer, turner, fader, glow, flipped[5];
+        TexturePtr repainted; // a still sprite's picture, its pixels replaced now and then
         platform::SdlGraphicsDevice* sdl = nullptr;
     };
     // The device under test against the reference (full frames, SDL stretching and blitting every copy),
@@ -175,6 +176,12 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
         tinted->setPosition(300.5f, 650.25f);
         tinted->setColor(Color3B{200, 120, 60});
         scene->addChild(tinted, 1);
+        // A still sprite over the snow whose picture is painted anew in place: its quad
+        // stays the very same, its pixels do not.
+        r.repainted = r.res->textures().addImage("repainted", pattern(20, 20), 1.0f);
+        auto still = Sprite::createWithTexture(r.repainted);
+        still->setPosition(250, 450);
+        scene->addChild(still, 1);
         r.fader = Sprite::create(*r.res, "flake.png");
         r.fader->setPosition(200, 300);
         scene->addChild(r.fader, 1);
@@ -194,6 +201,12 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
             r->glow->setPosition(r->glow->position() + Vec2(1.25f, -0.5f));
             for (const auto& f : r->flipped)
                 f->setPosition(f->position() + Vec2(step % 8 < 4 ? 0.75f : -1.0f, -0.5f));
+            if (step % 10 == 5) {
+                Image repaint = pattern(20, 20);
+                for (std::size_t k = 0; k < repaint.pixels.size(); k += 4)
+                    repaint.pixels[k] ^= std::uint8_t(step);
+                r->dev->updateTexture(r->repainted->id(), repaint);
+            }
             r->director->stepFrame();
         }
         if (step >= 100)
