@@ -586,7 +586,6 @@ void ShopDialog::close()
 
 void ShopDialog::writeState(nlohmann::json& out) const
 {
-    GameSettings s = settings();
     out["tab"] = tab_;
     out["free_coin_page"] = freeCoinPage_;
     nlohmann::json tabs = nlohmann::json::array();
