@@ -173,6 +173,8 @@ private:
         bool uniform = false;  // a copy's texels are all one
         std::uint32_t colour = 0;
         AffineQuadPainter::Corner corners[4]{};
+        const std::int32_t* rowFirst = nullptr; // a packed frame's columns that are not clear
+        const std::int32_t* rowLast = nullptr;
     };
     void drawOnScreen(const engine::DrawCommand& q, OwnDraw& own, const Frame& screen);
     // What the screen holds under a CPU target's sprite just before the sprite is drawn,

@@ -605,6 +605,8 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
         recording_->pitchWords = texels.pitchWords;
         recording_->texW = texels.width;
         recording_->texH = texels.height;
+        recording_->rowFirst = texels.rowFirst;
+        recording_->rowLast = texels.rowLast;
         std::copy(c, c + 4, recording_->corners);
         recording_->colour = tint;
     }

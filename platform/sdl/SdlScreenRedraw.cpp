@@ -565,8 +565,8 @@ void SdlGraphicsDevice::drawOnScreen(const DrawCommand& q, OwnDraw& own, const F
     case Kind::Paint:
         AffineQuadPainter::paint({pixels, pitchWords, surface->w, surface->h},
                                  {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h},
-                                 {own.texels, own.pitchWords, own.texW, own.texH}, own.corners, own.colour,
-                                 AffineQuadPainter::Blend(own.blend));
+                                 {own.texels, own.pitchWords, own.texW, own.texH, own.rowFirst, own.rowLast},
+                                 own.corners, own.colour, AffineQuadPainter::Blend(own.blend));
         break;
     default: break;
     }
