@@ -12,8 +12,6 @@
 
 namespace platform {
 
-using engine::BlendFactor;
-using engine::BlendFunc;
 using engine::DrawCommand;
 using engine::Image;
 using engine::TextureId;

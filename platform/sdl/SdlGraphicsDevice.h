@@ -279,6 +279,9 @@ private:
     };
     // (Looked up for every scaled copy a frame draws: hashed.)
     std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled_;
+    // Keeps px (w x h, the stretched texels) in tex as the cache's copy for key.
+    SDL_Texture* keepStretched(const ScaledKey& key, SDL_Texture* tex, const std::vector<std::uint32_t>& px,
+                               int w, int h);
     // Those of the cached copies whose texels are all one (a dim layer stretched across
     // the screen): their 1:1 copies blend that one texel instead of reading rows of it.
     std::unordered_set<const SDL_Texture*> uniformTexels_;

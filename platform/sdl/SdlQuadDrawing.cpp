@@ -14,7 +14,6 @@
 
 namespace platform {
 
-using engine::BlendFactor;
 using engine::BlendFunc;
 using engine::DrawCommand;
 using engine::Image;
@@ -613,6 +612,17 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
     return painted;
 }
 
+SDL_Texture* SdlGraphicsDevice::keepStretched(const ScaledKey& key, SDL_Texture* tex,
+                                              const std::vector<std::uint32_t>& px, int w, int h)
+{
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    cachedPixels_ += long(w) * h;
+    scaled_.emplace(key, tex);
+    if (std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px.front(); }))
+        uniformTexels_.insert(tex);
+    return tex;
+}
+
 SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect& src, int w, int h)
 {
     // Up to a screen-wide bar; the cache as a whole is kept to a few megabytes (a sprite
@@ -657,12 +667,7 @@ SDL_Texture* SdlGraphicsDevice::scaledCopy(Tex& t, TextureId id, const SDL_Rect&
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
-    cachedPixels_ += long(w) * h;
-    scaled_.emplace(key, tex);
-    if (std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px.front(); }))
-        uniformTexels_.insert(tex);
-    return tex;
+    return keepStretched(key, tex, px, w, h);
 }
 
 bool SdlGraphicsDevice::mirroredCopy(const DrawCommand& q, const Frame& f, SDL_Rect& sr, SDL_Rect& d,
@@ -743,12 +748,7 @@ SDL_Texture* SdlGraphicsDevice::mirroredTexels(Tex& t, TextureId id, const SDL_R
         else std::copy(row, row + w, out);
     }
     SDL_UnlockTexture(from);
-    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
-    cachedPixels_ += long(w) * h;
-    scaled_.emplace(key, tex);
-    if (std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px.front(); }))
-        uniformTexels_.insert(tex);
-    return tex;
+    return keepStretched(key, tex, px, w, h);
 }
 
 void SdlGraphicsDevice::eraseCpu(const DrawCommand& q, const Frame& f)

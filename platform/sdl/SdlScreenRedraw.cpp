@@ -14,11 +14,7 @@
 
 namespace platform {
 
-using engine::BlendFactor;
-using engine::BlendFunc;
 using engine::DrawCommand;
-using engine::Image;
-using engine::TextureId;
 
 namespace {
 
