@@ -10,7 +10,12 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "platform/sdl/AffineQuadPainter.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -120,5 +125,43 @@ void BM_OutlineScoreLabel(benchmark::State& state)
 BENCHMARK(BM_OutlineScoreLabel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One 105 x 72 frame turned 2 degrees, painted by the turned-quad painter into a 480 x 800
+// target: soft edges and a see-through middle as on a dialog's panel, so most pixels blend;
+// the argument 0 keeps the painter to its SSE2 loops.
+void BM_AffineQuadTurned(benchmark::State& state)
+{
+    using platform::AffineQuadPainter;
+    const int tw = 105, th = 72;
+    std::vector<std::uint32_t> tex(std::size_t(tw * th));
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const int edge = std::min({x, y, tw - 1 - x, th - 1 - y});
+            const std::uint32_t a = edge < 2   ? 0u
+                                    : edge < 6 ? std::uint32_t(edge * 40)
+                                               : 200u + std::uint32_t((x + y) % 56);
+            tex[std::size_t(y * tw + x)] =
+                a << 24 | std::uint32_t(x * 2) << 16 | std::uint32_t(y * 3) << 8 | 0x40u;
+        }
+    std::vector<std::uint32_t> target(std::size_t(480 * 800), 0xFF203040u);
+    const float ang = 2.0f * 3.14159265f / 180.0f, cs = std::cos(ang), sn = std::sin(ang);
+    const float hw = tw / 2.0f, hh = th / 2.0f, cx = 240.3f, cy = 400.6f;
+    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+    AffineQuadPainter::Corner c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+    const AffineQuadPainter::Texels src{tex.data(), tw, tw, th};
+    AffineQuadPainter::setWideLoops(state.range(0) != 0);
+    state.SetLabel(state.range(0) ? "AVX2 where there" : "SSE2");
+    for (auto _ : state) {
+        AffineQuadPainter::paint({target.data(), 480, 480, 800}, {0, 0, 480, 800}, src, c, 0xFFFFFFFFu,
+                                 AffineQuadPainter::Blend::Normal);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(tw * th));
+    AffineQuadPainter::setWideLoops(true);
+}
+BENCHMARK(BM_AffineQuadTurned)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

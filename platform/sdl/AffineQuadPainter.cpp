@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FIZZ_AFFINE_AVX2 1
+#endif
 
 #include "engine/base/SaturatingInt.h"
 
@@ -89,11 +93,96 @@ void blendNormalRow(std::uint32_t* out, const std::uint32_t* in, int n)
     for (; x < n; ++x) blendOne<Blend::Normal>(out[x], in[x]);
 }
 
+#if defined(FIZZ_AFFINE_AVX2)
+// The build targets plain x86-64: the AVX2 loops are picked once at run time.
+bool hasAvx2()
+{
+    __builtin_cpu_init(); // (this runs among the static constructors)
+    return __builtin_cpu_supports("avx2");
+}
+bool gWide = hasAvx2();
+
+// blendNormalRow's blend of two pixels in 16-bit lanes, on four pixels.
+__attribute__((target("avx2"))) inline __m256i blendNormalPairsAvx2(__m256i s16, __m256i d16)
+{
+    const __m256i ff = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    const __m256i colourLanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    const __m256i alphaLane = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
+    __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s16, _mm256_and_si256(a, colourLanes)),
+                                 _mm256_mullo_epi16(d16, _mm256_sub_epi16(ff, a)));
+    t = _mm256_add_epi16(t, half);
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(t, _mm256_and_si256(a, alphaLane));
+}
+
+// blendNormalRow eight pixels at a time, in the same arithmetic (and the same skips of
+// all-clear and all-opaque groups); the rest of the row goes to blendNormalRow.
+__attribute__((target("avx2"))) void blendNormalRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(none) == -1) continue;
+        const __m256i whole = _mm256_cmpeq_epi32(alpha, alphaMask);
+        if (_mm256_movemask_epi8(whole) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        // (unpack and pack work within each 128-bit half, so the pixels stay in order)
+        const __m256i lo = blendNormalPairsAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = blendNormalPairsAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        __m256i blended = _mm256_packus_epi16(lo, hi);
+        blended = _mm256_blendv_epi8(blended, s, whole);
+        blended = _mm256_blendv_epi8(blended, d, none);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), blended);
+    }
+    if (x < n) blendNormalRow(out + x, in + x, n - x);
+}
+
+// The unclamped middle of a span, eight texels at a time: run[i..] for as many whole
+// groups of eight as fit before b; returns the new i. The index arithmetic is the SSE2
+// loop's (row and column in 16-bit lanes times (pitch, 1)).
+__attribute__((target("avx2"))) int gatherAvx2(std::uint32_t* run, int i, int b, std::int32_t u32,
+                                               std::int32_t v32, std::int32_t du32, std::int32_t dv32,
+                                               const std::uint32_t* texels, std::size_t pitch)
+{
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i du8 = _mm256_set1_epi32(8 * du32), dv8 = _mm256_set1_epi32(8 * dv32);
+    const __m256i rowMask = _mm256_set1_epi32(int(0xFFFF0000u));
+    const __m256i weights = _mm256_set1_epi32(int((std::uint32_t(pitch) << 16) | 1u));
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u32), _mm256_mullo_epi32(step, _mm256_set1_epi32(du32)));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v32), _mm256_mullo_epi32(step, _mm256_set1_epi32(dv32)));
+    const int* base = reinterpret_cast<const int*>(texels);
+    for (; i + 8 <= b; i += 8) {
+        const __m256i rowCol = _mm256_or_si256(_mm256_and_si256(vv, rowMask), _mm256_srli_epi32(uu, 16));
+        const __m256i at = _mm256_madd_epi16(rowCol, weights);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(run + i), _mm256_i32gather_epi32(base, at, 4));
+        uu = _mm256_add_epi32(uu, du8);
+        vv = _mm256_add_epi32(vv, dv8);
+    }
+    return i;
+}
+#endif
+
 // Blends a span's gathered texels: the normal blend a run at a time, the others each.
 template <Blend B> inline void blendRun(std::uint32_t* out, const std::uint32_t* in, int n)
 {
-    if constexpr (B == Blend::Normal) blendNormalRow(out, in, n);
-    else
+    if constexpr (B == Blend::Normal) {
+#if defined(FIZZ_AFFINE_AVX2)
+        if (gWide) {
+            blendNormalRowAvx2(out, in, n);
+            return;
+        }
+#endif
+        blendNormalRow(out, in, n);
+    } else
         for (int i = 0; i < n; ++i) blendOne<B>(out[i], in[i]);
 }
 
@@ -173,8 +262,15 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
         std::int32_t u32 = std::int32_t(u + du * (k0 + a)), v32 = std::int32_t(v + dv * (k0 + a));
         const std::int32_t du32 = std::int32_t(du), dv32 = std::int32_t(dv);
         int i = a;
+#if defined(FIZZ_AFFINE_AVX2)
+        if (gWide && pitch < 32768 && b - a >= 8) {
+            i = gatherAvx2(run, i, b, u32, v32, du32, dv32, texels, pitch);
+            u32 += (i - a) * du32;
+            v32 += (i - a) * dv32;
+        }
+#endif
 #if defined(__SSE2__)
-        if (pitch < 32768 && b - a >= 4) {
+        if (pitch < 32768 && b - i >= 4) {
             // Four texel indices at once: each texel's row and column (below 32768 inside the
             // frame) side by side in 16-bit lanes, times (pitch, 1) summed pairwise.
             const __m128i du4 = _mm_set1_epi32(4 * du32), dv4 = _mm_set1_epi32(4 * dv32);
@@ -183,6 +279,7 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
             __m128i uu = _mm_setr_epi32(u32, u32 + du32, u32 + 2 * du32, u32 + 3 * du32);
             __m128i vv = _mm_setr_epi32(v32, v32 + dv32, v32 + 2 * dv32, v32 + 3 * dv32);
             alignas(16) std::int32_t at[4];
+            const int i0 = i;
             for (; i + 4 <= b; i += 4) {
                 const __m128i rowCol = _mm_or_si128(_mm_and_si128(vv, rowMask), _mm_srli_epi32(uu, 16));
                 _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowCol, weights));
@@ -193,8 +290,8 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
                 uu = _mm_add_epi32(uu, du4);
                 vv = _mm_add_epi32(vv, dv4);
             }
-            u32 += (i - a) * du32;
-            v32 += (i - a) * dv32;
+            u32 += (i - i0) * du32;
+            v32 += (i - i0) * dv32;
         }
 #endif
         for (; i < b; ++i, u32 += du32, v32 += dv32)
@@ -252,6 +349,15 @@ template <Blend B> void paintSpanAny(const Span& sp, const AffineQuadPainter::Te
 }
 
 } // namespace
+
+void AffineQuadPainter::setWideLoops(bool on)
+{
+#if defined(FIZZ_AFFINE_AVX2)
+    gWide = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
 
 bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texels& source, const Corner c[4],
                               std::uint32_t tint, Blend blend)

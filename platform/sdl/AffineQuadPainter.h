@@ -44,6 +44,10 @@ public:
     // nothing, when they are not a parallelogram (the caller draws it another way).
     static bool paint(const Pixels& target, const Clip& clip, const Texels& source, const Corner c[4],
                       std::uint32_t tint, Blend blend);
+
+    // Whether the inner loops use AVX2 where the CPU has it (the default); off, they run
+    // the SSE2 and scalar loops, which give the same pixels (for tests and benchmarks).
+    static void setWideLoops(bool on);
 };
 
 } // namespace platform

@@ -174,3 +174,47 @@ TEST(AffineQuadPainter, LeavingOutClearTexelsAtTheSpansEndsChangesNoPixel)
                     EXPECT_EQ(got.px, want.px);
                 }
 }
+
+TEST(AffineQuadPainter, WideLoopsGiveTheSamePixelsAsTheNarrowOnes)
+{
+    // A 37 x 29 frame in a wider atlas, its alpha a mix of clear, opaque and in between in
+    // runs of every length (so groups of four and eight are all clear, all opaque or
+    // mixed), painted with the AVX2 loops (where the CPU has them) and without, over a
+    // target that is itself partly see-through.
+    const int aw = 45, tw = 37, th = 29;
+    std::vector<std::uint32_t> tex(std::size_t(aw * th), 0xFFFF0000u);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int band = (x / (1 + y % 9) + y) % 4;
+            const std::uint32_t a = band == 0 ? 0u : band == 1 ? 255u : seed >> 24;
+            tex[std::size_t(y * aw + x)] = a << 24 | (seed & 0x00FFFFFFu);
+        }
+    const AffineQuadPainter::Texels src{tex.data(), aw, tw, th};
+    std::vector<std::uint32_t> under(std::size_t(120 * 100));
+    for (std::size_t i = 0; i < under.size(); ++i) under[i] = std::uint32_t(i * 2654435761u) | 0x40000000u;
+    using Blend = AffineQuadPainter::Blend;
+    for (Blend blend : {Blend::Normal, Blend::Add, Blend::Multiply, Blend::Opaque})
+        for (std::uint32_t tint : {0xFFFFFFFFu, 0xB0FF8040u})
+            for (float degrees : {0.0f, 2.0f, 17.0f, 45.0f, 90.0f, 163.0f, 271.0f})
+                for (float scale : {0.6f, 1.0f, 2.3f, 3.0f}) {
+                    SCOPED_TRACE(testing::Message() << int(blend) << " " << std::hex << tint << std::dec
+                                                    << " " << degrees << " degrees, x" << scale);
+                    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+                    const float hw = tw * scale / 2, hh = th * scale / 2, cx = 60.4f, cy = 49.7f;
+                    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+                    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+                    AffineQuadPainter::Corner c[4];
+                    for (int i = 0; i < 4; ++i)
+                        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+                    Canvas narrow(120, 100, 0), wide(120, 100, 0);
+                    narrow.px = wide.px = under;
+                    AffineQuadPainter::setWideLoops(false);
+                    AffineQuadPainter::paint(narrow.view(), {0, 0, 120, 100}, src, c, tint, blend);
+                    AffineQuadPainter::setWideLoops(true);
+                    AffineQuadPainter::paint(wide.view(), {0, 0, 120, 100}, src, c, tint, blend);
+                    EXPECT_EQ(wide.px, narrow.px);
+                    EXPECT_NE(wide.px, under);
+                }
+}
