@@ -4,7 +4,9 @@
 // title and buttons, the sinking challenge board, and the map with its prize wheel and
 // start dialog, the shop, and level play's pause dialog, the save-me offer, the fail dialog
 // and the success dialog (its light turning over the play scene, whose snow falls on
-// behind the panels), each played the same way twice.
+// behind the panels), each played the same way twice: on the headless screen (RGBA, so
+// ABGR textures) and on one laid out as a window's under X (XRGB, so ARGB textures, which
+// take the screen's own copies and painter where the headless layout goes to SDL).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -42,11 +44,13 @@ struct Frames {
 
 using Input = std::function<void(fizztest::Harness&, int frame)>;
 
-Frames play(Screen first, bool partial, int frames, const Input& input = {})
+Frames play(Screen first, bool partial, int frames, const Input& input, std::uint32_t screenFormat)
 {
     Frames out;
     {
-        fizztest::Harness h;
+        fizztest::HarnessOptions options;
+        options.screenFormat = screenFormat;
+        fizztest::Harness h(options);
         auto& device = static_cast<platform::SdlGraphicsDevice&>(h.withGraphics(FIZZ_FLOW_TEST_RESOURCES));
         device.setPartialRedraw(partial);
         game::GameSettings settings(*h.settings());
@@ -96,7 +100,9 @@ Input dialogAt(int at, std::function<void(game::GameScene&)> open)
 
 } // namespace
 
-TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
+class RedrawScenes : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
 {
     struct Case {
         const char* what;
@@ -140,8 +146,8 @@ TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Frames partial = play(c.first, true, c.frames, c.input);
-        const Frames full = play(c.first, false, c.frames, c.input);
+        const Frames partial = play(c.first, true, c.frames, c.input, GetParam());
+        const Frames full = play(c.first, false, c.frames, c.input, GetParam());
         ASSERT_EQ(partial.pictures.size(), full.pictures.size());
         for (std::size_t i = 0; i < full.pictures.size(); ++i)
             ASSERT_EQ(partial.pictures[i], full.pictures[i]) << "frame " << i;
@@ -149,3 +155,9 @@ TEST(RedrawScenes, PartialRedrawsDrawTheSamePixelsAsWholeFramesInEveryScene)
         EXPECT_LT(double(partial.redrawn), c.mostRedrawn * double(full.redrawn));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenLayouts, RedrawScenes,
+                         ::testing::Values(std::uint32_t(0), std::uint32_t(SDL_PIXELFORMAT_RGB888)),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return info.param == 0 ? std::string("Headless") : std::string("WindowUnderX");
+                         });

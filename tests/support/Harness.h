@@ -47,6 +47,9 @@ struct HarnessOptions {
     int dayOfMonth = 1;
     long seed = 20260101;
     bool settings = true; // open a settings store in a temporary folder
+    // The offscreen screen's pixel layout (an SDL_PIXELFORMAT_*; 0: the headless one, RGBA).
+    // SDL_PIXELFORMAT_RGB888 stands in for a window's surface under X.
+    std::uint32_t screenFormat = 0;
 };
 
 class Harness {

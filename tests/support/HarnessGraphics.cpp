@@ -32,8 +32,12 @@ engine::GraphicsDevice& Harness::withGraphics(const std::string& root)
         graphics_ = std::make_unique<Graphics>();
     }
     const std::string dir = root.empty() ? std::string(FIZZ_TEST_RESOURCE_DIR) : root;
-    graphics_->device = platform::createOffscreenGraphicsDevice(options_.window.width, options_.window.height,
-                                                                options_.pixelRatio);
+    graphics_->device =
+        options_.screenFormat
+            ? platform::createOffscreenGraphicsDevice(options_.window.width, options_.window.height,
+                                                      options_.pixelRatio, options_.screenFormat)
+            : platform::createOffscreenGraphicsDevice(options_.window.width, options_.window.height,
+                                                      options_.pixelRatio);
     graphics_->resources = std::make_unique<engine::Resources>(dir, graphics_->device.get());
     graphics_->resources->setPixelRatio(options_.pixelRatio);
     if (!graphics_->audio) {
