@@ -148,7 +148,8 @@ __attribute__((target("avx2"))) void blendNormalRowAvx2(std::uint32_t* out, cons
 
 // The unclamped middle of a span, eight texels at a time: run[i..] for as many whole
 // groups of eight as fit before b; returns the new i. The index arithmetic is the SSE2
-// loop's (row and column in 16-bit lanes times (pitch, 1)).
+// loop's (row and column in 16-bit lanes times (pitch, 1)). Eight plain loads from the
+// indices: on this AMD machine they cost less in play than vpgatherdd.
 __attribute__((target("avx2"))) int gatherAvx2(std::uint32_t* run, int i, int b, std::int32_t u32,
                                                std::int32_t v32, std::int32_t du32, std::int32_t dv32,
                                                const std::uint32_t* texels, std::size_t pitch)
@@ -163,7 +164,9 @@ __attribute__((target("avx2"))) int gatherAvx2(std::uint32_t* run, int i, int b,
     for (; i + 8 <= b; i += 8) {
         const __m256i rowCol = _mm256_or_si256(_mm256_and_si256(vv, rowMask), _mm256_srli_epi32(uu, 16));
         const __m256i at = _mm256_madd_epi16(rowCol, weights);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(run + i), _mm256_i32gather_epi32(base, at, 4));
+        alignas(32) std::int32_t ix[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ix), at);
+        for (int k = 0; k < 8; ++k) run[i + k] = std::uint32_t(base[ix[k]]);
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
