@@ -45,6 +45,18 @@ void corners(AffineQuadPainter::Corner c[4], float cx, float cy, float size, flo
         c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
 }
 
+// The corners of a tw x th frame scaled and turned by `degrees` about (cx, cy).
+void turnedCorners(int tw, int th, float scale, float degrees, float cx, float cy,
+                   AffineQuadPainter::Corner c[4])
+{
+    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+    const float hw = tw * scale / 2, hh = th * scale / 2;
+    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+    for (int i = 0; i < 4; ++i)
+        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+}
+
 } // namespace
 
 TEST(AffineQuadPainter, QuarterTurnPutsEachTexelWhereTheTurnTakesIt)
@@ -160,13 +172,8 @@ TEST(AffineQuadPainter, LeavingOutClearTexelsAtTheSpansEndsChangesNoPixel)
                 for (float scale : {0.7f, 1.6f, 3.1f}) {
                     SCOPED_TRACE(testing::Message() << int(blend) << " " << std::hex << tint << std::dec
                                                     << " " << degrees << " degrees, x" << scale);
-                    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
-                    const float hw = tw * scale / 2, hh = th * scale / 2, cx = 37.3f, cy = 29.6f;
-                    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
-                    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
                     AffineQuadPainter::Corner c[4];
-                    for (int i = 0; i < 4; ++i)
-                        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+                    turnedCorners(tw, th, scale, degrees, 37.3f, 29.6f, c);
                     Canvas want(80, 64, 0x80406080u), got(80, 64, 0x80406080u);
                     ASSERT_TRUE(AffineQuadPainter::paint(want.view(), {0, 0, 80, 64}, plain, c, tint, blend));
                     ASSERT_TRUE(
@@ -201,13 +208,8 @@ TEST(AffineQuadPainter, WideLoopsGiveTheSamePixelsAsTheNarrowOnes)
                 for (float scale : {0.6f, 1.0f, 2.3f, 3.0f}) {
                     SCOPED_TRACE(testing::Message() << int(blend) << " " << std::hex << tint << std::dec
                                                     << " " << degrees << " degrees, x" << scale);
-                    const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
-                    const float hw = tw * scale / 2, hh = th * scale / 2, cx = 60.4f, cy = 49.7f;
-                    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
-                    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
                     AffineQuadPainter::Corner c[4];
-                    for (int i = 0; i < 4; ++i)
-                        c[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+                    turnedCorners(tw, th, scale, degrees, 60.4f, 49.7f, c);
                     Canvas narrow(120, 100, 0), wide(120, 100, 0);
                     narrow.px = wide.px = under;
                     AffineQuadPainter::setWideLoops(false);
