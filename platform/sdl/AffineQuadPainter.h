@@ -2,8 +2,8 @@
 // Paints a turned or skewed textured quad (a parallelogram) straight into 32-bit pixels,
 // for the software screen: SDL's software triangle filler walks every pixel of the
 // triangles' box whatever the clip, and converts each pixel through a generic path. This
-// one walks only the rows and spans of the clip that the quad covers, samples the texture
-// bilinearly inside the frame's own rectangle (atlas neighbours never bleed in), and gives
+// one walks only the rows and spans of the clip that the quad covers, takes the nearest
+// texel inside the frame's own rectangle (atlas neighbours never bleed in), and gives
 // every pixel a value that depends on the pixel alone, so a clipped redraw matches a full
 // one exactly.
 //
