@@ -155,6 +155,8 @@ private:
         return t && t->cpu;
     }
     void drawScreen(const std::vector<engine::DrawCommand>& quads, const Frame& screen);
+    // Clears r on the screen to opaque black unless `first` (the first quad drawn there) covers it.
+    void clearUnlessCovered(const engine::DrawCommand* first, const SDL_Rect& r);
     // A frame's screen quads and their planner items, the storage kept from frame to frame.
     std::vector<engine::DrawCommand> screenQuads_;
     std::vector<engine::RedrawPlanner::Quad> screenItems_;

@@ -227,6 +227,17 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::screenItem(std::size_t i, const D
     return now.item;
 }
 
+void SdlGraphicsDevice::clearUnlessCovered(const DrawCommand* first, const SDL_Rect& r)
+{
+    // A region starts from opaque black, unless the first quad drawn there covers it
+    // opaquely anyway.
+    if (first && coversOpaquely(*first, r)) return;
+    if (fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
 void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const Frame& screen)
 {
     std::vector<engine::RedrawPlanner::Quad>& items = screenItems_;
@@ -398,12 +409,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             const SDL_Rect r{st.x0, st.y0, st.x1 - st.x0, st.y1 - st.y0};
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
-            if ((reaching.empty() || !coversOpaquely(quads[std::size_t(reaching.front())], r)) &&
-                !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer_, &r);
-            }
+            clearUnlessCovered(reaching.empty() ? nullptr : &quads[std::size_t(reaching.front())], r);
             for (int i : reaching) drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
             copyBackdrop(canvas, st, false); // (flushes SDL's queue first)
             for (int y = st.y0; y < st.y1; ++y)
@@ -435,12 +441,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                     const SDL_Rect pc{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
                     SDL_RenderSetClipRect(renderer_, &pc);
                     clip_ = pc;
-                    if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], pc)) &&
-                        !fillOnScreen(pc, int(Mode::Opaque), 0, 0, 0, 255)) {
-                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                        SDL_RenderFillRect(renderer_, &pc);
-                    }
+                    clearUnlessCovered(under.empty() ? nullptr : &quads[std::size_t(under.front())], pc);
                     for (int i : under) {
                         if (i >= backdropAt) break;
                         drawOnScreen(quads[std::size_t(i)], ownDraws_[std::size_t(i)], screen);
@@ -448,11 +449,8 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                 }
                 SDL_RenderSetClipRect(renderer_, &r);
                 clip_ = r;
-            } else if ((under.empty() || !coversOpaquely(quads[std::size_t(under.front())], r)) &&
-                       !fillOnScreen(r, int(Mode::Opaque), 0, 0, 0, 255)) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer_, &r);
+            } else {
+                clearUnlessCovered(under.empty() ? nullptr : &quads[std::size_t(under.front())], r);
             }
             bool captured = backdropAt < 0 || fromBackdrop;
             for (int i : under) {
