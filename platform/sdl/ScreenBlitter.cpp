@@ -8,10 +8,24 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FIZZ_BLIT_AVX2 1
+#endif
 
 namespace platform {
 
 namespace {
+
+#if defined(FIZZ_BLIT_AVX2)
+// The build targets plain x86-64: the AVX2 loops are picked once at run time.
+bool hasAvx2()
+{
+    __builtin_cpu_init(); // (this runs among the static constructors)
+    return __builtin_cpu_supports("avx2");
+}
+bool gWide = hasAvx2();
+#endif
 
 using Blend = ScreenBlitter::Blend;
 using Rect = ScreenBlitter::Rect;
@@ -44,9 +58,60 @@ inline std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d)
     return a == 0 ? d : (a == 255 ? s : out);
 }
 
+#if defined(FIZZ_BLIT_AVX2)
+// blendPlainRow eight pixels at a time, in the same sums and with the same skips of groups
+// all clear and all opaque; returns how many it did, a multiple of eight.
+__attribute__((target("avx2"))) int blendPlainRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i srcAlphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+    const __m256i keepColour = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(none) == -1) continue;
+        const __m256i whole = _mm256_cmpeq_epi32(alpha, alphaMask);
+        if (_mm256_movemask_epi8(whole) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            __m256i a16 = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            a16 = _mm256_shufflehi_epi16(a16, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i na16 = _mm256_sub_epi16(ff, a16);
+            const __m256i sa16 = _mm256_or_si256(_mm256_and_si256(a16, keepColour), srcAlphaLane);
+            const __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s16, sa16), 8);
+            const __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d16, na16), 8);
+            half[h] = _mm256_add_epi16(sp, dp);
+        }
+        __m256i blended = _mm256_packus_epi16(half[0], half[1]);
+        blended = _mm256_blendv_epi8(blended, s, whole);
+        blended = _mm256_blendv_epi8(blended, d, none);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), blended);
+    }
+    return x;
+}
+#endif
+
 void blendPlainRow(std::uint32_t* out, const std::uint32_t* in, int n)
 {
     int x = 0;
+#if defined(FIZZ_BLIT_AVX2)
+    if (gWide && n >= 8) {
+        x = blendPlainRowAvx2(out, in, n);
+        out += x;
+        in += x;
+        n -= x;
+        x = 0;
+    }
+#endif
 #if defined(__SSE2__)
     // The same sums as blendPlain in 16-bit lanes.
     const __m128i ff = _mm_set1_epi16(255);
@@ -148,11 +213,59 @@ inline void storeFirst(std::uint32_t* p, int m, __m128i v)
 }
 #endif
 
+#if defined(FIZZ_BLIT_AVX2)
+__attribute__((target("avx2"))) inline __m256i div255Avx2(__m256i v) // exact x / 255 for x up to 255 * 255
+{
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, one), _mm256_srli_epi16(v, 8)), 8);
+}
+
+// blendTintedRow's sums on two pixels in each 128-bit half, widened to 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i blendTintedPairsAvx2(__m256i s16, __m256i d16, __m256i tint16)
+{
+    const __m256i ff = _mm256_set1_epi16(255);
+    const __m256i colourLanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+    const __m256i m = div255Avx2(_mm256_mullo_epi16(s16, tint16));
+    __m256i a = _mm256_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i factor = _mm256_or_si256(_mm256_and_si256(a, colourLanes), alphaLane);
+    const __m256i src = div255Avx2(_mm256_mullo_epi16(m, factor));
+    const __m256i dst = div255Avx2(_mm256_mullo_epi16(d16, _mm256_sub_epi16(ff, a)));
+    return _mm256_add_epi16(src, dst);
+}
+
+// blendTintedRow's sums on eight pixels at a time (unpack and pack work within each 128-bit
+// half, so the pixels stay in order); returns how many it did, a multiple of eight.
+__attribute__((target("avx2"))) int blendTintedRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n,
+                                                       std::uint32_t tint, bool hasAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint)), zero);
+    const __m256i keep = hasAlpha ? _mm256_set1_epi32(-1) : _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        const __m256i lo =
+            blendTintedPairsAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint16);
+        const __m256i hi =
+            blendTintedPairsAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint16);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+#endif
+
 // A tinted texel over a pixel with SDL's per-channel sums, four pixels at a time (the
 // last one to three too, in a group's low lanes): the same numbers as blendTinted<Normal>.
 void blendTintedRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tint, bool hasAlpha)
 {
     int x = 0;
+#if defined(FIZZ_BLIT_AVX2)
+    if (gWide && n >= 8) x = blendTintedRowAvx2(out, in, n, tint, hasAlpha);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), ff = _mm_set1_epi16(255);
     const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
@@ -322,6 +435,15 @@ void ScreenBlitter::eraseRow(std::uint32_t* pixels, const std::uint8_t* coverage
             out |= ((((p >> shift) & 0xFFu) * keep + 127) / 255) << shift;
         pixels[x] = out;
     }
+}
+
+void ScreenBlitter::setWideLoops(bool on)
+{
+#if defined(FIZZ_BLIT_AVX2)
+    gWide = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
 }
 
 void ScreenBlitter::fill(const Pixels& t, Rect r, const Rect& clip, std::uint32_t value)

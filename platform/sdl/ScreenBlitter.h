@@ -45,6 +45,10 @@ public:
     static bool copy(const Pixels& target, const Rect& clip, const Texels& source, Rect from, int dx, int dy,
                      std::uint32_t tint, Blend blend);
 
+    // Whether the loops that take eight pixels at a time (AVX2, where the processor has it:
+    // the default) are used; the same pixels either way.
+    static void setWideLoops(bool on);
+
     // Makes n premultiplied pixels straight, `in` to `out` (which may be the same row):
     // each colour channel c at alpha a becomes min(255, (c * 255 + a / 2) / a), as
     // engine::unpremultiply does; alpha 0 and 255 are kept as they are.

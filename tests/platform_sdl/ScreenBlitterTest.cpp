@@ -69,7 +69,8 @@ int differences(const SDL_Surface* a, const std::vector<std::uint32_t>& b, std::
 
 TEST(ScreenBlitter, CopiesMatchSdlsBlitsInEveryBlendAndTint)
 {
-    // Texel (x, y): alpha x, colour bytes from y, so every alpha meets every colour.
+    // Texel (x, y): alpha x, colour bytes from y, so every alpha meets every colour; every
+    // eighth row runs of 16 clear and 16 opaque texels (whole groups the loops skip or copy).
     constexpr int kW = 256, kH = 256;
     struct Tint {
         Uint8 r, g, b, a;
@@ -82,39 +83,44 @@ TEST(ScreenBlitter, CopiesMatchSdlsBlitsInEveryBlendAndTint)
         auto* tp = static_cast<std::uint32_t*>(tex->pixels);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                tp[y * kW + x] = std::uint32_t(x) << 24 | std::uint32_t(y) << 16 |
-                                 std::uint32_t((y * 7) & 255) << 8 | std::uint32_t(255 - y);
+                tp[y * kW + x] = std::uint32_t(y % 8 == 7 ? (x / 16 % 2) * 255 : x) << 24 |
+                                 std::uint32_t(y) << 16 | std::uint32_t((y * 7) & 255) << 8 |
+                                 std::uint32_t(255 - y);
         // The copy lands at (5, 3), cut by clips that take off a few rows and columns, so
         // its rows are whole groups of four pixels, or one to three more, or fewer than four.
         const SDL_Rect clips[] = {{9, 4, kW - 2, kH - 6}, {8, 4, kW - 5, kH - 6}, {6, 4, 2, kH - 6}};
-        for (Blend blend : blends)
-            for (const Tint& tint : tints)
-                for (const SDL_Rect& clip : clips) {
-                    SDL_Surface* want = screen(f.screen, kW + 8, kH + 8, 77);
-                    std::vector<std::uint32_t> got(static_cast<const std::uint32_t*>(want->pixels),
-                                                   static_cast<const std::uint32_t*>(want->pixels) +
-                                                       (kW + 8) * (kH + 8));
-                    SDL_SetSurfaceBlendMode(tex, sdlMode(blend));
-                    SDL_SetSurfaceColorMod(tex, tint.r, tint.g, tint.b);
-                    SDL_SetSurfaceAlphaMod(tex, tint.a);
-                    SDL_SetClipRect(want, &clip);
-                    SDL_Rect at{5, 3, kW, kH};
-                    SDL_BlitSurface(tex, nullptr, want, &at);
+        // Both with the loops of eight pixels at a time (where the processor has them) and without.
+        for (bool wide : {false, true})
+            for (Blend blend : blends)
+                for (const Tint& tint : tints)
+                    for (const SDL_Rect& clip : clips) {
+                        ScreenBlitter::setWideLoops(wide);
+                        SDL_Surface* want = screen(f.screen, kW + 8, kH + 8, 77);
+                        std::vector<std::uint32_t> got(static_cast<const std::uint32_t*>(want->pixels),
+                                                       static_cast<const std::uint32_t*>(want->pixels) +
+                                                           (kW + 8) * (kH + 8));
+                        SDL_SetSurfaceBlendMode(tex, sdlMode(blend));
+                        SDL_SetSurfaceColorMod(tex, tint.r, tint.g, tint.b);
+                        SDL_SetSurfaceAlphaMod(tex, tint.a);
+                        SDL_SetClipRect(want, &clip);
+                        SDL_Rect at{5, 3, kW, kH};
+                        SDL_BlitSurface(tex, nullptr, want, &at);
 
-                    SDL_PixelFormat* pf = SDL_AllocFormat(f.texture);
-                    const std::uint32_t packed = SDL_MapRGBA(pf, tint.r, tint.g, tint.b, tint.a);
-                    SDL_FreeFormat(pf);
-                    const ScreenBlitter::Pixels target{got.data(), kW + 8, kW + 8, kH + 8,
-                                                       f.screen != SDL_PIXELFORMAT_RGB888};
-                    ASSERT_TRUE(ScreenBlitter::copy(target, {clip.x, clip.y, clip.w, clip.h},
-                                                    {tp, kW, kW, kH}, {0, 0, kW, kH}, 5, 3, packed, blend));
-                    std::uint32_t a = 0, b = 0;
-                    EXPECT_EQ(differences(want, got, a, b), 0)
-                        << f.name << " blend " << int(blend) << " tint " << int(tint.r) << "," << int(tint.g)
-                        << "," << int(tint.b) << "," << int(tint.a) << " clip width " << clip.w << std::hex
-                        << ": sdl " << a << " ours " << b;
-                    SDL_FreeSurface(want);
-                }
+                        SDL_PixelFormat* pf = SDL_AllocFormat(f.texture);
+                        const std::uint32_t packed = SDL_MapRGBA(pf, tint.r, tint.g, tint.b, tint.a);
+                        SDL_FreeFormat(pf);
+                        const ScreenBlitter::Pixels target{got.data(), kW + 8, kW + 8, kH + 8,
+                                                           f.screen != SDL_PIXELFORMAT_RGB888};
+                        ASSERT_TRUE(ScreenBlitter::copy(target, {clip.x, clip.y, clip.w, clip.h},
+                                                        {tp, kW, kW, kH}, {0, 0, kW, kH}, 5, 3, packed,
+                                                        blend));
+                        std::uint32_t a = 0, b = 0;
+                        EXPECT_EQ(differences(want, got, a, b), 0)
+                            << f.name << (wide ? " wide" : "") << " blend " << int(blend) << " tint "
+                            << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a)
+                            << " clip width " << clip.w << std::hex << ": sdl " << a << " ours " << b;
+                        SDL_FreeSurface(want);
+                    }
         // A source rectangle outside the texture is refused, drawing nothing.
         std::vector<std::uint32_t> px(16, 7u);
         EXPECT_FALSE(ScreenBlitter::copy({px.data(), 4, 4, 4, true}, {0, 0, 4, 4}, {tp, kW, kW, kH},
