@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -369,6 +370,19 @@ private:
     std::map<OpaqueKey, std::pair<engine::PixelRect, engine::PixelRect>>
         opaqueParts_; // (of texture rectangles, in texels)
     static constexpr long kMinCoverPixels = 64 * 64;
+    // Where a turned quad's texels that are not clear can land: within the image of a disc
+    // round the middle of its texels (a light's rays end inside its square, whose turning
+    // corners reach far beyond them). In points: the middle, the half extents of the
+    // ellipse's box and the radius of a circle round it whatever the turn.
+    struct ContentDisc {
+        double cx = 0, cy = 0, halfX = 0, halfY = 0, radius = 0;
+    };
+    std::optional<ContentDisc> contentDisc(const engine::DrawCommand& q, Tex& t);
+    // The ellipse's box in pixels of a w x h target, a pixel more on each side.
+    static engine::PixelRect pixelsOf(const ContentDisc& disc, const Frame& f, int w, int h);
+    // The farthest a texel of sr that is not clear reaches from sr's middle, in texels (-1: unknown).
+    double contentRadius(Tex& t, const SDL_Rect& sr);
+    std::map<OpaqueKey, double> contentRadii_;
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen

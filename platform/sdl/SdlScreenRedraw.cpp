@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 #include "engine/base/SaturatingInt.h"
@@ -98,6 +99,8 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
         // SDL's triangle filler walks the whole triangle whatever the clip; the painter
         // of turned quads walks only the clip.
         item.clipOnly = q.axisAligned || (ownPainter_ && f.target == 0) || isCpuTarget(f.target);
+        if (t && !q.axisAligned)
+            if (const auto disc = contentDisc(q, *t)) item.rect = item.rect.cut(pixelsOf(*disc, f, w, h));
     }
     item.key = k.h;
     item.group = std::uint64_t(reinterpret_cast<std::uintptr_t>(q.source)) * 31 + q.texture;
@@ -137,6 +140,96 @@ SdlGraphicsDevice::opaqueCover(const DrawCommand& q, Tex* t, const SDL_Rect& sr,
         return on.cut(clampTo);
     };
     return {onScreen(it->second.first), onScreen(it->second.second)};
+}
+
+std::optional<SdlGraphicsDevice::ContentDisc> SdlGraphicsDevice::contentDisc(const DrawCommand& q, Tex& t)
+{
+    // Only a picture of its own (not a target's premultiplied pixels) blended so that a clear
+    // texel leaves what is under it, painted as a parallelogram from an upright rectangle of
+    // texels (the map from texels to points is then one affine map, as both the painter and
+    // SDL's triangles take it).
+    const Mode mode = classify(q.blend);
+    const engine::DrawVertex* v = q.v;
+    if (!software_ || t.target || t.cpu || t.premultiplied || q.solid || q.alphaOnly ||
+        (mode != Mode::Normal && mode != Mode::Add))
+        return std::nullopt;
+    if (v[0].u != v[3].u || v[1].u != v[2].u || v[0].v != v[1].v || v[3].v != v[2].v || v[0].u == v[1].u ||
+        v[0].v == v[3].v)
+        return std::nullopt;
+    const double du = double(v[1].u) - v[0].u, dv = double(v[3].v) - v[0].v;
+    // Points per texel along u and along v (the columns of the map's linear part).
+    const double ax = (double(v[1].x) - v[0].x) / du, ay = (double(v[1].y) - v[0].y) / du;
+    const double bx = (double(v[3].x) - v[0].x) / dv, by = (double(v[3].y) - v[0].y) / dv;
+    const double skewX = double(v[0].x) + v[2].x - v[1].x - v[3].x,
+                 skewY = double(v[0].y) + v[2].y - v[1].y - v[3].y;
+    const double size = std::fabs(double(v[2].x) - v[0].x) + std::fabs(double(v[2].y) - v[0].y) + 1.0;
+    if (std::fabs(skewX) > 1e-4 * size || std::fabs(skewY) > 1e-4 * size) return std::nullopt;
+    const int u0 = engine::saturatingFloor(std::min(v[0].u, v[1].u)),
+              u1 = engine::saturatingCeil(std::max(v[0].u, v[1].u));
+    const int t0 = engine::saturatingFloor(std::min(v[0].v, v[3].v)),
+              t1 = engine::saturatingCeil(std::max(v[0].v, v[3].v));
+    const SDL_Rect sr{u0, t0, u1 - u0, t1 - t0};
+    // (The middle of the texels is where the parallelogram's middle lands.)
+    const double midU = (double(v[0].u) + v[1].u) / 2, midV = (double(v[0].v) + v[3].v) / 2;
+    if (midU != sr.x + sr.w / 2.0 || midV != sr.y + sr.h / 2.0) return std::nullopt;
+    const OpaqueKey key{q.texture, t.version, sr.x, sr.y, sr.w, sr.h};
+    auto it = contentRadii_.find(key);
+    if (it == contentRadii_.end()) it = contentRadii_.emplace(key, contentRadius(t, sr)).first;
+    if (it->second < 0) return std::nullopt;
+    // The reach grows by a texel, for a filter that blends a texel's neighbours.
+    const double r = it->second + 1.0;
+    ContentDisc disc;
+    disc.cx = (double(v[0].x) + v[1].x + v[2].x + v[3].x) / 4;
+    disc.cy = (double(v[0].y) + v[1].y + v[2].y + v[3].y) / 4;
+    // A disc's image under the map: an ellipse, within these half extents, and within a
+    // circle of the map's largest stretch (its largest singular value).
+    disc.halfX = r * std::hypot(ax, bx);
+    disc.halfY = r * std::hypot(ay, by);
+    const double sum = ax * ax + ay * ay + bx * bx + by * by, det = ax * by - ay * bx;
+    const double stretch = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    disc.radius = std::max({r * stretch, disc.halfX, disc.halfY});
+    return disc;
+}
+
+engine::PixelRect SdlGraphicsDevice::pixelsOf(const ContentDisc& disc, const Frame& f, int w, int h)
+{
+    // One pixel more on each side, as for a quad's corners.
+    const double hx = disc.halfX, hy = disc.halfY;
+    return {std::max(0, engine::saturatingFloor((disc.cx - hx) * f.scaleX) - 1),
+            std::max(0, engine::saturatingFloor((double(f.heightPoints) - disc.cy - hy) * f.scaleY) - 1),
+            std::min(w, engine::saturatingCeil((disc.cx + hx) * f.scaleX) + 1),
+            std::min(h, engine::saturatingCeil((double(f.heightPoints) - disc.cy + hy) * f.scaleY) + 1)};
+}
+
+double SdlGraphicsDevice::contentRadius(Tex& t, const SDL_Rect& sr)
+{
+    // The farthest corner of a texel that is not clear from the middle of sr: in each row
+    // the farthest is its first or its last such texel.
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(t.tex, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        sr.x < 0 || sr.y < 0 || sr.w <= 0 || sr.h <= 0 || sr.x + sr.w > w || sr.y + sr.h > h)
+        return -1;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.tex, nullptr, &pixels, &pitch) != 0) return -1;
+    const auto* px = static_cast<const std::uint32_t*>(pixels);
+    const std::size_t pw = std::size_t(pitch) / 4;
+    const std::uint32_t amask = texPixelFormat_ ? texPixelFormat_->Amask : 0xFF000000u;
+    const double cx = sr.x + sr.w / 2.0, cy = sr.y + sr.h / 2.0;
+    double far2 = 0;
+    for (int y = sr.y; y < sr.y + sr.h; ++y) {
+        const std::uint32_t* row = px + std::size_t(y) * pw;
+        int first = sr.x;
+        while (first < sr.x + sr.w && (row[first] & amask) == 0) ++first;
+        if (first == sr.x + sr.w) continue;
+        int last = sr.x + sr.w - 1;
+        while ((row[last] & amask) == 0) --last;
+        const double dy = std::max(std::fabs(y - cy), std::fabs(y + 1 - cy));
+        const double dx = std::max(std::fabs(first - cx), std::fabs(last + 1 - cx));
+        far2 = std::max(far2, dx * dx + dy * dy);
+    }
+    SDL_UnlockTexture(t.tex);
+    return std::sqrt(far2);
 }
 
 engine::PixelRect SdlGraphicsDevice::opaqueInside(Tex& t, const SDL_Rect& sr,
@@ -304,7 +397,15 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                 cy += v.y / 4.0;
             }
             for (const auto& v : q.v) r2 = std::max(r2, (v.x - cx) * (v.x - cx) + (v.y - cy) * (v.y - cy));
-            const double r = std::sqrt(r2);
+            double r = std::sqrt(r2);
+            // Within the circle its texels that are not clear turn in, where that is smaller
+            // (a light whose rays end inside its square).
+            if (Tex* t = find(q.texture))
+                if (const auto disc = contentDisc(q, *t); disc && disc->radius < r) {
+                    cx = disc->cx;
+                    cy = disc->cy;
+                    r = disc->radius;
+                }
             backdropRect = engine::PixelRect{
                 std::max(0, engine::saturatingFloor((cx - r) * screen.scaleX) - 1),
                 std::max(0,

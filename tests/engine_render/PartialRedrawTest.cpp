@@ -237,6 +237,100 @@ TEST_P(PartialRedrawPlay, ManySmallChangesDrawTheSamePixelsAsFullFrames)
 INSTANTIATE_TEST_SUITE_P(ScreenFormats, PartialRedrawPlay,
                          ::testing::Values(Uint32(SDL_PIXELFORMAT_ABGR8888), Uint32(SDL_PIXELFORMAT_RGB888)));
 
+// A light turning over a backdrop whose texels are clear outside a disc in its middle
+// (coloured where clear, so a blend that takes a clear texel's colour shows it): where a
+// clear texel leaves what is under it (normal and additive blends) only the disc's box is
+// redrawn, though the square's corners sweep far beyond it; where it does not (multiplied,
+// copied) the corners change pixels too and are redrawn. Sprites move under the light and
+// over it; every frame must match a full redraw.
+class PartialRedrawLight : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(PartialRedrawLight, ATurningLightRedrawsWhereItsTexelsReach)
+{
+    TempDir art;
+    art.writePng("bg.png", pattern(200, 200));
+    Image light = Image::filled(64, 64, 255, 0, 40, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((2 * x - 63) * (2 * x - 63) + (2 * y - 63) * (2 * y - 63) < 4 * 20 * 20) {
+                std::uint8_t* p = &light.pixels[std::size_t(y * 64 + x) * 4];
+                p[0] = std::uint8_t(200 + x);
+                p[1] = std::uint8_t(4 * y);
+                p[2] = 90;
+                p[3] = std::uint8_t(x % 5 == 0 ? 0 : 60 + 3 * y); // rays with clear gaps
+            }
+    art.writePng("light.png", light);
+    art.writePng("ball.png", pattern(8, 8));
+    struct Case {
+        const char* what;
+        BlendFunc blend;
+        bool withinDisc; // only the disc's box redraws
+    };
+    const std::vector<Case> cases = {
+        {"normal", BlendFunc::normal(), true},
+        {"additive", BlendFunc::additive(), true},
+        {"multiplied", BlendFunc{BlendFactor::DstColor, BlendFactor::Zero}, false},
+        {"copied", BlendFunc::opaque(), false},
+    };
+    struct Run {
+        std::unique_ptr<GraphicsDevice> dev;
+        std::unique_ptr<Director> director;
+        std::unique_ptr<Resources> res;
+        std::unique_ptr<FrameRenderer> renderer;
+        std::shared_ptr<Sprite> light, under, over;
+    };
+    auto make = [&](bool partial, const Case& c) {
+        Run r;
+        r.dev = platform::createOffscreenGraphicsDevice(200, 200, 1.0f, GetParam());
+        static_cast<platform::SdlGraphicsDevice*>(r.dev.get())->setPartialRedraw(partial);
+        r.director = std::make_unique<Director>(Size(200, 200), 1.0f);
+        r.res = std::make_unique<Resources>(art.str(), r.dev.get());
+        auto scene = Node::create<Scene>();
+        r.director->runWithScene(scene);
+        r.renderer = std::make_unique<FrameRenderer>(*r.director, r.dev.get());
+        auto bg = Sprite::create(*r.res, "bg.png");
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        r.under = Sprite::create(*r.res, "ball.png");
+        scene->addChild(r.under);
+        r.light = Sprite::create(*r.res, "light.png");
+        r.light->setPosition(100, 100);
+        r.light->setScale(2.0f); // a 128-pixel square; the disc reaches 42 pixels out
+        r.light->setBlendFunc(c.blend);
+        scene->addChild(r.light);
+        r.over = Sprite::create(*r.res, "ball.png");
+        scene->addChild(r.over);
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run partial = make(true, c), full = make(false, c);
+        auto* sdl = static_cast<platform::SdlGraphicsDevice*>(partial.dev.get());
+        long most = 0;
+        for (int step = 0; step < 40; ++step) {
+            for (Run* r : {&partial, &full}) {
+                r->light->setRotation(float(step) * 7.0f);
+                r->under->setPosition(80.0f + float(step), 90.0f + float(step % 7));
+                r->over->setPosition(120.0f - float(step), 110.0f);
+                r->director->stepFrame();
+            }
+            Image a, b;
+            ASSERT_TRUE(partial.dev->readPixels(0, a));
+            ASSERT_TRUE(full.dev->readPixels(0, b));
+            ASSERT_EQ(a.pixels, b.pixels) << "frame " << step;
+            // (Unturned in the first frame, the light is a plain copy over its whole square.)
+            if (step > 1) most = std::max(most, sdl->lastRedrawnPixels());
+        }
+        // The disc's box, 85 pixels across and a pixel more each side; the square's
+        // corners at an eighth of a turn sweep a box 181 pixels across.
+        if (c.withinDisc) EXPECT_LE(most, 90 * 90);
+        else EXPECT_GT(most, 150 * 150);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenFormats, PartialRedrawLight,
+                         ::testing::Values(Uint32(SDL_PIXELFORMAT_ABGR8888), Uint32(SDL_PIXELFORMAT_RGB888)));
+
 // Sprites a scene can hold but no screen can show right: far off, scaled past any screen,
 // not a number. Those past the draw list's reach are left out, the rest draw as well as
 // they can, and a plain sprite beside them is drawn as ever, in full and partial redraws.
