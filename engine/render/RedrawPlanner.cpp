@@ -1,6 +1,7 @@
 #include "engine/render/RedrawPlanner.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -15,8 +16,7 @@ class BandIndex {
 public:
     static constexpr int kBand = 16;
     BandIndex(std::span<const RedrawPlanner::Quad> quads, int h, bool wholeOnly, RedrawPlanner::Bands& store)
-        : quads_(quads)
-        , s_(store)
+        : s_(store)
     {
         const int bands = std::max(1, (h + kBand - 1) / kBand);
         auto reach = [&](const RedrawPlanner::Quad& q, int& b0, int& b1) {
@@ -32,10 +32,15 @@ public:
                 for (int b = b0; b <= b1; ++b) ++s_.start[std::size_t(b) + 1];
         for (int b = 0; b < bands; ++b) s_.start[std::size_t(b) + 1] += s_.start[std::size_t(b)];
         s_.items.resize(std::size_t(s_.start.back()));
+        s_.rects.resize(s_.items.size());
         s_.cursor.assign(s_.start.begin(), s_.start.end() - 1);
         for (int i = 0; i < int(quads.size()); ++i)
             if (reach(quads[std::size_t(i)], b0, b1))
-                for (int b = b0; b <= b1; ++b) s_.items[std::size_t(s_.cursor[std::size_t(b)]++)] = i;
+                for (int b = b0; b <= b1; ++b) {
+                    const std::size_t at = std::size_t(s_.cursor[std::size_t(b)]++);
+                    s_.items[at] = i;
+                    s_.rects[at] = quads[std::size_t(i)].rect;
+                }
         bands_ = bands;
     }
     // The quads reaching r, in drawing order.
@@ -46,16 +51,15 @@ public:
         const int b0 = std::max(0, r.y0 / kBand), b1 = std::min(bands_ - 1, (r.y1 - 1) / kBand);
         for (int b = b0; b <= b1; ++b)
             for (int k = s_.start[std::size_t(b)]; k < s_.start[std::size_t(b) + 1]; ++k) {
-                const int i = s_.items[std::size_t(k)];
-                const PixelRect& q = quads_[std::size_t(i)].rect;
+                const PixelRect& q = s_.rects[std::size_t(k)]; // (beside its index: one read)
                 // A quad reaching several bands is taken in the first of them it shares with r.
-                if (q.intersects(r) && (b == b0 || q.y0 >= b * kBand)) out.push_back(i);
+                if (q.intersects(r) && (b == b0 || q.y0 >= b * kBand))
+                    out.push_back(s_.items[std::size_t(k)]);
             }
         if (b1 > b0) std::sort(out.begin(), out.end());
     }
 
 private:
-    std::span<const RedrawPlanner::Quad> quads_;
     RedrawPlanner::Bands& s_;
     int bands_ = 1;
 };
@@ -242,6 +246,8 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
         // their tops (a join keeps the upper top), so a pass after the first sorts nothing;
         // a join that makes new neighbours is found by the next pass.
         const double slack = 2 * callCost_;
+        // (In whole pixels: an integer exceeds the slack exactly when it exceeds its floor.)
+        const long slackPx = slack >= 1e15 ? long(1e15) : long(std::floor(slack));
         std::vector<PixelRect>& kept = s_.kept;
         std::vector<int>& open = s_.open;
         auto merge = [&](bool sorted) {
@@ -260,7 +266,7 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                     for (std::size_t n = 0; n < open.size(); ++n) {
                         const PixelRect& k = kept[std::size_t(open[n])];
                         const int width = std::max(1, k.x1 - k.x0);
-                        if (double(r.y0 - k.y1) * width > slack) continue; // passed for good
+                        if (long(r.y0 - k.y1) * width > slackPx) continue; // passed for good
                         open[live++] = open[n];
                     }
                     open.resize(live);
@@ -268,11 +274,11 @@ const RedrawPlanner::Plan& RedrawPlanner::plan(std::span<const Quad> quads, int 
                     for (std::size_t n = open.size(); n-- > 0;) {
                         PixelRect& k = kept[std::size_t(open[n])];
                         const int gapX = std::max(k.x0, r.x0) - std::min(k.x1, r.x1);
-                        if (gapX > 0 && double(gapX) * std::max(k.y1 - k.y0, r.y1 - r.y0) > slack) continue;
+                        if (gapX > 0 && long(gapX) * std::max(k.y1 - k.y0, r.y1 - r.y0) > slackPx) continue;
                         const int gapY = r.y0 - k.y1;
-                        if (gapY > 0 && double(gapY) * std::max(k.x1 - k.x0, r.x1 - r.x0) > slack) continue;
+                        if (gapY > 0 && long(gapY) * std::max(k.x1 - k.x0, r.x1 - r.x0) > slackPx) continue;
                         const PixelRect u = k.united(r);
-                        if (double(u.area()) <= double(k.area() + r.area()) + slack) {
+                        if (u.area() - k.area() - r.area() <= slackPx) {
                             k = u;
                             joined = true;
                             break;

@@ -78,6 +78,7 @@ public:
     // Storage of an index of quads by band of rows, kept from frame to frame.
     struct Bands {
         std::vector<int> start, items, cursor;
+        std::vector<PixelRect> rects; // each item's rectangle
     };
 
 private:
