@@ -164,4 +164,65 @@ void BM_AffineQuadTurned(benchmark::State& state)
 }
 BENCHMARK(BM_AffineQuadTurned)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A turning light as a success dialog paints it every frame: 400 x 400 texels, sixteen
+// rays on a glow that fades outwards and clear gaps between them (as the game's picture),
+// scaled 1.2 and turned by the first argument's degrees into a 480 x 800 screen, with its
+// rows' first and last texels that are not clear (as the screen gives them). The second
+// argument 0 paints it again and again (its texels in the cache); 1 walks 8 MB between
+// paints, so the texels and the screen come from beyond the core's own caches; 2 walks
+// 64 MB and reads the screen again, so the texels come from memory and the screen does
+// not, as in a frame after the 16 ms other programs run on the core.
+void BM_AffineQuadLight(benchmark::State& state)
+{
+    using platform::AffineQuadPainter;
+    const int tw = 400, th = 400;
+    std::vector<std::uint32_t> tex(std::size_t(tw * th), 0);
+    const double pi = 3.14159265358979, c = tw / 2.0;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c, r = std::hypot(dx, dy);
+            double turn = std::atan2(dy, dx);
+            if (turn < 0) turn += 2 * pi;
+            const double within = std::fmod(turn, 2 * pi / 16);
+            if (r >= c || within > pi / 16 * 0.9) continue;
+            const double fade = std::clamp((r / c - 0.05) / 0.95, 0.0, 1.0);
+            const std::uint32_t a = std::uint32_t(std::lround(0.85 * (1 - fade) * 255));
+            tex[std::size_t(y * tw + x)] = a << 24 | 0xFFF7BFu;
+        }
+    std::vector<std::int32_t> first(std::size_t(th), tw), last(std::size_t(th), -1);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+            if (tex[std::size_t(y * tw + x)] >> 24) {
+                first[std::size_t(y)] = std::min(first[std::size_t(y)], x);
+                last[std::size_t(y)] = x;
+            }
+    const AffineQuadPainter::Texels src{tex.data(), tw, tw, th, first.data(), last.data()};
+    std::vector<std::uint32_t> target(std::size_t(480 * 800), 0xFF203040u);
+    const float ang = float(state.range(0)) * 3.14159265f / 180.0f, cs = std::cos(ang), sn = std::sin(ang);
+    const float hw = tw * 0.6f, hh = th * 0.6f, cx = 240.0f, cy = 330.0f;
+    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+    const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+    AffineQuadPainter::Corner corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, us[i], vs[i]};
+    const int cold = int(state.range(1));
+    std::vector<std::uint32_t> walk(cold ? std::size_t(2) << (cold == 1 ? 20 : 23) : 0);
+    std::uint32_t sum = 0;
+    for (auto _ : state) {
+        if (!walk.empty()) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < walk.size(); i += 16) sum += walk[i] += 1;
+            if (cold == 2) // (the screen's rows were just drawn: only the texels are cold)
+                for (std::size_t i = 0; i < target.size(); i += 16) sum += target[i];
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
+        AffineQuadPainter::paint({target.data(), 480, 480, 800}, {0, 0, 480, 800}, src, corners, 0xFFFFFFFFu,
+                                 AffineQuadPainter::Blend::Normal);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(cold == 0 ? "warm" : cold == 1 ? "from the shared cache" : "texels from memory");
+}
+BENCHMARK(BM_AffineQuadLight)->ArgsProduct({{10, 45, 80}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

@@ -93,6 +93,18 @@ void blendNormalRow(std::uint32_t* out, const std::uint32_t* in, int n)
     for (; x < n; ++x) blendOne<Blend::Normal>(out[x], in[x]);
 }
 
+// Asks for the texel `at` words on from `texels`: a hint, which may point outside them.
+inline void prefetch(const std::uint32_t* texels, std::ptrdiff_t at)
+{
+#if defined(__SSE2__)
+    const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(texels) + std::uintptr_t(at) * 4u;
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)texels;
+    (void)at;
+#endif
+}
+
 #if defined(FIZZ_AFFINE_AVX2)
 // The build targets plain x86-64: the AVX2 loops are picked once at run time.
 bool hasAvx2()
@@ -152,7 +164,8 @@ __attribute__((target("avx2"))) void blendNormalRowAvx2(std::uint32_t* out, cons
 // indices: on this AMD machine they cost less in play than vpgatherdd.
 __attribute__((target("avx2"))) int gatherAvx2(std::uint32_t* run, int i, int b, std::int32_t u32,
                                                std::int32_t v32, std::int32_t du32, std::int32_t dv32,
-                                               const std::uint32_t* texels, std::size_t pitch)
+                                               const std::uint32_t* texels, std::size_t pitch,
+                                               std::ptrdiff_t ahead)
 {
     const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i du8 = _mm256_set1_epi32(8 * du32), dv8 = _mm256_set1_epi32(8 * dv32);
@@ -167,6 +180,7 @@ __attribute__((target("avx2"))) int gatherAvx2(std::uint32_t* run, int i, int b,
         alignas(32) std::int32_t ix[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(ix), at);
         for (int k = 0; k < 8; ++k) run[i + k] = std::uint32_t(base[ix[k]]);
+        for (int k = 0; k < 8; ++k) prefetch(texels, ix[k] + ahead);
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
@@ -195,6 +209,10 @@ struct Span {
     std::int64_t x0, x1; // inclusive
     std::int64_t u, v, du, dv;
     std::int64_t umin, umax, vmin, vmax;
+    // Words from a texel to the one the same pixel takes a few rows down, asked for while
+    // this row is painted: a picture's texels are cold after a frame's wait (other programs
+    // run on the core), and the rows after find them in the cache.
+    std::ptrdiff_t ahead;
 };
 
 // std::llround without the call into the maths library (four a row): below 2^52 a value
@@ -267,7 +285,7 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
         int i = a;
 #if defined(FIZZ_AFFINE_AVX2)
         if (gWide && pitch < 32768 && b - a >= 8) {
-            i = gatherAvx2(run, i, b, u32, v32, du32, dv32, texels, pitch);
+            i = gatherAvx2(run, i, b, u32, v32, du32, dv32, texels, pitch, sp.ahead);
             u32 += (i - a) * du32;
             v32 += (i - a) * dv32;
         }
@@ -290,6 +308,7 @@ void paintSpan(const Span& sp, const AffineQuadPainter::Texels& src, std::uint32
                 run[i + 1] = texels[at[1]];
                 run[i + 2] = texels[at[2]];
                 run[i + 3] = texels[at[3]];
+                for (int k = 0; k < 4; ++k) prefetch(texels, at[k] + sp.ahead);
                 uu = _mm_add_epi32(uu, du4);
                 vv = _mm_add_epi32(vv, dv4);
             }
@@ -418,6 +437,12 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
     const std::int64_t umin16 = std::int64_t(tx0) << 16, umax16 = std::int64_t(tx1) << 16;
     const std::int64_t vmin16 = std::int64_t(ty0) << 16, vmax16 = std::int64_t(ty1) << 16;
     const std::int64_t one = std::int64_t(1) << 32;
+    // Two rows ahead: enough to hide a miss to memory, and near enough that the lines
+    // stay in the cache until the row takes them.
+    constexpr double kAheadRows = 2;
+    const double duy = double(dsy) * du_s + double(dty) * du_t, dvy = double(dsy) * dv_s + double(dty) * dv_t;
+    const std::ptrdiff_t ahead = std::ptrdiff_t(std::llround(kAheadRows * dvy)) * source.pitchWords +
+                                 std::ptrdiff_t(std::llround(kAheadRows * duy));
     // The x range where 0 <= v0 + k * x < one.
     auto span = [one](std::int64_t v0, std::int64_t k, std::int64_t& lo, std::int64_t& hi) {
         auto floorDiv = [](std::int64_t a, std::int64_t b) {
@@ -473,7 +498,8 @@ bool AffineQuadPainter::paint(const Pixels& target, const Clip& clip, const Texe
                 umin16,
                 umax16,
                 vmin16,
-                vmax16};
+                vmax16,
+                ahead};
         if (trimClear && !trimClearEnds(sp, source, tx0, tx1)) continue;
         paintRow(sp);
     }

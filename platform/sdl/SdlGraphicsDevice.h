@@ -295,6 +295,8 @@ private:
         int x, y, w, h;
         auto operator<=>(const PackedKey&) const = default;
     };
+    // A frame's packed copy (none: a picture of its own, painted from its texture's texels)
+    // and where its texels are clear, which the painter leaves out.
     struct PackedFrame {
         std::vector<std::uint32_t> texels;
         // Per row, the first and last column whose texel is not clear (first > last: none).

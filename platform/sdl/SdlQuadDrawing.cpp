@@ -549,31 +549,41 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
         const int tx1 = std::clamp(int(std::lround(umax)) - 1, tx0, t->w - 1);
         const int ty1 = std::clamp(int(std::lround(vmax)) - 1, ty0, t->h - 1);
         const int fw = tx1 - tx0 + 1, fh = ty1 - ty0 + 1;
+        // Keeps a frame's texels (its packed copy, or none for the texture's own) with its
+        // rows' first and last columns that are not clear.
+        auto keep = [&](const PackedKey& key, PackedFrame frame, const std::uint32_t* px, int pitchWords,
+                        int w, int h) {
+            const long words = long(frame.texels.size()) + 2l * h;
+            if (packedWords_ + words > kPackedBudgetWords) {
+                retiredPacked_.push_back(std::move(packed_));
+                packed_.clear();
+                packedWords_ = 0;
+            }
+            if (!frame.texels.empty()) px = frame.texels.data();
+            frame.rowFirst.assign(std::size_t(h), w);
+            frame.rowLast.assign(std::size_t(h), -1);
+            for (int y = 0; y < h; ++y) {
+                const std::uint32_t* row = px + std::size_t(y) * std::size_t(pitchWords);
+                for (int x = 0; x < w; ++x)
+                    if (row[x] >> 24) {
+                        frame.rowFirst[std::size_t(y)] = std::min(frame.rowFirst[std::size_t(y)], x);
+                        frame.rowLast[std::size_t(y)] = x;
+                    }
+            }
+            packedWords_ += words;
+            return packed_.emplace(key, std::move(frame)).first;
+        };
         if (texels.pitchWords >= 2 * fw && long(fw) * fh <= kMaxPackedFrame) {
             const PackedKey key{q.texture, t->version, tx0, ty0, fw, fh};
             auto it = packed_.find(key);
             if (it == packed_.end()) {
-                if (packedWords_ + long(fw) * fh > kPackedBudgetWords) {
-                    retiredPacked_.push_back(std::move(packed_));
-                    packed_.clear();
-                    packedWords_ = 0;
-                }
                 PackedFrame copy;
                 copy.texels.resize(std::size_t(fw) * fh);
-                copy.rowFirst.assign(std::size_t(fh), fw);
-                copy.rowLast.assign(std::size_t(fh), -1);
-                for (int y = 0; y < fh; ++y) {
-                    std::uint32_t* row = copy.texels.data() + std::size_t(y) * fw;
-                    std::memcpy(row, texels.pixels + std::size_t(ty0 + y) * texels.pitchWords + tx0,
+                for (int y = 0; y < fh; ++y)
+                    std::memcpy(copy.texels.data() + std::size_t(y) * fw,
+                                texels.pixels + std::size_t(ty0 + y) * texels.pitchWords + tx0,
                                 std::size_t(fw) * 4);
-                    for (int x = 0; x < fw; ++x)
-                        if (row[x] >> 24) {
-                            copy.rowFirst[std::size_t(y)] = std::min(copy.rowFirst[std::size_t(y)], x);
-                            copy.rowLast[std::size_t(y)] = x;
-                        }
-                }
-                packedWords_ += long(fw) * fh;
-                it = packed_.emplace(key, std::move(copy)).first;
+                it = keep(key, std::move(copy), nullptr, fw, fw, fh);
             }
             texels.pixels = it->second.texels.data();
             texels.rowFirst = it->second.rowFirst.data();
@@ -585,6 +595,16 @@ bool SdlGraphicsDevice::paintAffine(const DrawCommand& q, Tex* t, SDL_Texture* s
                 corner.u -= float(tx0);
                 corner.v -= float(ty0);
             }
+        } else if (!t->target) {
+            // A picture of its own (a light turning behind a dialog) is painted from its
+            // texels as they are, with its rows' bounds kept beside them (its pixels stay
+            // as they are while its version does).
+            const PackedKey key{q.texture, t->version, 0, 0, t->w, t->h};
+            auto it = packed_.find(key);
+            if (it == packed_.end())
+                it = keep(key, PackedFrame{}, texels.pixels, texels.pitchWords, t->w, t->h);
+            texels.rowFirst = it->second.rowFirst.data();
+            texels.rowLast = it->second.rowLast.data();
         }
     }
     const Painter::Pixels target{canvas.pixels, canvas.pitchWords, canvas.width, canvas.height};
