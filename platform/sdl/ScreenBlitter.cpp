@@ -464,6 +464,7 @@ void ScreenBlitter::blendFill(const Pixels& t, Rect r, const Rect& clip, std::ui
     case Blend::Normal: fillRows<Blend::Normal>(t, r, rgba); break;
     case Blend::Add: fillRows<Blend::Add>(t, r, rgba); break;
     case Blend::Multiply: fillRows<Blend::Multiply>(t, r, rgba); break;
+    case Blend::Premultiplied: break; // (a copy's only)
     }
 }
 
@@ -473,9 +474,27 @@ bool ScreenBlitter::copy(const Pixels& t, const Rect& clip, const Texels& s, Rec
     if (from.x < 0 || from.y < 0 || from.w < 0 || from.h < 0 || from.x + from.w > s.width ||
         from.y + from.h > s.height)
         return false;
+    if (blend == Blend::Premultiplied && tint != 0xFFFFFFFFu) return false;
     const Rect r = cut({dx, dy, from.w, from.h}, clip, t.width, t.height);
     if (r.w <= 0 || r.h <= 0) return true;
     const int sx = from.x + r.x - dx, sy = from.y + r.y - dy;
+    if (blend == Blend::Premultiplied) {
+        // Straight in a row's piece at a time, which stays in the cache for the blend.
+        constexpr int kPiece = 256;
+        std::uint32_t straight[kPiece];
+        for (int y = 0; y < r.h; ++y) {
+            std::uint32_t* out =
+                t.pixels + std::size_t(r.y + y) * std::size_t(t.pitchWords) + std::size_t(r.x);
+            const std::uint32_t* in =
+                s.pixels + std::size_t(sy + y) * std::size_t(s.pitchWords) + std::size_t(sx);
+            for (int x = 0; x < r.w; x += kPiece) {
+                const int n = std::min(kPiece, r.w - x);
+                unpremultiplyRow(straight, in + x, n);
+                blendPlainRow(out + x, straight, n);
+            }
+        }
+        return true;
+    }
     if (tint == 0xFFFFFFFFu && (blend == Blend::Opaque || blend == Blend::Normal)) {
         for (int y = 0; y < r.h; ++y) {
             std::uint32_t* out =
@@ -494,6 +513,7 @@ bool ScreenBlitter::copy(const Pixels& t, const Rect& clip, const Texels& s, Rec
     case Blend::Normal: blendTintedRows<Blend::Normal>(t, r, s, sx, sy, tint); break;
     case Blend::Add: blendTintedRows<Blend::Add>(t, r, s, sx, sy, tint); break;
     case Blend::Multiply: blendTintedRows<Blend::Multiply>(t, r, s, sx, sy, tint); break;
+    case Blend::Premultiplied: break; // (above)
     }
     return true;
 }

@@ -29,7 +29,9 @@ public:
     struct Rect {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    enum class Blend { Opaque, Normal, Add, Multiply };
+    // Premultiplied: the texels are premultiplied (a render target's own pixels); each is
+    // made straight as unpremultiplyRow does and blended as Normal, untinted only.
+    enum class Blend { Opaque, Normal, Add, Multiply, Premultiplied };
 
     // Fills `r` (cut to `clip` and the target) with `value`, as it is.
     static void fill(const Pixels& target, Rect r, const Rect& clip, std::uint32_t value);
@@ -41,7 +43,7 @@ public:
     // Copies the w x h texels at (sx, sy) of `source` 1:1 to (dx, dy) of the target, cut
     // to `clip` and the target, blended by `blend` and modulated by `tint` (0xFFFFFFFF for
     // none). False, drawing nothing, when the source rectangle leaves the texture (the
-    // caller draws it another way).
+    // caller draws it another way, as it must a tinted Premultiplied copy).
     static bool copy(const Pixels& target, const Rect& clip, const Texels& source, Rect from, int dx, int dy,
                      std::uint32_t tint, Blend blend);
 

@@ -328,6 +328,9 @@ private:
     // The CPU erase's coverage of a target by a quad (alpha per pixel), by the quad's key.
     std::unordered_map<std::uint64_t, std::vector<Uint8>> eraseCoverage_;
     void reclipTarget();
+    // Copies a CPU target's sprite onto the screen from its premultiplied pixels where that
+    // is a plain untinted 1:1 copy (false: drawn another way).
+    bool copyPremultiplied(const engine::DrawCommand& q, const Frame& f, Tex& t);
     void drawTargetBlock(const engine::DrawCommand& begin, std::span<const engine::DrawCommand> inner);
     // A quad's key and pixel rectangle on a target of w x h pixels (the screen's or one's).
     // (`askedCache` is set where the answer depended on what the cache of stretched copies holds.)

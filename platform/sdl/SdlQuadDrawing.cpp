@@ -295,6 +295,7 @@ bool SdlGraphicsDevice::drawQuadAt(const DrawCommand& q, const Frame& f, bool sd
         return true;
     }
 
+    if (t->cpu && copyPremultiplied(q, f, *t)) return true;
     bool premulSource = false;
     SDL_Texture* src = sourceFor(*t, premulSource);
     reclipTarget();
@@ -408,6 +409,51 @@ bool SdlGraphicsDevice::drawQuadAt(const DrawCommand& q, const Frame& f, bool sd
     SDL_SetTextureAlphaMod(src, 255);
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, src, vs, 4, idx, 6);
+    return true;
+}
+
+bool SdlGraphicsDevice::copyPremultiplied(const DrawCommand& q, const Frame& f, Tex& t)
+{
+    // The sprite of a CPU target copied 1:1 and untinted onto the screen takes the target's
+    // premultiplied pixels, made straight as they are blended, rather than its straight
+    // copy refreshed first (a pass over the redrawn part more; the copy is refreshed when
+    // something else needs it). The same geometry as the copy path's below.
+    const engine::DrawVertex* v = q.v;
+    if (f.target || t.opaque || outputScaled_ || !q.axisAligned || classify(q.blend) != Mode::Normal ||
+        !(q.color == engine::DrawColor{255, 255, 255, 255}) || v[0].u > v[1].u || v[3].v > v[0].v ||
+        v[1].x < v[0].x || v[3].y < v[0].y ||
+        !(v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[3].v == v[2].v))
+        return false;
+    const engine::DrawBounds bd = q.bounds();
+    for (float c : {bd.minX * f.scaleX, bd.maxX * f.scaleX, (f.heightPoints - bd.minY) * f.scaleY,
+                    (f.heightPoints - bd.maxY) * f.scaleY})
+        if (!(std::fabs(c) <= kCopyReach)) return false;
+    const SDL_Rect sr{engine::saturatingRound(v[0].u), engine::saturatingRound(v[3].v),
+                      engine::saturatingRound(v[1].u - v[0].u), engine::saturatingRound(v[0].v - v[3].v)};
+    const SDL_Rect d{engine::saturatingInt(bd.minX * f.scaleX),
+                     engine::saturatingInt((f.heightPoints - bd.maxY) * f.scaleY),
+                     engine::saturatingInt((bd.maxX - bd.minX) * f.scaleX),
+                     engine::saturatingInt((bd.maxY - bd.minY) * f.scaleY)};
+    Canvas canvas;
+    if (d.w != sr.w || d.h != sr.h || !canvasFor(f, true, canvas)) return false;
+    using Blit = ScreenBlitter;
+    const Blit::Texels texels{t.pixels.data(), t.w, t.w, t.h, false};
+    if (!Blit::copy({canvas.pixels, canvas.pitchWords, canvas.width, canvas.height, canvas.hasAlpha},
+                    {canvas.clip.x, canvas.clip.y, canvas.clip.w, canvas.clip.h}, texels,
+                    {sr.x, sr.y, sr.w, sr.h}, d.x, d.y, 0xFFFFFFFFu, Blit::Blend::Premultiplied))
+        return false;
+    if (recording_) {
+        recording_->kind = OwnDraw::Kind::Copy;
+        recording_->blend = int(Blit::Blend::Premultiplied);
+        recording_->texels = texels.pixels;
+        recording_->pitchWords = texels.pitchWords;
+        recording_->texW = t.w;
+        recording_->texH = t.h;
+        recording_->from = sr;
+        recording_->to = d;
+        recording_->uniform = false;
+        recording_->colour = 0xFFFFFFFFu;
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@ SDL_BlendMode sdlMode(Blend b)
     case Blend::Normal: return SDL_BLENDMODE_BLEND;
     case Blend::Add: return SDL_BLENDMODE_ADD;
     case Blend::Multiply: return SDL_BLENDMODE_MOD;
+    case Blend::Premultiplied: break; // (no SDL blend of its own)
     }
     return SDL_BLENDMODE_NONE;
 }
@@ -233,6 +234,46 @@ TEST(ScreenBlitter, UnpremultipliesEveryAlphaAndChannelAsTheImageDoes)
                 ADD_FAILURE() << std::hex << in[std::size_t(i) + 1] << " -> " << out[std::size_t(i)];
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A render target's premultiplied pixels copied as such give what their straight copy
+// (unpremultiplyRow) gives copied with the normal blend: every alpha and channel, rows
+// longer than the piece made straight at a time, cut by clips at either end, on both
+// layouts. A tint is refused.
+TEST(ScreenBlitter, APremultipliedCopyBlendsAsItsStraightCopyWould)
+{
+    constexpr int kW = 600, kH = 120;
+    std::vector<std::uint32_t> premultiplied(std::size_t(kW) * kH), straight(premultiplied.size());
+    std::uint32_t seed = 5;
+    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+        const std::uint32_t a = i % 256 == 0 ? 0 : (i % 7 == 0 ? 255 : next(seed) >> 24);
+        std::uint32_t p = a << 24;
+        for (int shift = 0; shift < 24; shift += 8) p |= ((next(seed) >> 24) * a / 255) << shift;
+        premultiplied[i] = p;
+    }
+    for (int y = 0; y < kH; ++y)
+        ScreenBlitter::unpremultiplyRow(straight.data() + std::size_t(y) * kW,
+                                        premultiplied.data() + std::size_t(y) * kW, kW);
+    const ScreenBlitter::Rect clips[] = {{0, 0, kW + 8, kH + 8}, {7, 5, kW - 11, kH - 9}, {300, 2, 3, 50}};
+    for (bool hasAlpha : {true, false})
+        for (const ScreenBlitter::Rect& clip : clips) {
+            SDL_Surface* start = screen(SDL_PIXELFORMAT_ABGR8888, kW + 8, kH + 8, 91);
+            const auto* px = static_cast<const std::uint32_t*>(start->pixels);
+            std::vector<std::uint32_t> want(px, px + (kW + 8) * (kH + 8)), got = want;
+            SDL_FreeSurface(start);
+            const ScreenBlitter::Pixels onWant{want.data(), kW + 8, kW + 8, kH + 8, hasAlpha};
+            const ScreenBlitter::Pixels onGot{got.data(), kW + 8, kW + 8, kH + 8, hasAlpha};
+            ASSERT_TRUE(ScreenBlitter::copy(onWant, clip, {straight.data(), kW, kW, kH},
+                                            {2, 1, kW - 2, kH - 1}, 4, 3, 0xFFFFFFFFu, Blend::Normal));
+            ASSERT_TRUE(ScreenBlitter::copy(onGot, clip, {premultiplied.data(), kW, kW, kH},
+                                            {2, 1, kW - 2, kH - 1}, 4, 3, 0xFFFFFFFFu, Blend::Premultiplied));
+            EXPECT_EQ(got, want) << "alpha " << hasAlpha << " clip " << clip.x << "," << clip.w;
+        }
+    std::vector<std::uint32_t> px(16, 7u);
+    EXPECT_FALSE(ScreenBlitter::copy({px.data(), 4, 4, 4, true}, {0, 0, 4, 4},
+                                     {premultiplied.data(), kW, kW, kH}, {0, 0, 4, 4}, 0, 0, 0x80FFFFFFu,
+                                     Blend::Premultiplied));
+    EXPECT_EQ(px, std::vector<std::uint32_t>(16, 7u));
 }
 
 TEST(ScreenBlitter, ErasesEveryCoverageAndChannelAsTheByteFormulaDoes)
