@@ -388,6 +388,11 @@ private:
     // The farthest a texel of sr that is not clear reaches from sr's middle, in texels (-1: unknown).
     double contentRadius(Tex& t, const SDL_Rect& sr);
     std::map<OpaqueKey, double> contentRadii_;
+    // Rows of such a turned backdrop planned apart (see drawScreen), and the storage for it.
+    static constexpr int kLightBands = 12;
+    std::vector<engine::RedrawPlanner::Quad> bandItems_;
+    std::vector<int> bandOf_; // each planned item's quad
+    std::vector<std::vector<int>> bandedQuads_;
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen

@@ -381,6 +381,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             break;
         }
     }
+    std::optional<ContentDisc> lightDisc; // a turned backdrop's, where its texels lie in a disc
     if (backdropAt < 0 && software_ && !forceFull && ownPainter_) {
         long largest = long(screenW_) * screenH_ / 8;
         for (std::size_t i = 0; i < quads.size(); ++i) {
@@ -405,6 +406,7 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                     cx = disc->cx;
                     cy = disc->cy;
                     r = disc->radius;
+                    lightDisc = disc;
                 }
             backdropRect = engine::PixelRect{
                 std::max(0, engine::saturatingFloor((cx - r) * screen.scaleX) - 1),
@@ -473,7 +475,50 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         }
     }
     alsoDirty.insert(alsoDirty.end(), unrefreshed.begin(), unrefreshed.end());
-    const engine::RedrawPlanner::Plan& plan = planner_.plan(items, screenW_, screenH_, forceFull, alsoDirty);
+    // A turned backdrop whose texels lie in a disc is planned as bands of rows, each as wide
+    // as the disc is there: the corners of the disc's box never change.
+    std::span<const engine::RedrawPlanner::Quad> planned(items);
+    if (lightDisc && backdropAt >= 0) {
+        bandItems_.assign(items.begin(), items.begin() + backdropAt);
+        bandOf_.resize(std::size_t(backdropAt));
+        for (int i = 0; i < backdropAt; ++i) bandOf_[std::size_t(i)] = i;
+        const engine::RedrawPlanner::Quad& light = items[std::size_t(backdropAt)];
+        const double cx = lightDisc->cx * screen.scaleX;
+        const double cy = (double(screen.heightPoints) - lightDisc->cy) * screen.scaleY;
+        const double rx = lightDisc->radius * screen.scaleX, ry = lightDisc->radius * screen.scaleY;
+        for (int b = 0; b < kLightBands; ++b) {
+            engine::RedrawPlanner::Quad band = light;
+            band.key = light.key * 31 + std::uint64_t(b) + 1;
+            band.group = light.group * 31 + std::uint64_t(b) + 1;
+            const int y0 = light.rect.y0 + int(long(light.rect.y1 - light.rect.y0) * b / kLightBands);
+            const int y1 = light.rect.y0 + int(long(light.rect.y1 - light.rect.y0) * (b + 1) / kLightBands);
+            // The disc is widest in the band's row nearest its middle.
+            const double dy = cy < y0 ? y0 - cy : (cy > y1 ? cy - y1 : 0.0);
+            const double half = dy >= ry ? 0.0 : rx * std::sqrt(1.0 - (dy / ry) * (dy / ry));
+            band.rect = engine::PixelRect{std::max(light.rect.x0, engine::saturatingFloor(cx - half) - 2), y0,
+                                          std::min(light.rect.x1, engine::saturatingCeil(cx + half) + 2), y1};
+            if (band.rect.empty()) band.rect = {};
+            bandItems_.push_back(band);
+            bandOf_.push_back(backdropAt);
+        }
+        bandItems_.insert(bandItems_.end(), items.begin() + backdropAt + 1, items.end());
+        for (std::size_t i = std::size_t(backdropAt) + 1; i < items.size(); ++i) bandOf_.push_back(int(i));
+        planned = bandItems_;
+    }
+    const engine::RedrawPlanner::Plan& plan =
+        planner_.plan(planned, screenW_, screenH_, forceFull, alsoDirty);
+    // Each region's quads, the bands of a banded backdrop taken back to their quad.
+    const std::vector<std::vector<int>>* regionQuads = &plan.quads;
+    if (planned.data() != items.data()) {
+        bandedQuads_.resize(plan.quads.size());
+        for (std::size_t k = 0; k < plan.quads.size(); ++k) {
+            std::vector<int>& to = bandedQuads_[k];
+            to.clear();
+            for (int i : plan.quads[k])
+                if (to.empty() || to.back() != bandOf_[std::size_t(i)]) to.push_back(bandOf_[std::size_t(i)]);
+        }
+        regionQuads = &bandedQuads_;
+    }
 
     presentRects_.clear();
     if (plan.full) {
@@ -518,12 +563,12 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
                             rowBytes);
         }
         for (std::size_t k = 0; k < plan.regions.size(); ++k) {
-            if (k + 1 < plan.regions.size()) prefetchRegion(plan.regions[k + 1], plan.quads[k + 1]);
+            if (k + 1 < plan.regions.size()) prefetchRegion(plan.regions[k + 1], (*regionQuads)[k + 1]);
             const engine::PixelRect& pr = plan.regions[k];
             const SDL_Rect r{pr.x0, pr.y0, pr.x1 - pr.x0, pr.y1 - pr.y0};
             SDL_RenderSetClipRect(renderer_, &r);
             clip_ = r;
-            const std::vector<int>& under = plan.quads[k];
+            const std::vector<int>& under = (*regionQuads)[k];
             const bool backdropHolds = backdropAt >= 0 && std::none_of(unrefreshed.begin(), unrefreshed.end(),
                                                                        [&](const engine::PixelRect& st) {
                                                                            return !st.cut(pr).empty();
