@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev libxext-dev
   libsqlite3-dev zlib1g-dev libtinyxml2-dev nlohmann-json3-dev libcli11-dev
   libcairo2-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -75,6 +75,7 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer, SDL_Surface* surfac
 
 SdlGraphicsDevice::~SdlGraphicsDevice()
 {
+    shmPresenter_.reset(); // (before the window it draws on)
     deviceGone();
     for (auto& [id, t] : textures_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
@@ -333,6 +334,7 @@ void SdlGraphicsDevice::setTarget(TextureId id)
 
 void SdlGraphicsDevice::submit(const engine::DrawList& list)
 {
+    shareScreen();
     std::vector<Frame> stack;
     Frame screen;
     screen.scaleX = screenPointWidth_ > 0 ? float(screenW_) / screenPointWidth_ : 1.0f;
@@ -436,11 +438,36 @@ void SdlGraphicsDevice::reclipTarget()
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void SdlGraphicsDevice::shareScreen()
+{
+    // Under X the window's surface draws into memory the server reads in place, and the
+    // present does not wait for it (X11ShmPresenter); it waits here, before this frame
+    // draws, until the server has read the last one (by now it has).
+    SDL_Window* window = software_ && !surface_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    if (!window) return;
+    if (!shmPresenterTried_) {
+        shmPresenterTried_ = true;
+        shmPresenter_ = X11ShmPresenter::create(window);
+    }
+    if (!shmPresenter_) return;
+    shmPresenter_->finish();
+    screenShared_ = shmPresenter_->adopt(screenSurface());
+}
+
 void SdlGraphicsDevice::present()
 {
     // The software renderer draws straight into the window's surface: only the rectangles
     // the last frame redrew go to the display (SDL's present sends the whole window).
     SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    if (software_ && window && screenShared_) {
+        SDL_RenderFlush(renderer_);
+        // (SDL's own update would send the memory the surface had before.)
+        if (outputScaled_ || !havePrev_)
+            if (SDL_Surface* s = screenSurface()) presentRects_.assign(1, SDL_Rect{0, 0, s->w, s->h});
+        shmPresenter_->present(presentRects_);
+        presentRects_.clear();
+        return;
+    }
     if (software_ && window && !outputScaled_ && havePrev_) {
         SDL_RenderFlush(renderer_);
         const bool sent =

@@ -24,6 +24,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RedrawPlanner.h"
 #include "platform/sdl/AffineQuadPainter.h"
+#include "platform/sdl/X11ShmPresenter.h"
 
 namespace platform {
 
@@ -99,6 +100,12 @@ public:
     // Forces the CPU paths even on an accelerated renderer (to compare both in tests).
     void setForceCpuPaths(bool force) { customBlend_ = force ? false : probedCustomBlend_; }
     SDL_Renderer* renderer() { return renderer_; }
+    // Returns once the window shows all that was presented (SDL's update waits for that
+    // itself; the shared-memory one does not): for a reader of the window's pixels.
+    void waitForPresented()
+    {
+        if (shmPresenter_) shmPresenter_->finish();
+    }
     // Makes the device destroy this window after the renderer (hidden-window devices).
     void adoptWindow(SDL_Window* window) { window_ = window; }
 
@@ -236,6 +243,7 @@ private:
     bool paintAffine(const engine::DrawCommand& q, Tex* t, SDL_Texture* src, Uint8 r, Uint8 g, Uint8 b,
                      Uint8 a, int blend, const Canvas& c, const Frame& f);
     SDL_Surface* screenSurface();
+    void shareScreen();
     void setTarget(engine::TextureId id);
     bool readTarget(SDL_Texture* target, int w, int h, std::vector<Uint8>& rgba,
                     const SDL_Rect* part = nullptr);
@@ -396,6 +404,11 @@ private:
     long lastRedrawn_ = 0;
     int lastRegions_ = 0;
     std::vector<SDL_Rect> presentRects_; // what the last submit redrew on the screen
+    // Sends those rectangles to an X window (made at the first frame; null elsewhere);
+    // while the screen is its image, every present goes through it.
+    std::unique_ptr<X11ShmPresenter> shmPresenter_;
+    bool shmPresenterTried_ = false;
+    bool screenShared_ = false;
 };
 
 // The offscreen device that --headless and the scenario tests draw with: a software
