@@ -150,14 +150,15 @@ TextureId SdlGraphicsDevice::store(Tex t)
 {
     const TextureId id = nextId_++;
     SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-    textures_.emplace(id, t);
+    Tex& kept = textures_.emplace(id, t).first->second;
+    if (byId_.size() <= id) byId_.resize(std::size_t(id) + 1, nullptr);
+    byId_[id] = &kept;
     return id;
 }
 
 SdlGraphicsDevice::Tex* SdlGraphicsDevice::find(TextureId id)
 {
-    auto it = textures_.find(id);
-    return it == textures_.end() ? nullptr : &it->second;
+    return id < byId_.size() ? byId_[id] : nullptr;
 }
 
 bool SdlGraphicsDevice::decodeImage(std::span<const std::uint8_t> bytes, Image& img, std::string& error)
@@ -282,6 +283,7 @@ void SdlGraphicsDevice::destroyTexture(TextureId id)
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     if (it->second.display) SDL_DestroyTexture(it->second.display);
     textures_.erase(it);
+    byId_[id] = nullptr;
     targetPlanners_.erase(id);
 }
 

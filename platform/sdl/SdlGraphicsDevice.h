@@ -271,6 +271,9 @@ private:
     float screenPointsH_ = 0;
     engine::TextureId nextId_ = 1;
     std::unordered_map<engine::TextureId, Tex> textures_;
+    // Each texture by its id (ids count up and are never reused; a node of the map stays
+    // where it is): find() indexes instead of hashing, for every quad a frame plans and draws.
+    std::vector<Tex*> byId_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> verts_;
     bool partialRedraw_ = true;
