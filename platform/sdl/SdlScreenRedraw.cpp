@@ -524,7 +524,10 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
     if (plan.full) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         clip_ = {0, 0, screenW_, screenH_};
-        if (!fillOnScreen(clip_, int(Mode::Opaque), 0, 0, 0, 255)) {
+        // The screen starts from opaque black, unless its first quad (a background picture)
+        // covers it opaquely anyway: then the clear would only be written over.
+        const bool covered = software_ && !quads.empty() && coversOpaquely(quads.front(), clip_);
+        if (!covered && !fillOnScreen(clip_, int(Mode::Opaque), 0, 0, 0, 255)) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);

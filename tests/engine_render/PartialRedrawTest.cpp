@@ -459,3 +459,52 @@ TEST(PartialRedraw, ReplaysOutliveTheStretchedCopiesEmptiedWithinTheFrame)
     }
     EXPECT_GT(partialFrames, 70); // the bar was drawn by several regions a frame
 }
+
+// A whole frame starts from black, which a first picture covering the screen opaquely
+// leaves nothing of; where that picture falls short of an edge, or lets what is under it
+// show, the black must be there, never the last frame's pixels.
+TEST(PartialRedraw, WholeFramesStartFromBlackUnlessTheFirstPictureCoversTheScreen)
+{
+    TempDir art;
+    art.writePng("red.png", Image::filled(120, 200, 255, 0, 0, 255));
+    art.writePng("clear-red.png", Image::filled(120, 200, 255, 0, 0, 128));
+    art.writePng("green.png", Image::filled(8, 8, 0, 255, 0, 255));
+    struct Frame {
+        const char* what;
+        const char* picture;
+        float x;              // the picture's left edge, in points
+        std::uint8_t leftRed; // the red of the screen's first column
+    };
+    const std::vector<Frame> frames = {
+        {"covering", "red.png", 0, 255},
+        {"short of the left edge", "red.png", 5, 0},
+        {"covering again", "red.png", 0, 255},
+        {"translucent", "clear-red.png", 0, 128},
+    };
+    auto dev = platform::createOffscreenGraphicsDevice(120, 200);
+    static_cast<platform::SdlGraphicsDevice*>(dev.get())->setPartialRedraw(false);
+    Director director(Size(120, 200), 1.0f);
+    Resources res(art.str(), dev.get());
+    auto scene = Node::create<Scene>();
+    director.runWithScene(scene);
+    FrameRenderer renderer(director, dev.get());
+    auto plain = Sprite::create(res, "green.png");
+    plain->setPosition(60, 100);
+    scene->addChild(plain, 1);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        auto picture = Sprite::create(res, f.picture);
+        picture->setAnchorPoint({0, 0});
+        picture->setPosition(f.x, 0);
+        scene->addChild(picture, 0);
+        director.stepFrame();
+        Image out;
+        ASSERT_TRUE(dev->readPixels(0, out));
+        auto at = [&](int x, int y) { return &out.pixels[std::size_t(y * out.width + x) * 4]; };
+        EXPECT_NEAR(at(0, 100)[0], f.leftRed, 1);
+        EXPECT_EQ(at(0, 100)[1], 0);
+        EXPECT_EQ(at(119, 10)[0], f.leftRed > 0 ? at(0, 100)[0] : 255);
+        EXPECT_EQ(at(60, 100)[1], 255); // (the sprite over it)
+        picture->removeFromParent();
+    }
+}
