@@ -453,7 +453,7 @@ void SdlGraphicsDevice::shareScreen()
     }
     if (!shmPresenter_) return;
     shmPresenter_->finish();
-    screenShared_ = shmPresenter_->adopt(screenSurface());
+    screenShared_ = shmPresenter_->adopt(screenSurface(), havePrev_); // (else drawn whole)
 }
 
 void SdlGraphicsDevice::present()

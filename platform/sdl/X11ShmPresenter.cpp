@@ -192,7 +192,7 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::create(SDL_Window* window)
     return std::unique_ptr<X11ShmPresenter>(new X11ShmPresenter(std::move(impl)));
 }
 
-bool X11ShmPresenter::adopt(SDL_Surface* surface)
+bool X11ShmPresenter::adopt(SDL_Surface* surface, bool keepPixels)
 {
     Impl& m = *impl_;
     if (!surface || !surface->pixels) return false;
@@ -206,8 +206,9 @@ bool X11ShmPresenter::adopt(SDL_Surface* surface)
     if (!m.fits(surface)) return false;
     m.wait();
     // The screen keeps its pixels from frame to frame: they come along.
-    Impl::copyRows(m.image->data, m.image->bytes_per_line, surface->pixels, surface->pitch, surface->w,
-                   surface->h);
+    if (keepPixels)
+        Impl::copyRows(m.image->data, m.image->bytes_per_line, surface->pixels, surface->pitch, surface->w,
+                       surface->h);
     m.ownPixels = surface->pixels;
     surface->pixels = m.image->data;
     m.adopted = surface;
@@ -245,7 +246,7 @@ struct X11ShmPresenter::Impl {};
 
 std::unique_ptr<X11ShmPresenter> X11ShmPresenter::create(SDL_Window*) { return nullptr; }
 
-bool X11ShmPresenter::adopt(SDL_Surface*) { return false; }
+bool X11ShmPresenter::adopt(SDL_Surface*, bool) { return false; }
 
 void X11ShmPresenter::present(std::span<const SDL_Rect>) {}
 

@@ -32,10 +32,11 @@ public:
     X11ShmPresenter(const X11ShmPresenter&) = delete;
     X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;
 
-    // Makes `surface` (the window's) draw into the shared image, its pixels kept; true when
-    // it does (already, or now). False for a layout the image cannot take: the surface is
-    // left as it was. Call finish() first.
-    bool adopt(SDL_Surface* surface);
+    // Makes `surface` (the window's) draw into the shared image, its pixels kept unless the
+    // next frame draws all of them anyway (reading them would bring SDL's untouched memory
+    // in); true when it does (already, or now). False for a layout the image cannot take:
+    // the surface is left as it was. Call finish() first.
+    bool adopt(SDL_Surface* surface, bool keepPixels = true);
     // Puts these rectangles of the adopted surface on the window and returns at once.
     void present(std::span<const SDL_Rect> rects);
     // Returns once the server has read all that was put: before the surface is drawn on
