@@ -225,4 +225,54 @@ void BM_AffineQuadLight(benchmark::State& state)
 }
 BENCHMARK(BM_AffineQuadLight)->ArgsProduct({{10, 45, 80}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
+// Twelve 64 x 56 frames, each in a packed copy of its own, turned by a few degrees each
+// way and painted about a 480 x 800 screen, as the launcher cat's parts sway in level play
+// (about 40 k pixels). The argument 0 paints them again and again; 1 walks 64 MB and
+// reads the screen again between paints, so their texels come from memory.
+void BM_AffineQuadParts(benchmark::State& state)
+{
+    using platform::AffineQuadPainter;
+    const int tw = 64, th = 56, parts = 12;
+    std::vector<std::vector<std::uint32_t>> tex(parts, std::vector<std::uint32_t>(std::size_t(tw * th)));
+    for (int p = 0; p < parts; ++p)
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                const double d = std::hypot((x - tw / 2.0) / (tw / 2.0), (y - th / 2.0) / (th / 2.0));
+                const std::uint32_t a = d > 1 ? 0u : d > 0.85 ? std::uint32_t((1 - d) / 0.15 * 255) : 255u;
+                tex[std::size_t(p)][std::size_t(y * tw + x)] =
+                    a << 24 | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 4) << 8 | std::uint32_t(p * 20);
+            }
+    std::vector<std::uint32_t> target(std::size_t(480 * 800), 0xFF203040u);
+    std::vector<AffineQuadPainter::Corner> corners(std::size_t(parts * 4));
+    for (int p = 0; p < parts; ++p) {
+        const float ang = float((p % 2 ? 1 : -1) * (2 + p)) * 3.14159265f / 180.0f, cs = std::cos(ang),
+                    sn = std::sin(ang);
+        const float hw = tw / 2.0f, hh = th / 2.0f, cx = 200.3f + float(p % 3) * 40,
+                    cy = 560.6f + float(p / 3) * 35;
+        const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {hh, hh, -hh, -hh};
+        const float us[4] = {0, float(tw), float(tw), 0}, vs[4] = {float(th), float(th), 0, 0};
+        for (int i = 0; i < 4; ++i)
+            corners[std::size_t(p * 4 + i)] = {cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs,
+                                               us[i], vs[i]};
+    }
+    std::vector<std::uint32_t> walk(state.range(0) ? std::size_t(16) << 20 : 0);
+    std::uint32_t sum = 0;
+    for (auto _ : state) {
+        if (!walk.empty()) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < walk.size(); i += 16) sum += walk[i] += 1;
+            for (std::size_t i = 0; i < target.size(); i += 16) sum += target[i];
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
+        for (int p = 0; p < parts; ++p)
+            AffineQuadPainter::paint({target.data(), 480, 480, 800}, {0, 0, 480, 800},
+                                     {tex[std::size_t(p)].data(), tw, tw, th}, &corners[std::size_t(p * 4)],
+                                     0xFFFFFFFFu, AffineQuadPainter::Blend::Normal);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) ? "texels from memory" : "warm");
+}
+BENCHMARK(BM_AffineQuadParts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();
