@@ -203,7 +203,9 @@ private:
         std::vector<std::uint32_t> pixels;
     };
     Backdrop backdrop_;
-    engine::RedrawPlanner backdropPlanner_{kCallCost}; // the quads under the backdrop's sprite
+    engine::RedrawPlanner backdropPlanner_{kCallCost};       // the quads under the backdrop's sprite
+    std::vector<engine::RedrawPlanner::Quad> backdropItems_; // (those reaching its rectangle)
+    std::vector<int> backdropOf_;                            // and each one's quad
     void copyBackdrop(const Canvas& screen, const engine::PixelRect& r, bool toScreen);
     // Asks the cache for the screen's rows of a region and the rows its copies read.
     void prefetchRegion(const engine::PixelRect& r, const std::vector<int>& under);

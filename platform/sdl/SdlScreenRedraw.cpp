@@ -434,12 +434,20 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
             backdrop_.pixels.resize(std::size_t(s.x1 - s.x0) * std::size_t(s.y1 - s.y0));
             backdropPlanner_.reset();
         }
-        // The quads under the sprite planned as a screen of their own.
+        // The quads under the sprite planned as a screen of their own: those reaching the
+        // kept pixels only (one that came in or went out changed them where it reaches).
         std::vector<engine::PixelRect> below;
         for (const auto& [at, r] : partsDirty)
             if (at < backdropAt) below.push_back(r);
-        const engine::RedrawPlanner::Plan& under = backdropPlanner_.plan(
-            std::span(items.data(), std::size_t(backdropAt)), screenW_, screenH_, false, below);
+        backdropItems_.clear();
+        backdropOf_.clear();
+        for (int i = 0; i < backdropAt; ++i)
+            if (items[std::size_t(i)].rect.intersects(s)) {
+                backdropItems_.push_back(items[std::size_t(i)]);
+                backdropOf_.push_back(i);
+            }
+        const engine::RedrawPlanner::Plan& under =
+            backdropPlanner_.plan(backdropItems_, screenW_, screenH_, false, below);
         if (!backdropWasValid || under.full) {
             stale.push_back(s);
             staleQuads.push_back(nullptr);
@@ -461,8 +469,9 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         const engine::PixelRect& st = stale[k];
         std::vector<int>& reaching = staleReach[k];
         if (staleQuads[k]) {
-            for (int i : *staleQuads[k])
-                if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
+            for (int j : *staleQuads[k])
+                if (const int i = backdropOf_[std::size_t(j)]; items[std::size_t(i)].rect.intersects(st))
+                    reaching.push_back(i);
         } else {
             for (int i = 0; i < backdropAt; ++i)
                 if (items[std::size_t(i)].rect.intersects(st)) reaching.push_back(i);
