@@ -71,27 +71,26 @@ std::size_t DrawList::quadCount() const
 
 std::uint64_t DrawList::signature() const
 {
+    // Every field that decides a command's pixels, packed into whole words: a word costs a
+    // multiply in a chain as long as the list, so fewer words are a shorter chain.
+    auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        return std::uint64_t(u);
+    };
     WordHash f;
     f.add(extraVersion_);
     for (const auto& c : commands_) {
-        f.add(c.kind);
-        f.add(c.texture);
+        f.add(std::uint64_t(c.texture) | std::uint64_t(c.kind) << 32 | std::uint64_t(c.alphaOnly) << 40 |
+              std::uint64_t(c.solid) << 41);
         for (const auto& v : c.v) {
-            f.add(v.x);
-            f.add(v.y);
-            f.add(v.u);
-            f.add(v.v);
+            f.add(bits(v.x) | bits(v.y) << 32);
+            f.add(bits(v.u) | bits(v.v) << 32);
         }
-        f.add(c.color.r);
-        f.add(c.color.g);
-        f.add(c.color.b);
-        f.add(c.color.a);
-        f.add(c.blend.src);
-        f.add(c.blend.dst);
-        f.add(c.alphaOnly);
-        f.add(c.solid);
-        f.add(c.targetWidth);
-        f.add(c.targetHeight);
+        f.add(std::uint64_t(c.color.r) | std::uint64_t(c.color.g) << 8 | std::uint64_t(c.color.b) << 16 |
+              std::uint64_t(c.color.a) << 24 | std::uint64_t(c.blend.src) << 32 |
+              std::uint64_t(c.blend.dst) << 40);
+        f.add(bits(c.targetWidth) | bits(c.targetHeight) << 32);
     }
     return f.h;
 }

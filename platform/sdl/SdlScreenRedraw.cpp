@@ -50,21 +50,26 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
     // What decides the quad's pixels, and where they can lie, for a redraw planner.
     engine::RedrawPlanner::Quad item;
     Tex* t = q.texture ? find(q.texture) : nullptr;
+    // (Packed into whole words: a word costs a multiply in the hash's chain.)
+    auto two = [](auto a, auto b) {
+        static_assert(sizeof a == 4 && sizeof b == 4);
+        std::uint32_t ua = 0, ub = 0;
+        std::memcpy(&ua, &a, 4);
+        std::memcpy(&ub, &b, 4);
+        return std::uint64_t(ua) | std::uint64_t(ub) << 32;
+    };
     engine::WordHash k;
-    k.add(q.texture);
-    k.add(t ? t->wholeVersion : 0u);
-    k.add(q.solid);
-    k.add(q.color.r);
-    k.add(q.color.g);
-    k.add(q.color.b);
-    k.add(q.color.a);
-    k.add(q.blend.src);
-    k.add(q.blend.dst);
-    k.add(q.alphaOnly);
+    k.add(two(q.texture, t ? t->wholeVersion : 0u));
+    k.add(std::uint64_t(q.color.r) | std::uint64_t(q.color.g) << 8 | std::uint64_t(q.color.b) << 16 |
+          std::uint64_t(q.color.a) << 24 | std::uint64_t(q.blend.src) << 32 |
+          std::uint64_t(q.blend.dst) << 40 | std::uint64_t(q.solid) << 48 | std::uint64_t(q.alphaOnly) << 49);
     SDL_Rect sr, d;
     if (t && plainCopy(q, f.scaleX, f.scaleY, f.heightPoints, sr, d)) {
         // A copy's pixels are its rectangles' alone, and lie within its destination.
-        for (int v : {sr.x, sr.y, sr.w, sr.h, d.x, d.y, d.w, d.h}) k.add(v);
+        k.add(two(sr.x, sr.y));
+        k.add(two(sr.w, sr.h));
+        k.add(two(d.x, d.y));
+        k.add(two(d.w, d.h));
         item.rect = {std::max(0, d.x), std::max(0, d.y), std::min(w, d.x + d.w), std::min(h, d.y + d.h)};
         // A scaled copy samples differently when a clip cuts it, unless it is drawn from
         // the cache of stretched copies (a 1:1 blit, which clips exactly).
@@ -79,10 +84,8 @@ engine::RedrawPlanner::Quad SdlGraphicsDevice::planQuad(const DrawCommand& q, co
     } else {
         k.add(q.axisAligned);
         for (const auto& v : q.v) {
-            k.add(v.x);
-            k.add(v.y);
-            k.add(v.u);
-            k.add(v.v);
+            k.add(two(v.x, v.y));
+            k.add(two(v.u, v.v));
         }
         // One pixel more on each side (linear filtering reaches past the edge), clamped.
         const engine::DrawBounds b = q.bounds();

@@ -394,3 +394,47 @@ TEST_F(DrawFixture, TrueTypeLabelOutlineGrowsTheQuadAboutTheText)
     EXPECT_NEAR(rim.maxY, plain.maxY + 2, 0.01);
     EXPECT_EQ(l->texture()->pixelsWide(), int(std::lround((plain.maxX - plain.minX + 4) * 2)));
 }
+
+// A frame whose list hashes as the last one's is not drawn again, so every field that
+// decides a command's pixels must change the hash, each vertex's and each colour
+// channel's apart.
+TEST(DrawListSignature, EveryFieldThatDecidesPixelsChangesIt)
+{
+    DrawCommand base;
+    base.texture = 3;
+    for (int i = 0; i < 4; ++i) base.v[i] = {float(i), float(i * 2), float(i * 3), float(i * 5)};
+    base.color = {10, 20, 30, 40};
+    auto signatureOf = [](const DrawCommand& c) {
+        DrawList list;
+        list.addQuad(c);
+        return list.signature();
+    };
+    const std::uint64_t before = signatureOf(base);
+    const std::pair<const char*, void (*)(DrawCommand&)> changes[] = {
+        {"texture", [](DrawCommand& c) { c.texture = 4; }},
+        {"solid", [](DrawCommand& c) { c.solid = true; }},
+        {"alpha only", [](DrawCommand& c) { c.alphaOnly = true; }},
+        {"red", [](DrawCommand& c) { c.color.r = 11; }},
+        {"green", [](DrawCommand& c) { c.color.g = 21; }},
+        {"blue", [](DrawCommand& c) { c.color.b = 31; }},
+        {"alpha", [](DrawCommand& c) { c.color.a = 41; }},
+        {"blend source", [](DrawCommand& c) { c.blend.src = BlendFactor::One; }},
+        {"blend target", [](DrawCommand& c) { c.blend.dst = BlendFactor::One; }},
+    };
+    for (const auto& [name, change] : changes) {
+        DrawCommand c = base;
+        change(c);
+        EXPECT_NE(signatureOf(c), before) << name;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (float DrawVertex::*field : {&DrawVertex::x, &DrawVertex::y, &DrawVertex::u, &DrawVertex::v}) {
+            DrawCommand c = base;
+            c.v[i].*field += 0.5f;
+            EXPECT_NE(signatureOf(c), before) << "vertex " << i;
+        }
+    // Render targets' sizes too (a target begun at a new size is drawn again).
+    DrawList a, b;
+    a.beginTarget(5, 100, 50);
+    b.beginTarget(5, 100, 51);
+    EXPECT_NE(a.signature(), b.signature());
+}
