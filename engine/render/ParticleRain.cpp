@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingInt.h"
 #include "engine/render/QuadHelpers.h"
 #include "engine/scene/Director.h"
 
@@ -86,7 +87,8 @@ void ParticleRain::draw(const VisitContext& ctx)
     if (!texture_ || !texture_->valid() || particles_.empty()) return;
     const float op = drawOpacity(ctx);
     const float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
-    auto c8 = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // (Rounded as std::lround does, without a call into the maths library for every channel.)
+    auto c8 = [](float v) { return std::uint8_t(saturatingRound(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         DrawCommand q;

@@ -139,10 +139,13 @@ void SdlGraphicsDevice::uploadRgba(SDL_Texture* tex, const Uint8* rgba, int w, i
 
 std::size_t SdlGraphicsDevice::ScaledKeyHash::operator()(const ScaledKey& k) const
 {
+    // (Two fields a word: a word costs a multiply in the hash's chain.)
+    auto two = [](std::uint32_t a, std::uint32_t b) { return std::uint64_t(a) | std::uint64_t(b) << 32; };
     engine::WordHash h;
-    for (std::uint32_t v : {k.texture, k.version, std::uint32_t(k.sx), std::uint32_t(k.sy),
-                            std::uint32_t(k.sw), std::uint32_t(k.sh), std::uint32_t(k.w), std::uint32_t(k.h)})
-        h.add(v);
+    h.add(two(k.texture, k.version));
+    h.add(two(std::uint32_t(k.sx), std::uint32_t(k.sy)));
+    h.add(two(std::uint32_t(k.sw), std::uint32_t(k.sh)));
+    h.add(two(std::uint32_t(k.w), std::uint32_t(k.h)));
     return std::size_t(h.h);
 }
 

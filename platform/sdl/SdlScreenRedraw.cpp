@@ -550,7 +550,9 @@ void SdlGraphicsDevice::drawScreen(const std::vector<DrawCommand>& quads, const 
         }
         presentRects_.assign(1, SDL_Rect{0, 0, screenW_, screenH_});
     } else {
-        ownDraws_.assign(quads.size(), OwnDraw{});
+        // (Only the kind is read before a draw records the rest: the other fields stay.)
+        ownDraws_.resize(quads.size());
+        for (OwnDraw& own : ownDraws_) own.kind = OwnDraw::Kind::Unseen;
         // The stale places taken into the kept pixels first (see above): every region
         // within them then starts from those.
         std::vector<std::uint32_t> onScreen;
