@@ -148,7 +148,11 @@ Director::FadeState Director::fadeState() const
 
 void Director::drawScene(DrawList& list)
 {
-    if (Scene* s = shownScene()) s->visit(VisitContext{list, AffineTransform::identity(), 1.0f});
+    // (Until the window has a size, nothing is left out.)
+    const Rect window{{0, 0}, winSize_};
+    const bool sized = winSize_.width > 0 && winSize_.height > 0;
+    if (Scene* s = shownScene())
+        s->visit(VisitContext{list, AffineTransform::identity(), 1.0f, sized ? &window : nullptr});
 }
 
 void Director::enterBackground()

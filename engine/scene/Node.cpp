@@ -435,8 +435,10 @@ void Node::tickTimers(float dt)
 void Node::visit(const VisitContext& parent)
 {
     if (!visible_) return;
-    VisitContext self{parent.list, concat(nodeToParentTransform(), parent.world), parent.parentOpacity};
-    VisitContext forChildren{parent.list, self.world, parent.parentOpacity * opacity_ / 255.0f};
+    VisitContext self{parent.list, concat(nodeToParentTransform(), parent.world), parent.parentOpacity,
+                      parent.view};
+    if (hasDrawBounds_ && parent.view && !self.world.apply(drawBounds_).intersects(*parent.view)) return;
+    VisitContext forChildren{parent.list, self.world, parent.parentOpacity * opacity_ / 255.0f, parent.view};
     size_t i = 0;
     const size_t n = children_.size();
     for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(forChildren);

@@ -113,6 +113,17 @@ public:
     // The content rectangle (0, 0, contentSize) in the parent's space.
     Rect boundingBox() const;
 
+    // A box in the node's own points that it and its children never draw outside: the
+    // walk onto the window leaves the node out while the box lies wholly off the window
+    // (a level map's hundreds of buttons and pages, most of them scrolled away). Its
+    // state, touches and actions are not affected.
+    void setDrawBounds(const Rect& box)
+    {
+        drawBounds_ = box;
+        hasDrawBounds_ = true;
+    }
+    bool hasDrawBounds() const { return hasDrawBounds_; }
+
     // --- appearance ---------------------------------------------------------------
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool v) { visible_ = v; }
@@ -265,6 +276,8 @@ private:
     float rotation_ = 0.0f;
     bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
+    bool hasDrawBounds_ = false;
+    Rect drawBounds_;
     uint8_t opacity_ = 255;
     Color3B color_;
     int tag_ = -1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ struct VisitContext {
     // The product of the ancestors' opacities, 0..1 (opacity cascades by multiplying).
     // A node's drawn alpha is parentOpacity * opacity() / 255 (see Node::drawOpacity).
     float parentOpacity = 1.0f;
+    // The window's rectangle in world points, where the walk draws onto the window (null
+    // elsewhere): a node with draw bounds lying wholly outside it is left out.
+    const Rect* view = nullptr;
 };
 
 } // namespace engine

@@ -142,6 +142,7 @@ bool SelectLevelScene::init()
     runDailyReset();
     buildBadges();
     onDrawLevels();
+    boundScrolledPictures();
 
     // Opening move: the shop after a lost level's offer, else the day's free spin, else
     // wait for the next-level walk.
@@ -394,6 +395,20 @@ void SelectLevelScene::centreMap()
             scroll_->setPositionY(-(7.5f * H() - 109 * fScaleY));
         }
     }
+}
+
+void SelectLevelScene::boundScrolledPictures()
+{
+    // A picture draws within its own box, a level button's images and number within the
+    // button's: with room on every side (a pressed picture is drawn larger).
+    auto roomy = [](const engine::Node& n) {
+        const engine::Size s = n.contentSize();
+        return engine::Rect{{-0.5f * s.width, -0.5f * s.height}, {2 * s.width, 2 * s.height}};
+    };
+    for (const auto& child : scroll_->children())
+        if (child->children().empty()) child->setDrawBounds(roomy(*child));
+    for (const auto& button : levelButtons_)
+        if (button) button->setDrawBounds(roomy(*button));
 }
 
 void SelectLevelScene::buildMasks()

@@ -198,6 +198,9 @@ private:
     void addBadge(engine::MenuItemSprite& button, int count, float labelHeight);
     void centreMap();
     void buildMasks();
+    // Gives the map's pictures the boxes they draw within, so those scrolled off the
+    // window are left out of a frame's walk.
+    void boundScrolledPictures();
     void bobAvatar(engine::Vec2 at);
     void leaveForStartMenu();
     void closeMetaDialog();

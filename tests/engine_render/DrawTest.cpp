@@ -438,3 +438,34 @@ TEST(DrawListSignature, EveryFieldThatDecidesPixelsChangesIt)
     b.beginTarget(5, 100, 51);
     EXPECT_NE(a.signature(), b.signature());
 }
+
+// A node whose draw bounds lie wholly off the window is left out of the window's walk with
+// its children; one whose bounds reach onto the window by a point, or one without bounds,
+// is drawn. Moved back into view it draws again; a walk not onto the window leaves none out.
+TEST_F(DrawFixture, NodesWhoseDrawBoundsLieOffTheWindowAreLeftOut)
+{
+    auto layer = Node::create<Node>();
+    scene->addChild(layer);
+    auto add = [&](float x, float y, bool bounded) {
+        auto s = Sprite::create(*res, "ball.png"); // 10 x 10 points
+        s->setPosition(x, y);
+        if (bounded) s->setDrawBounds(Rect{{0, 0}, s->contentSize()});
+        layer->addChild(s);
+        return s;
+    };
+    auto off = add(100, -50, true);
+    off->addChild(Sprite::create(*res, "ball.png"));
+    add(100, 900, true);   // above the window
+    add(-4.5f, 400, true); // its right edge half a point onto the window
+    add(100, -50, false);  // off, but without bounds
+    add(240, 400, true);   // in the middle
+    EXPECT_EQ(frame().commands().size(), 3u);
+
+    layer->setPosition(0, 100); // the first one and its child come into view
+    EXPECT_EQ(frame().commands().size(), 5u);
+
+    layer->setPosition(0, 0);
+    DrawList all;
+    scene->visit(VisitContext{all, AffineTransform::identity(), 1.0f});
+    EXPECT_EQ(all.commands().size(), 6u);
+}
