@@ -72,9 +72,12 @@ engine::Vec2 AMMaskedSprite::position() const { return texture_ ? texture_->posi
 
 engine::DrawList AMMaskedSprite::drawChildren() const
 {
+    // Drawn onto the texture's rectangle: children whose draw bounds lie off it are left out.
     engine::DrawList probe;
+    const engine::Size size = mask_->boundingBox().size;
+    const engine::Rect window{{0, 0}, size};
     for (const auto& child : children())
-        child->visit(engine::VisitContext{probe, engine::AffineTransform::identity(), 1.0f});
+        child->visit(engine::VisitContext{probe, engine::AffineTransform::identity(), 1.0f, &window});
     return probe;
 }
 

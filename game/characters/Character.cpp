@@ -304,6 +304,10 @@ void Character::buildFigure()
         addChild(specialBall_, 7);
     }
 
+    // Head, cap, ears, arms and tail reach well beyond the body, the more as they turn: a
+    // box three bodies wide on every side holds them in every pose (a carousel's figures
+    // far off its window are then left out of its walk).
+    setDrawBounds(engine::Rect{{-3 * w, -3 * h}, {7 * w, 7 * h}});
     startIdle(true);
     if (mode_ == kModeFollowLock) checkCharacter();
 }

@@ -200,3 +200,31 @@ TEST(AMMaskedSprite, AWindowAtRestKeepsItsTextureAndAMovingChildRedrawsIt)
     EXPECT_GT(p.window->renderTexture()->version(), moved);
     expectNear(p.at(green, 30, 20), kGreen, "the new picture through the window");
 }
+
+// A child whose draw bounds lie off the texture (a carousel's figure far round the back)
+// is left out of what the texture records, and its moves there redraw nothing; brought
+// onto the texture it is drawn again. A child without bounds is always recorded.
+TEST(AMMaskedSprite, ChildrenBoundedOffTheTextureAreLeftOut)
+{
+    auto device = platform::createOffscreenGraphicsDevice(kW, kH);
+    Picture p(*device, 1.0f);
+    p.window->setPosition({20, 20});
+    auto far = p.square("red", 10, 10, 255, 0, 0, 255);
+    far->setDrawBounds(engine::Rect{{0, 0}, far->contentSize()});
+    far->setPosition(-30, 20);
+    p.window->addChild(far);
+    auto loose = p.square("green", 10, 10, 0, 255, 0, 255);
+    loose->setPosition(-30, 20);
+    p.window->addChild(loose);
+    p.frame();
+    const auto drawn = p.window->renderTexture()->version();
+    far->setPosition(-40, 20);
+    p.frame();
+    EXPECT_EQ(p.window->renderTexture()->version(), drawn); // (moved where it shows nowhere)
+    far->setPosition(30, 20);
+    const Image img = p.frame();
+    EXPECT_GT(p.window->renderTexture()->version(), drawn);
+    expectNear(p.at(img, 30, 20), kRed, "brought onto the transparent half");
+    p.window->update();
+    EXPECT_EQ(p.window->renderTexture()->pending().quadCount(), 4u); // mask, both, mask
+}
