@@ -59,14 +59,50 @@ inline std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d)
 }
 
 #if defined(FIZZ_BLIT_AVX2)
-// blendPlainRow eight pixels at a time, in the same sums and with the same skips of groups
-// all clear and all opaque; returns how many it did, a multiple of eight.
-__attribute__((target("avx2"))) int blendPlainRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n)
+// Eight texels over eight pixels in blendPlain's sums; `none` and `whole` mark the lanes
+// whose texel is clear or opaque, which take the pixel or the texel as they are.
+__attribute__((target("avx2"))) inline __m256i blendPlainEightAvx2(__m256i s, __m256i d, __m256i none,
+                                                                   __m256i whole)
 {
     const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i srcAlphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
     const __m256i keepColour = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        __m256i a16 = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+        a16 = _mm256_shufflehi_epi16(a16, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i na16 = _mm256_sub_epi16(ff, a16);
+        const __m256i sa16 = _mm256_or_si256(_mm256_and_si256(a16, keepColour), srcAlphaLane);
+        const __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s16, sa16), 8);
+        const __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d16, na16), 8);
+        half[h] = _mm256_add_epi16(sp, dp);
+    }
+    __m256i blended = _mm256_packus_epi16(half[0], half[1]);
+    blended = _mm256_blendv_epi8(blended, s, whole);
+    return _mm256_blendv_epi8(blended, d, none);
+}
+
+// blendPlainRow eight pixels at a time, in the same sums and with the same skips of groups
+// all clear and all opaque; returns how many it did: all n of a row of eight or more (the
+// last one to seven in a group of eight ending with the row), else none.
+__attribute__((target("avx2"))) int blendPlainRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    // A row that does not end on a group of eight ends with the group of its last eight,
+    // blended from the pixels as they were before the loop writes any (the source is
+    // another picture than the target): the pixels it shares with the loop's last group
+    // come out as the loop made them.
+    const bool tail = n >= 8 && n % 8 != 0;
+    __m256i last = zero;
+    if (tail) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + n - 8));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        last = blendPlainEightAvx2(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + n - 8)),
+                                   _mm256_cmpeq_epi32(alpha, zero), _mm256_cmpeq_epi32(alpha, alphaMask));
+    }
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
@@ -79,22 +115,11 @@ __attribute__((target("avx2"))) int blendPlainRowAvx2(std::uint32_t* out, const 
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
-        __m256i half[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-            __m256i a16 = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            a16 = _mm256_shufflehi_epi16(a16, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m256i na16 = _mm256_sub_epi16(ff, a16);
-            const __m256i sa16 = _mm256_or_si256(_mm256_and_si256(a16, keepColour), srcAlphaLane);
-            const __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s16, sa16), 8);
-            const __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d16, na16), 8);
-            half[h] = _mm256_add_epi16(sp, dp);
-        }
-        __m256i blended = _mm256_packus_epi16(half[0], half[1]);
-        blended = _mm256_blendv_epi8(blended, s, whole);
-        blended = _mm256_blendv_epi8(blended, d, none);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), blended);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), blendPlainEightAvx2(s, d, none, whole));
+    }
+    if (tail) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), last);
+        x = n;
     }
     return x;
 }
