@@ -155,7 +155,6 @@ void SpinMachine::cancelSpin()
 
 void SpinMachine::writeState(nlohmann::json& out) const
 {
-    GameSettings s = settings();
     out["free"] = !coin_->isVisible();
     out["price_label"] = price_->getString();
     out["spin_enabled"] = spin_->isEnabled();
