@@ -475,7 +475,11 @@ bool SettingsStore::openFile(const fs::path& file, std::string& why, bool& moveA
 
     if (objects == 0 && (appId == 0 || appId == kApplicationId)) {
         // An empty file, or one an older game left half made (our id, no table): nothing
-        // of the player's is in it, so give it our schema, id and table together.
+        // of the player's is in it, so give it our schema, id and table together. Unless
+        // it is damaged: what the player then wrote into it would be moved aside with it
+        // on the next start.
+        if (!queryText(db_, "PRAGMA quick_check", text, rc)) return fail(rc, sqlite3_errmsg(db_));
+        if (text != "ok") return fail(SQLITE_CORRUPT, "corrupt: " + text.substr(0, text.find('\n')));
         char* err = nullptr;
         rc = sqlite3_exec(db_,
                           "BEGIN IMMEDIATE;"

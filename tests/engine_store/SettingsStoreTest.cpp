@@ -318,6 +318,15 @@ const BrokenFile kBrokenFiles[] = {
      [](const fs::path& f) {
          makeSqliteFile(f, "PRAGMA application_id = 1180323927; CREATE TABLE other(x);");
      }},
+    // Looks half made (our id, nothing in it), but a write into it would be lost on the
+    // next start, when the check finds the damage.
+    {"our id and nothing else, its free-page list pointing past the file",
+     [](const fs::path& f) {
+         makeSqliteFile(f, "PRAGMA application_id = 1180323927;");
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(32); // the first page of the free-page list
+         io.write("\x02\x00\x00\x00", 4);
+     }},
 };
 
 TEST_F(SettingsStoreTest, ABrokenFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts)
