@@ -180,13 +180,6 @@ void registerMapDialogs(Registry& reg)
 namespace baker {
 namespace {
 
-void plateText(cairo_t* cr, double w, double h, const std::string& s, double size)
-{
-    TextStyle t = style(Face::Round, size, 0x1b2350, 0x1b2350, 0);
-    t.shadow = false;
-    text(cr, s, w / 2, h / 2, t, w - 8);
-}
-
 void coinPile(cairo_t* cr, double w, double h, int coins)
 {
     Rng rng(coins);
