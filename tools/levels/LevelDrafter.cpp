@@ -1059,7 +1059,7 @@ void writeLevel(const Level& L, const std::string& dir)
             line += cell;
             if (c < kCols - 1) line += ' ';
         }
-        char tag[16];
+        char tag[24]; // room for any row number
         std::snprintf(tag, sizeof tag, "%s# %d", (r % 2) ? "   " : "     ", r);
         out << line << tag << "\n";
     }
