@@ -106,13 +106,7 @@ inline void prefetch(const std::uint32_t* texels, std::ptrdiff_t at)
 }
 
 #if defined(FIZZ_AFFINE_AVX2)
-// The build targets plain x86-64: the AVX2 loops are picked once at run time.
-bool hasAvx2()
-{
-    __builtin_cpu_init(); // (this runs among the static constructors)
-    return __builtin_cpu_supports("avx2");
-}
-bool gWide = hasAvx2();
+bool gWide = cpuHasAvx2();
 
 // blendNormalRow's blend of two pixels in 16-bit lanes, on four pixels.
 __attribute__((target("avx2"))) inline __m256i blendNormalPairsAvx2(__m256i s16, __m256i d16)
@@ -375,7 +369,7 @@ template <Blend B> void paintSpanAny(const Span& sp, const AffineQuadPainter::Te
 void AffineQuadPainter::setWideLoops(bool on)
 {
 #if defined(FIZZ_AFFINE_AVX2)
-    gWide = on && __builtin_cpu_supports("avx2");
+    gWide = on && cpuHasAvx2();
 #else
     (void)on;
 #endif

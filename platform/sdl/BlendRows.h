@@ -13,6 +13,15 @@
 
 namespace platform {
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The build targets plain x86-64: the AVX2 loops are picked once at run time, by this.
+inline bool cpuHasAvx2()
+{
+    __builtin_cpu_init(); // (callers run it among the static constructors)
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
 #if defined(__SSE2__)
 // Blends `in` over `out` four pixels at a time and returns how many pixels it did (a
 // multiple of four); the caller blends the rest one by one. `blendPair(s16, d16)` gets two

@@ -18,13 +18,7 @@ namespace platform {
 namespace {
 
 #if defined(FIZZ_BLIT_AVX2)
-// The build targets plain x86-64: the AVX2 loops are picked once at run time.
-bool hasAvx2()
-{
-    __builtin_cpu_init(); // (this runs among the static constructors)
-    return __builtin_cpu_supports("avx2");
-}
-bool gWide = hasAvx2();
+bool gWide = cpuHasAvx2();
 #endif
 
 using Blend = ScreenBlitter::Blend;
@@ -465,7 +459,7 @@ void ScreenBlitter::eraseRow(std::uint32_t* pixels, const std::uint8_t* coverage
 void ScreenBlitter::setWideLoops(bool on)
 {
 #if defined(FIZZ_BLIT_AVX2)
-    gWide = on && __builtin_cpu_supports("avx2");
+    gWide = on && cpuHasAvx2();
 #else
     (void)on;
 #endif
